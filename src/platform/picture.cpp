@@ -1,0 +1,50 @@
+#include "platform/picture.h"
+
+namespace platform {
+
+Picture Picture::fromPixmap(const QPixmap& pixmap) {
+    Picture p;
+    if (pixmap.isNull()) return p;
+    p.kind_ = Kind::Bitmap;
+    p.size_ = pixmap.size();
+    p.pixmap_ = pixmap;
+    return p;
+}
+
+Picture Picture::fromIcon(const QIcon& icon, QSize size) {
+    Picture p;
+    if (icon.isNull() || size.isEmpty()) return p;
+    p.kind_ = Kind::Icon;
+    p.size_ = size;
+    p.icon_ = icon;
+    return p;
+}
+
+QPixmap Picture::toPixmap(QSize size) const {
+    switch (kind_) {
+        case Kind::Bitmap:
+            if (size == size_) return pixmap_;
+            return pixmap_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        case Kind::Icon:
+            return icon_.pixmap(size);
+        case Kind::None:
+            break;
+    }
+    return {};
+}
+
+bool Picture::operator==(const Picture& other) const {
+    if (kind_ != other.kind_ || size_ != other.size_) return false;
+    switch (kind_) {
+        case Kind::Bitmap:
+            return pixmap_.cacheKey() == other.pixmap_.cacheKey() ||
+                   pixmap_.toImage() == other.pixmap_.toImage();
+        case Kind::Icon:
+            return icon_.cacheKey() == other.icon_.cacheKey();
+        case Kind::None:
+            break;
+    }
+    return true;
+}
+
+}  // namespace platform
