@@ -1,0 +1,180 @@
+#include "platform/surface.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+QRgb toPixel(ColorRef colour) {
+    return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+// DrawText's line breaks: a CR LF pair, or either character alone.
+QStringList splitLines(const QString& text) {
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    return text.split(breaks);
+}
+
+}  // namespace
+
+QColor toQColor(ColorRef colour) { return QColor(toPixel(colour)); }
+
+ColorRef fromQColor(const QColor& colour) {
+    return ColorRef(colour.red()) | ColorRef(colour.green()) << 8 | ColorRef(colour.blue()) << 16;
+}
+
+Surface::Surface(QSize size) : image_(size, QImage::Format_RGB32) { Fill(clearColour_); }
+
+void Surface::Resize(QSize size) {
+    if (size == image_.size()) return;
+    QImage old = image_;
+    image_ = QImage(size.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
+    if (image_.isNull()) return;
+    Fill(clearColour_);
+    // The background goes under the kept pixels, so it shows in the new area only.
+    SetBackgroundPicture(background_);
+    if (!old.isNull()) {
+        QPainter p(&image_);
+        p.drawImage(0, 0, old);
+    }
+}
+
+void Surface::Fill(ColorRef colour) {
+    if (!image_.isNull()) image_.fill(toPixel(colour));
+}
+
+void Surface::Clear(ColorRef colour) {
+    clearColour_ = colour & 0xFFFFFF;
+    Fill(clearColour_);
+    SetBackgroundPicture(background_);
+}
+
+void Surface::SetBackgroundPicture(const Picture& picture) {
+    background_ = picture;
+    if (picture.isNull() || image_.isNull()) return;
+    QPainter p(&image_);
+    p.drawPixmap(0, 0, picture.toPixmap());
+}
+
+void Surface::Rectangle(int left, int top, int right, int bottom) {
+    if (right <= left || bottom <= top) return;
+    const QRect frame(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    const QRect inside = frame.adjusted(1, 1, -1, -1);
+    const QRect visible = frame.intersected(image_.rect());
+    const QRgb penPixel = toPixel(pen_);
+    const QRgb fillPixel = toPixel(fill_);
+    for (int y = visible.top(); y <= visible.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        const bool edgeRow = y == frame.top() || y == frame.bottom();
+        for (int x = visible.left(); x <= visible.right(); ++x) {
+            row[x] = edgeRow || !inside.contains(x, y) ? penPixel : fillPixel;
+        }
+    }
+}
+
+void Surface::Line(double x1, double y1, double x2, double y2, ColorRef colour) {
+    // Bresenham between the pixels that hold the two points; like the
+    // platform's line call, the end pixel is left out.
+    int x = int(std::floor(x1)), y = int(std::floor(y1));
+    const int xEnd = int(std::floor(x2)), yEnd = int(std::floor(y2));
+    const int dx = std::abs(xEnd - x), dy = -std::abs(yEnd - y);
+    const int sx = x < xEnd ? 1 : -1, sy = y < yEnd ? 1 : -1;
+    const QRgb pixel = toPixel(colour);
+    int err = dx + dy;
+    while (x != xEnd || y != yEnd) {
+        if (image_.rect().contains(x, y)) reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = pixel;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void Surface::DrawText(const QString& text, int left, int top, int right, int bottom,
+                       int format) {
+    if (right <= left || bottom <= top || image_.isNull()) return;
+    QPainter p(&image_);
+    p.setFont(font_);
+    p.setPen(toQColor(pen_));
+    p.setClipRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+    const QFontMetrics metrics = p.fontMetrics();
+    int y = top;
+    for (const QString& line : splitLines(text)) {
+        if (y >= bottom) break;
+        const int lineWidth = metrics.horizontalAdvance(line);
+        int x = left;
+        if (format == kTextCenter) x = left + (right - left - lineWidth) / 2;
+        if (format == kTextRight) x = right - lineWidth;
+        p.drawText(x, y + metrics.ascent(), line);
+        y += metrics.height();
+    }
+}
+
+int Surface::TextWidth(const QString& text) const {
+    const QFontMetrics metrics = image_.isNull() ? QFontMetrics(font_) : QFontMetrics(font_, &image_);
+    int widest = 0;
+    for (const QString& line : splitLines(text))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+int Surface::TextHeight(const QString& text) const {
+    const QFontMetrics metrics = image_.isNull() ? QFontMetrics(font_) : QFontMetrics(font_, &image_);
+    return int(splitLines(text).size()) * metrics.height();
+}
+
+void Surface::DrawFocusRect(int left, int top, int right, int bottom) {
+    if (right <= left || bottom <= top) return;
+    // Every pixel of the border is visited once (a one-pixel-high or -wide
+    // frame would otherwise invert some twice); the dots follow a
+    // checkerboard fixed to the surface, as a pattern brush would.
+    auto invert = [this](int x, int y) {
+        if (((x + y) & 1) != 0 || !image_.rect().contains(x, y)) return;
+        auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        row[x] ^= 0x00FFFFFF;
+    };
+    for (int x = left; x < right; ++x) {
+        invert(x, top);
+        if (bottom - 1 != top) invert(x, bottom - 1);
+    }
+    for (int y = top + 1; y < bottom - 1; ++y) {
+        invert(left, y);
+        if (right - 1 != left) invert(right - 1, y);
+    }
+}
+
+void Surface::CopyBottomUp(int x, int y, int width, int height,
+                           std::span<const std::uint32_t> pixels) {
+    if (width < 1 || height < 1 || pixels.size() < std::size_t(width) * std::size_t(height)) return;
+    const QRect visible = QRect(x, y, width, height).intersected(image_.rect());
+    for (int sy = visible.top(); sy <= visible.bottom(); ++sy) {
+        const std::uint32_t* source =
+            pixels.data() + std::size_t(height - 1 - (sy - y)) * std::size_t(width);
+        auto* row = reinterpret_cast<QRgb*>(image_.scanLine(sy));
+        for (int sx = visible.left(); sx <= visible.right(); ++sx)
+            row[sx] = 0xFF000000u | (source[sx - x] & 0x00FFFFFFu);
+    }
+}
+
+void Surface::DrawPicture(const Picture& picture, int x, int y, int width, int height) {
+    if (picture.isNull() || width < 1 || height < 1 || image_.isNull()) return;
+    const QPixmap pixmap = picture.toPixmap(QSize(width, height));
+    if (pixmap.isNull()) return;
+    QPainter p(&image_);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(QRect(x, y, width, height), pixmap);
+}
+
+}  // namespace platform

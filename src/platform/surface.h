@@ -1,0 +1,115 @@
+// A drawing surface with a persistent back image: the drawing operations a
+// self-drawn control paints with. The widget's paintEvent only shows image().
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <span>
+
+#include "platform/picture.h"
+
+namespace platform {
+
+// A colour as red + green * 256 + blue * 65536 (0x00BBGGRR, red in the low
+// byte). The surface draws only such RGB values and ignores the high byte:
+// callers translate system colours (0x800000nn) before they hand them over.
+using ColorRef = std::uint32_t;
+
+QColor toQColor(ColorRef colour);
+ColorRef fromQColor(const QColor& colour);
+
+// Text-format flags of DrawText: the horizontal alignment of every line.
+enum TextFormat : int { kTextLeft = 0, kTextCenter = 1, kTextRight = 2 };
+
+class Surface {
+public:
+    // An empty surface (0 x 0). Pen black, fill white, clear colour white,
+    // the application's font.
+    Surface() = default;
+    explicit Surface(QSize size);
+
+    // Changes the size of the back image. The part that both sizes share
+    // keeps its pixels; new area gets the colour of the last Clear (white
+    // before any) with the background picture over it.
+    void Resize(QSize size);
+    QSize size() const { return image_.size(); }
+    int width() const { return image_.width(); }
+    int height() const { return image_.height(); }
+
+    // The back image (Format_RGB32), for the widget to show and tests to read.
+    const QImage& image() const { return image_; }
+
+    // Fills the whole surface with `colour`, then draws the background
+    // picture, if any, over it.
+    void Clear(ColorRef colour);
+
+    // The background picture, drawn at its own size at the top left corner.
+    // Setting it draws it at once; every Clear draws it again. A null picture
+    // removes it (what it covered stays until the next Clear).
+    void SetBackgroundPicture(const Picture& picture);
+    const Picture& BackgroundPicture() const { return background_; }
+
+    // The pen colour is the colour of frames, lines and text.
+    void SetPenColor(ColorRef colour) { pen_ = colour & 0xFFFFFF; }
+    ColorRef PenColor() const { return pen_; }
+    // The fill colour is the inside of Rectangle.
+    void SetFillColor(ColorRef colour) { fill_ = colour & 0xFFFFFF; }
+    ColorRef FillColor() const { return fill_; }
+
+    void SetFont(const QFont& font) { font_ = font; }
+    const QFont& Font() const { return font_; }
+    void SetBold(bool bold) { font_.setBold(bold); }
+
+    // A frame one pixel wide in the pen colour with the inside in the fill
+    // colour. Right and bottom are exclusive: the frame's right column is
+    // right - 1 and its bottom row bottom - 1. An empty rectangle (right <=
+    // left or bottom <= top) draws nothing.
+    void Rectangle(int left, int top, int right, int bottom);
+
+    // A solid line one pixel wide from (x1, y1) up to, but not including,
+    // (x2, y2). Coordinates may be fractional: a coordinate lands on the
+    // pixel that contains it (10.5 is pixel 10).
+    void Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, pen_); }
+    void Line(double x1, double y1, double x2, double y2, ColorRef colour);
+
+    // Draws `text` in the pen colour and the current font, transparently,
+    // into the rectangle (right and bottom exclusive) and clipped to it. Each
+    // line (broken at "\r\n", "\r" or "\n") is aligned by `format`: 0 left,
+    // 1 centred, 2 right; lines are never wrapped. Lines start at the top.
+    void DrawText(const QString& text, int left, int top, int right, int bottom, int format);
+
+    // Extent of `text` in the current font: the widest line, and the height
+    // of all its lines (at least one line).
+    int TextWidth(const QString& text) const;
+    int TextHeight(const QString& text) const;
+
+    // The dotted focus frame around the rectangle (right and bottom
+    // exclusive), drawn by inverting every other pixel of its border, so
+    // drawing the same frame twice restores the pixels.
+    void DrawFocusRect(int left, int top, int right, int bottom);
+
+    // A 1:1 copy of a width x height buffer of pixel values R * 65536 +
+    // G * 256 + B whose first row is the bottom row on screen, to (x, y).
+    // Nothing is drawn when the buffer is smaller than width * height.
+    void CopyBottomUp(int x, int y, int width, int height, std::span<const std::uint32_t> pixels);
+
+    // The picture scaled into the rectangle at (x, y) of width x height; an
+    // icon is rendered at that size. Nothing for a null picture or an empty
+    // rectangle.
+    void DrawPicture(const Picture& picture, int x, int y, int width, int height);
+
+private:
+    void Fill(ColorRef colour);
+
+    QImage image_;
+    ColorRef pen_ = 0x000000;
+    ColorRef fill_ = 0xFFFFFF;
+    ColorRef clearColour_ = 0xFFFFFF;
+    QFont font_;
+    Picture background_;
+};
+
+}  // namespace platform
