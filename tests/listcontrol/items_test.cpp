@@ -1,0 +1,193 @@
+// The item store of McListBox: encoding, adding, reading, changing, removing,
+// the current index, mode gating and the deferred refresh.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "listcontrol/items/mclistbox.h"
+
+namespace {
+
+// Runs the event loop for `ms` milliseconds, so timers get their ticks.
+void runEvents(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+QStringList texts(const McListBox& list) {
+    QStringList out;
+    for (int i = 0; i < list.ListCount(); ++i) out << list.List(i);
+    return out;
+}
+
+int errorNumber(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const McListBoxError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(ItemStore, EncodesTextIconAndBold) {
+    EXPECT_EQ(ItemStore::encode("Chat Server", 1, false), "Chat Server<%S%>1<%S%>False");
+    EXPECT_EQ(ItemStore::encode("x", -1, true), "x<%S%>-1<%S%>True");
+    EXPECT_EQ(ItemStore::piece("a<%S%>b<%S%>3<%S%>False", 2), u"3");
+    EXPECT_TRUE(ItemStore::piece("a<%S%>1", 2).isEmpty());
+}
+
+TEST(ItemStore, IconPieceConversion) {
+    EXPECT_EQ(parseIconPiece(u"12"), 12);
+    EXPECT_EQ(parseIconPiece(u"-1"), -1);
+    EXPECT_EQ(parseIconPiece(u" 7 "), 7);
+    EXPECT_EQ(parseIconPiece(u"-2147483648"), -2147483648LL);
+    EXPECT_EQ(errorNumber([] { parseIconPiece(u"b"); }), McListBoxError::TypeMismatch);
+    EXPECT_EQ(errorNumber([] { parseIconPiece(u""); }), McListBoxError::TypeMismatch);
+    EXPECT_EQ(errorNumber([] { parseIconPiece(u"2147483648"); }), McListBoxError::Overflow);
+}
+
+TEST(McListBoxItems, ConsoleEntryRoundTrip) {
+    McListBox list;
+    list.AddItem("Chat Server", -1, 1);
+    EXPECT_EQ(list.ListCount(), 1);
+    EXPECT_EQ(list.List(0), "Chat Server");
+    EXPECT_EQ(list.ListIcon(0), 1);
+    EXPECT_FALSE(list.ListBold(0));
+    QTRY_COMPARE(list.Text(), QString("Chat Server"));
+    EXPECT_EQ(list.ListIndex(), 0);
+}
+
+TEST(McListBoxItems, AddAtIndex) {
+    McListBox list;
+    list.AddItem("a");
+    list.AddItem("b");
+    list.AddItem("c");
+    list.AddItem("end", 3);
+    list.AddItem("front", 0);
+    list.AddItem("mid", 2, 4, true);
+    EXPECT_EQ(texts(list), QStringList({"front", "a", "mid", "b", "c", "end"}));
+    EXPECT_EQ(list.ListIcon(2), 4);
+    EXPECT_TRUE(list.ListBold(2));
+}
+
+TEST(McListBoxItems, IndexOutsideListIsReported) {
+    McListBox list;
+    list.AddItem("a");
+    list.AddItem("b");
+    list.AddItem("c");
+    EXPECT_EQ(errorNumber([&] { list.AddItem("x", 5); }), McListBoxError::OutOfRange);
+    EXPECT_EQ(errorNumber([&] { list.AddItem("x", -2); }), McListBoxError::OutOfRange);
+    EXPECT_EQ(errorNumber([&] { list.Remove(3); }), McListBoxError::OutOfRange);
+    EXPECT_EQ(errorNumber([&] { list.ListIcon(3); }), McListBoxError::OutOfRange);
+    EXPECT_EQ(errorNumber([&] { list.ListBold(-1); }), McListBoxError::OutOfRange);
+    EXPECT_EQ(errorNumber([&] { list.setList(3, "x"); }), McListBoxError::OutOfRange);
+    EXPECT_EQ(errorNumber([&] { list.setListIcon(3, 1); }), McListBoxError::OutOfRange);
+    EXPECT_EQ(errorNumber([&] { list.setListBold(3, true); }), McListBoxError::OutOfRange);
+    EXPECT_EQ(texts(list), QStringList({"a", "b", "c"}));
+    // Reading a text outside the list is checked and gives "".
+    EXPECT_EQ(list.List(3), "");
+    EXPECT_EQ(list.List(-1), "");
+}
+
+TEST(McListBoxItems, SeparatorInsideTextCutsTheText) {
+    McListBox list;
+    list.AddItem("a<%S%>b", -1, 3);
+    EXPECT_EQ(list.List(0), "a");
+    EXPECT_EQ(errorNumber([&] { list.ListIcon(0); }), McListBoxError::TypeMismatch);
+    EXPECT_FALSE(list.ListBold(0));  // the bold piece is the icon digits "3"
+}
+
+TEST(McListBoxItems, ChangesKeepPositionAndOtherPieces) {
+    McListBox list;
+    list.AddItem("a", -1, 2, true);
+    list.AddItem("b", -1, 5);
+    list.AddItem("c");
+    QSignalSpy changed(&list, &McListBox::PropertyChanged);
+    list.setList(1, "new");
+    EXPECT_EQ(texts(list), QStringList({"a", "new", "c"}));
+    EXPECT_EQ(list.ListIcon(1), 5);
+    EXPECT_EQ(changed.count(), 0);  // the text alone marks nothing changed
+
+    list.setListIcon(0, 7);
+    list.setListBold(2, true);
+    EXPECT_EQ(texts(list), QStringList({"a", "new", "c"}));
+    EXPECT_EQ(list.ListIcon(0), 7);
+    EXPECT_TRUE(list.ListBold(0));
+    EXPECT_TRUE(list.ListBold(2));
+    EXPECT_EQ(list.ListIcon(2), -1);
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed[0][0].toString(), "ListIcon");
+    EXPECT_EQ(changed[1][0].toString(), "ListBold");
+}
+
+TEST(McListBoxItems, RemoveCurrentAndClamp) {
+    McListBox list;
+    list.setAutoRefresh(false);
+    for (const char* t : {"a", "b", "c"}) list.AddItem(t);
+    list.Remove(1);
+    EXPECT_EQ(texts(list), QStringList({"a", "c"}));
+    list.Remove();  // the current item, index 0
+    EXPECT_EQ(texts(list), QStringList({"c"}));
+    list.Remove();
+    EXPECT_EQ(list.ListCount(), 0);
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(list.Text(), "");
+    EXPECT_EQ(errorNumber([&] { list.Remove(); }), McListBoxError::OutOfRange);
+}
+
+TEST(McListBoxItems, ClearEmptiesEverything) {
+    McListBox list;
+    for (const char* t : {"a", "b", "c"}) list.AddItem(t);
+    list.Clear();
+    EXPECT_EQ(list.ListCount(), 0);
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(list.Text(), "");
+    list.AddItem("z");
+    EXPECT_EQ(list.ListIndex(), 0);
+}
+
+TEST(McListBoxItems, FileModesIgnoreStoreChanges) {
+    McListBox list;
+    list.AddItem("a");
+    list.setMode(1);  // a file mode empties the plain list
+    EXPECT_EQ(list.ListCount(), 0);
+    list.AddItem("x");
+    EXPECT_NO_THROW(list.Remove(5));
+    EXPECT_NO_THROW(list.Clear());
+    EXPECT_EQ(list.ListCount(), 0);
+    list.setMode(0);
+    list.AddItem("x");
+    EXPECT_EQ(list.ListCount(), 1);
+}
+
+TEST(McListBoxItems, DeferredRefreshRunsOnceAfterTheLastAdd) {
+    McListBox list;
+    list.resize(120, 100);
+    list.setSortOrder(-1);
+    for (const char* t : {"e", "d", "c", "b", "a"}) list.AddItem(t);
+    // Nothing sorts inside AddItem.
+    EXPECT_EQ(texts(list), QStringList({"e", "d", "c", "b", "a"}));
+    QTRY_COMPARE(texts(list), QStringList({"a", "b", "c", "d", "e"}));
+    // The timer stopped at that refresh: an unsorted change stays unsorted.
+    list.setList(0, "z");
+    runEvents(40);
+    EXPECT_EQ(list.List(0), "z");
+}
+
+TEST(McListBoxItems, NoDeferredRefreshWithoutAutoRefresh) {
+    McListBox list;
+    list.setSortOrder(-1);
+    list.setAutoRefresh(false);
+    for (const char* t : {"c", "b", "a"}) list.AddItem(t);
+    runEvents(40);
+    EXPECT_EQ(texts(list), QStringList({"c", "b", "a"}));
+    list.setAutoRefresh(true);  // refreshes at once
+    EXPECT_EQ(texts(list), QStringList({"a", "b", "c"}));
+}
+
+// TODO currently untested: the file modes' own filling (not built yet).
