@@ -20,6 +20,12 @@ Picture Picture::fromIcon(const QIcon& icon, QSize size) {
     return p;
 }
 
+Picture Picture::fromFile(const QString& path) {
+    Picture p = fromPixmap(QPixmap(path));
+    if (!p.isNull()) p.source_ = path;
+    return p;
+}
+
 QPixmap Picture::toPixmap(QSize size) const {
     switch (kind_) {
         case Kind::Bitmap:

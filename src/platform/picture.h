@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QSize>
+#include <QString>
 
 namespace platform {
 
@@ -14,10 +15,16 @@ public:
     Picture() = default;  // no picture
     static Picture fromPixmap(const QPixmap& pixmap);
     static Picture fromIcon(const QIcon& icon, QSize size);
+    // A bitmap read from an image file or a ":/..." resource; a null picture when
+    // the file is missing or unreadable. The picture remembers where it came from.
+    static Picture fromFile(const QString& path);
 
     Kind kind() const { return kind_; }
     bool isNull() const { return kind_ == Kind::None; }
     QSize size() const { return size_; }
+    // The file the picture was read from, empty for a picture made in memory. A
+    // window design refers to such a picture by this path instead of embedding it.
+    QString source() const { return source_; }
 
     // The picture at `size`: a bitmap is scaled smoothly, an icon picks its best
     // rendering for that size. A null picture gives a null pixmap.
@@ -25,6 +32,7 @@ public:
     // The picture at its own size.
     QPixmap toPixmap() const { return toPixmap(size_); }
 
+    // Same kind, size and pixels; where a picture came from does not matter.
     bool operator==(const Picture& other) const;
 
 private:
@@ -32,6 +40,7 @@ private:
     QSize size_;
     QPixmap pixmap_;
     QIcon icon_;
+    QString source_;
 };
 
 }  // namespace platform
