@@ -54,7 +54,8 @@ int ScrollBar::SetScrollInfo(const ScrollInfo& info) {
     // 64-bit arithmetic: max - min + 1 overflows 32 bits for the widest ranges.
     const std::int64_t span = std::int64_t(max_) - min_ + 1;
     page_ = std::uint32_t(std::min<std::int64_t>(page_, span));
-    const std::int64_t lastPos = std::int64_t(max_) - std::max<std::int64_t>(std::int64_t(page_) - 1, 0);
+    const std::int64_t lastPos =
+        std::int64_t(max_) - std::max<std::int64_t>(std::int64_t(page_) - 1, 0);
     pos_ = int(std::clamp<std::int64_t>(pos_, min_, std::max<std::int64_t>(lastPos, min_)));
     Sync();
     return pos_;
@@ -89,7 +90,8 @@ void ScrollBar::Sync() {
     if (!bar_) return;
     // The QScrollBar's range is the positions the rule allows; its page step
     // sizes the thumb against the whole range, as the platform's does.
-    const std::int64_t lastPos = std::int64_t(max_) - std::max<std::int64_t>(std::int64_t(page_) - 1, 0);
+    const std::int64_t lastPos =
+        std::int64_t(max_) - std::max<std::int64_t>(std::int64_t(page_) - 1, 0);
     bar_->setRange(min_, int(std::max<std::int64_t>(lastPos, min_)));
     bar_->setPageStep(int(std::min<std::uint32_t>(page_, std::uint32_t(INT32_MAX))));
     bar_->setValue(pos_);

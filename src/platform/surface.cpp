@@ -24,13 +24,17 @@ QStringList splitLines(const QString& text) {
 
 }  // namespace
 
-QColor toQColor(ColorRef colour) { return QColor(toPixel(colour)); }
+QColor toQColor(ColorRef colour) {
+    return QColor(toPixel(colour));
+}
 
 ColorRef fromQColor(const QColor& colour) {
     return ColorRef(colour.red()) | ColorRef(colour.green()) << 8 | ColorRef(colour.blue()) << 16;
 }
 
-Surface::Surface(QSize size) : image_(size, QImage::Format_RGB32) { Fill(clearColour_); }
+Surface::Surface(QSize size) : image_(size, QImage::Format_RGB32) {
+    Fill(clearColour_);
+}
 
 void Surface::Resize(QSize size) {
     if (size == image_.size()) return;
@@ -102,8 +106,7 @@ void Surface::Line(double x1, double y1, double x2, double y2, ColorRef colour) 
     }
 }
 
-void Surface::DrawText(const QString& text, int left, int top, int right, int bottom,
-                       int format) {
+void Surface::DrawText(const QString& text, int left, int top, int right, int bottom, int format) {
     if (right <= left || bottom <= top || image_.isNull()) return;
     QPainter p(&image_);
     p.setFont(font_);
@@ -123,7 +126,8 @@ void Surface::DrawText(const QString& text, int left, int top, int right, int bo
 }
 
 int Surface::TextWidth(const QString& text) const {
-    const QFontMetrics metrics = image_.isNull() ? QFontMetrics(font_) : QFontMetrics(font_, &image_);
+    const QFontMetrics metrics =
+        image_.isNull() ? QFontMetrics(font_) : QFontMetrics(font_, &image_);
     int widest = 0;
     for (const QString& line : splitLines(text))
         widest = std::max(widest, metrics.horizontalAdvance(line));
@@ -131,7 +135,8 @@ int Surface::TextWidth(const QString& text) const {
 }
 
 int Surface::TextHeight(const QString& text) const {
-    const QFontMetrics metrics = image_.isNull() ? QFontMetrics(font_) : QFontMetrics(font_, &image_);
+    const QFontMetrics metrics =
+        image_.isNull() ? QFontMetrics(font_) : QFontMetrics(font_, &image_);
     return int(splitLines(text).size()) * metrics.height();
 }
 
