@@ -1,0 +1,31 @@
+#include "platform/eventpump.h"
+
+#include <QCoreApplication>
+
+#include "platform/sockets/socketarray.h"
+
+namespace platform {
+
+void EventPump::LetPendingEventsRun() {
+    if (depth_ >= 2) return;
+    ++depth_;
+    // Socket events never come through Qt's dispatch here: the outermost pump
+    // takes them itself, below, and a nested pump leaves them for later.
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::ExcludeSocketNotifiers);
+    if (depth_ == 1) {
+        if (probe_) probe_();
+        if (sockets_) sockets_->DispatchPending();
+    }
+    --depth_;
+    last_ = std::chrono::steady_clock::now();
+    skipped_ = 0;
+}
+
+void EventPump::Sometimes() {
+    // Reading the clock costs about as much as a send: look at it every 32nd call.
+    if ((++skipped_ & 31u) != 0) return;
+    if (std::chrono::steady_clock::now() - last_ < kInterval) return;
+    LetPendingEventsRun();
+}
+
+}  // namespace platform

@@ -1,0 +1,431 @@
+#include "platform/sockets/socketarray.h"
+
+#include <arpa/inet.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <cstring>
+
+namespace platform {
+
+struct SocketArray::Slot {
+    int fd = -1;
+    int state = Closed;
+    quint32 serial = 0;
+    quint16 localPort = 0;
+    bool watchingWrite = false;
+    bool dirty = false;
+    QString remoteIP;
+    QByteArray in;
+    QByteArray out;
+    qsizetype outSent = 0;  // bytes of `out` the kernel has taken
+};
+
+namespace {
+
+// epoll carries the index and the serial, so an event that was collected before
+// its socket changed hands is recognised as stale.
+quint64 tag(int index, quint32 serial) { return (quint64(serial) << 32) | quint32(index); }
+int tagIndex(quint64 t) { return int(t & 0xffffffffu); }
+quint32 tagSerial(quint64 t) { return quint32(t >> 32); }
+
+QString peerAddress(int fd) {
+    sockaddr_storage addr{};
+    socklen_t len = sizeof addr;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return {};
+    char text[INET6_ADDRSTRLEN] = {};
+    if (addr.ss_family == AF_INET) {
+        inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&addr)->sin_addr, text, sizeof text);
+    } else if (addr.ss_family == AF_INET6) {
+        inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(&addr)->sin6_addr, text, sizeof text);
+    }
+    return QString::fromLatin1(text);
+}
+
+int openSpare() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
+
+}  // namespace
+
+SocketArray::SocketArray(SocketEvents* events, QObject* parent)
+    : QObject(parent), events_(events) {
+    epoll_ = epoll_create1(EPOLL_CLOEXEC);
+    if (epoll_ < 0) qFatal("epoll_create1: %s", strerror(errno));
+    spareFd_ = openSpare();
+    slots_.push_back(std::make_unique<Slot>());
+    notifier_ = new QSocketNotifier(epoll_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &SocketArray::DispatchPending);
+    // Queued output goes out once per pass of the loop, just before it sleeps.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance(thread())) {
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &SocketArray::FlushAll);
+    }
+}
+
+SocketArray::~SocketArray() {
+    for (auto& s : slots_) {
+        if (s) closeFd(*s);
+    }
+    if (spareFd_ >= 0) ::close(spareFd_);
+    ::close(epoll_);
+}
+
+SocketArray::Slot* SocketArray::slot(int index) const {
+    if (index < 0 || index >= int(slots_.size())) return nullptr;
+    return slots_[std::size_t(index)].get();
+}
+
+int SocketArray::UBound() const {
+    int i = int(slots_.size()) - 1;
+    while (i > 0 && !slots_[std::size_t(i)]) --i;
+    return i;
+}
+
+void SocketArray::Load(int index) {
+    if (index <= 0 || index > kMaxIndex) return;
+    if (index >= int(slots_.size())) slots_.resize(std::size_t(index) + 1);
+    if (!slots_[std::size_t(index)]) slots_[std::size_t(index)] = std::make_unique<Slot>();
+}
+
+void SocketArray::Unload(int index) {
+    if (index <= 0 || !slot(index)) return;
+    closeFd(*slots_[std::size_t(index)]);
+    slots_[std::size_t(index)].reset();
+    while (slots_.size() > 1 && !slots_.back()) slots_.pop_back();
+}
+
+int SocketArray::State(int index) const {
+    const Slot* s = slot(index);
+    return s ? s->state : Closed;
+}
+
+void SocketArray::closeFd(Slot& s) {
+    if (s.fd >= 0) {
+        epoll_ctl(epoll_, EPOLL_CTL_DEL, s.fd, nullptr);
+        ::close(s.fd);
+        s.fd = -1;
+    }
+    s.state = Closed;
+    ++s.serial;
+    s.watchingWrite = false;
+    s.remoteIP.clear();
+    s.in.clear();
+    s.out.clear();
+    s.outSent = 0;
+}
+
+void SocketArray::Close(int index) {
+    Slot* s = slot(index);
+    if (!s) return;
+    closeFd(*s);
+    if (index == 0) {
+        listenerPaused_ = false;
+    } else if (listenerPaused_) {
+        pauseListener(false);  // a descriptor is free again
+    }
+}
+
+void SocketArray::SetLocalPort(int index, quint16 port) {
+    if (Slot* s = slot(index)) s->localPort = port;
+}
+
+quint16 SocketArray::LocalPort(int index) const {
+    const Slot* s = slot(index);
+    if (!s) return 0;
+    if (s->fd >= 0 && s->state == Listening) {
+        sockaddr_in addr{};
+        socklen_t len = sizeof addr;
+        if (getsockname(s->fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
+            return ntohs(addr.sin_port);
+        }
+    }
+    return s->localPort;
+}
+
+bool SocketArray::Listen(int index, QString* error) {
+    Slot* s = slot(index);
+    auto failWith = [&](const char* what) {
+        if (error) *error = QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(strerror(errno)));
+        if (s) closeFd(*s);
+        return false;
+    };
+    if (!s) return failWith("no such socket");
+    closeFd(*s);
+    s->fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (s->fd < 0) return failWith("socket");
+    const int on = 1;
+    setsockopt(s->fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_ANY);
+    addr.sin_port = htons(s->localPort);
+    if (::bind(s->fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return failWith("bind");
+    if (::listen(s->fd, SOMAXCONN) != 0) return failWith("listen");
+    s->state = Listening;
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.u64 = tag(index, s->serial);
+    if (epoll_ctl(epoll_, EPOLL_CTL_ADD, s->fd, &ev) != 0) return failWith("epoll_ctl");
+    return true;
+}
+
+bool SocketArray::Accept(int index, qintptr requestId) {
+    Slot* s = slot(index);
+    if (!s || index == 0 || requestId < 0 || requestId != pendingRequest_) return false;
+    closeFd(*s);
+    pendingRequest_ = -1;
+    s->fd = int(requestId);
+    s->state = Connected;
+    s->remoteIP = peerAddress(s->fd);
+    watch(index, *s, false, false);
+    return true;
+}
+
+void SocketArray::watch(int index, Slot& s, bool wantWrite, bool added) {
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLRDHUP | (wantWrite ? EPOLLOUT : 0u);
+    ev.data.u64 = tag(index, s.serial);
+    epoll_ctl(epoll_, added ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, s.fd, &ev);
+    s.watchingWrite = wantWrite;
+}
+
+bool SocketArray::SendData(int index, const QByteArray& bytes) {
+    Slot* s = slot(index);
+    if (!s || index == 0 || s->state != Connected) return false;
+    s->out.append(bytes);
+    const qsizetype queued = s->out.size() - s->outSent;
+    if (queued > kOutputCap) {
+        fail(index);  // the peer stopped reading; keep the others going
+        return false;
+    }
+    if (queued > kFlushThreshold && !s->watchingWrite) {
+        flush(index);
+    } else if (!s->dirty) {
+        s->dirty = true;
+        dirty_.push_back(index);
+    }
+    return true;
+}
+
+QByteArray SocketArray::GetData(int index) {
+    Slot* s = slot(index);
+    if (!s) return {};
+    QByteArray data;
+    data.swap(s->in);
+    return data;
+}
+
+QString SocketArray::LocalIP(int index) const {
+    if (!slot(index)) return {};
+    // The address other machines reach this one at: the first non-loopback
+    // IPv4 address of an interface that is up, else the loopback address.
+    QString found = QStringLiteral("127.0.0.1");
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return found;
+    for (ifaddrs* a = list; a; a = a->ifa_next) {
+        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET) continue;
+        const auto* in = reinterpret_cast<sockaddr_in*>(a->ifa_addr);
+        if ((ntohl(in->sin_addr.s_addr) >> 24) == 127) continue;
+        char text[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &in->sin_addr, text, sizeof text);
+        found = QString::fromLatin1(text);
+        break;
+    }
+    freeifaddrs(list);
+    return found;
+}
+
+QString SocketArray::RemoteHostIP(int index) const {
+    const Slot* s = slot(index);
+    return s ? s->remoteIP : QString();
+}
+
+quint32 SocketArray::Serial(int index) const {
+    const Slot* s = slot(index);
+    return s ? s->serial : 0;
+}
+
+void SocketArray::Drop(int index) {
+    if (index > 0) fail(index);
+}
+
+// ---------------------------------------------------------------------------
+// Event dispatch
+
+void SocketArray::DispatchPending() {
+    constexpr int kMaxEvents = 256;
+    epoll_event events[kMaxEvents];
+    const int n = epoll_wait(epoll_, events, kMaxEvents, 0);
+    for (int i = 0; i < n; ++i) {
+        const int index = tagIndex(events[i].data.u64);
+        // Handlers run below and may pump, close or reuse any socket: look the
+        // slot up afresh for every event and skip events of a former connection.
+        Slot* s = slot(index);
+        if (!s || s->serial != tagSerial(events[i].data.u64) || s->fd < 0) continue;
+        if (index == 0) {
+            acceptPending();
+            continue;
+        }
+        if (s->state != Connected) continue;
+        if (events[i].events & EPOLLOUT) flush(index);
+        s = slot(index);
+        if (s && s->serial == tagSerial(events[i].data.u64) &&
+            (events[i].events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR))) {
+            readFrom(index);
+        }
+    }
+    raiseDroppedCloses();
+    FlushAll();
+}
+
+qintptr SocketArray::acceptOne() {
+    for (;;) {
+        const int fd = ::accept4(slots_[0]->fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd >= 0) return fd;
+        if (errno == EINTR || errno == ECONNABORTED) continue;
+        if (errno == EMFILE || errno == ENFILE) {
+            // Out of descriptors. The pending connection would keep the listener
+            // readable and the loop spinning, so refuse it with the reserved
+            // descriptor ("accept()ing when you can't", as libev and muduo do).
+            // Without a reserve, stop listening until a socket is closed.
+            if (spareFd_ >= 0) {
+                ::close(spareFd_);
+                const int refused = ::accept(slots_[0]->fd, nullptr, nullptr);
+                if (refused >= 0) ::close(refused);
+                spareFd_ = openSpare();
+                if (spareFd_ < 0) pauseListener(true);
+                continue;
+            }
+            pauseListener(true);
+        }
+        return -1;
+    }
+}
+
+void SocketArray::acceptPending() {
+    // A bounded number per readiness, so a connection storm cannot hold the loop.
+    for (int i = 0; i < 64 && slots_[0]->state == Listening && !listenerPaused_; ++i) {
+        const qintptr fd = acceptOne();
+        if (fd < 0) return;
+        pendingRequest_ = fd;
+        events_->ConnectionRequest(0, fd);
+        if (pendingRequest_ == fd) ::close(int(fd));  // not accepted: refused at once
+        pendingRequest_ = -1;
+        if (slots_.empty() || !slots_[0]) return;
+    }
+}
+
+void SocketArray::pauseListener(bool paused) {
+    Slot& listener = *slots_[0];
+    listenerPaused_ = paused;
+    if (listener.fd < 0) return;
+    epoll_event ev{};
+    ev.events = paused ? 0u : EPOLLIN;
+    ev.data.u64 = tag(0, listener.serial);
+    epoll_ctl(epoll_, EPOLL_CTL_MOD, listener.fd, &ev);
+    if (!paused && spareFd_ < 0) spareFd_ = openSpare();
+}
+
+void SocketArray::readFrom(int index) {
+    Slot* s = slot(index);
+    const quint32 serial = s->serial;
+    bool ended = false;
+    qsizetype got = 0;
+    char buffer[16384];
+    while (got < kReadChunk) {
+        const ssize_t n = ::recv(s->fd, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            s->in.append(buffer, n);
+            got += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        ended = true;  // end of stream, or a reset: both are the peer leaving
+        break;
+    }
+    if (ended) {
+        // Stop watching now: a half-closed socket stays readable and would wake
+        // the loop again and again until the handler closes it.
+        epoll_ctl(epoll_, EPOLL_CTL_DEL, s->fd, nullptr);
+        s->state = Closing;
+    }
+    if (got > 0) events_->DataArrival(index, s->in.size());
+    s = slot(index);
+    if (ended && s && s->serial == serial) events_->CloseEvent(index);
+}
+
+void SocketArray::flush(int index) {
+    Slot* s = slot(index);
+    if (!s || s->fd < 0 || s->state != Connected) return;
+    while (s->outSent < s->out.size()) {
+        const ssize_t n = ::send(s->fd, s->out.constData() + s->outSent,
+                                 std::size_t(s->out.size() - s->outSent), MSG_NOSIGNAL);
+        if (n > 0) {
+            s->outSent += n;
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!s->watchingWrite) watch(index, *s, true, true);
+            // Keep the unsent tail only, so the queue does not grow from the front.
+            if (s->outSent > 0) {
+                s->out.remove(0, s->outSent);
+                s->outSent = 0;
+            }
+            return;
+        } else {
+            fail(index);
+            return;
+        }
+    }
+    s->out.clear();
+    s->outSent = 0;
+    if (s->watchingWrite) watch(index, *s, false, true);
+}
+
+void SocketArray::FlushAll() {
+    // Flushing cannot raise events (failures are deferred), so the list is stable.
+    for (const int index : dirty_) {
+        Slot* s = slot(index);
+        if (!s || !s->dirty) continue;
+        s->dirty = false;
+        if (!s->watchingWrite) flush(index);
+    }
+    dirty_.clear();
+}
+
+void SocketArray::fail(int index) {
+    Slot* s = slot(index);
+    if (!s || s->state != Connected) return;
+    epoll_ctl(epoll_, EPOLL_CTL_DEL, s->fd, nullptr);
+    ::shutdown(s->fd, SHUT_RDWR);
+    s->state = Closing;
+    s->out.clear();
+    s->outSent = 0;
+    dropped_.emplace_back(index, s->serial);
+    // The close event is raised from the loop, never from inside the send or
+    // read that found the failure: the caller may be in the middle of a handler.
+    if (!dropTimerPosted_) {
+        dropTimerPosted_ = true;
+        QTimer::singleShot(0, this, [this] { raiseDroppedCloses(); });
+    }
+}
+
+void SocketArray::raiseDroppedCloses() {
+    dropTimerPosted_ = false;
+    while (!dropped_.empty()) {
+        const auto [index, serial] = dropped_.front();
+        dropped_.erase(dropped_.begin());
+        const Slot* s = slot(index);
+        if (s && s->serial == serial && s->state == Closing) events_->CloseEvent(index);
+    }
+}
+
+}  // namespace platform

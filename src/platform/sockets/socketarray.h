@@ -1,0 +1,83 @@
+// SocketArray: the socket control array on Linux, on non-blocking sockets and
+// one epoll instance. Internal to platform/ and its users through SocketControl.
+//
+// Qt watches only the epoll descriptor (one QSocketNotifier), so a pass of the
+// event loop costs the same with ten or ten thousand idle connections. Output is
+// queued per socket and written once per batch of events (before the loop
+// sleeps), at once when a queue grows past kFlushThreshold, and the rest when
+// the kernel has room (EPOLLOUT).
+#pragma once
+
+#include <QObject>
+#include <memory>
+#include <vector>
+
+#include "platform/sockets/socketcontrol.h"
+
+class QSocketNotifier;
+
+namespace platform {
+
+class SocketArray final : public QObject, public SocketControl {
+    Q_OBJECT
+public:
+    // A queue this long is written at once instead of at the end of the batch.
+    static constexpr qsizetype kFlushThreshold = 64 * 1024;
+    // A peer that lets this much output pile up unread is dropped.
+    static constexpr qsizetype kOutputCap = 8 * 1024 * 1024;
+    // Bytes read from one socket per readiness, so one busy peer cannot starve the rest.
+    static constexpr qsizetype kReadChunk = 64 * 1024;
+
+    // Creates the array with the listener, socket 0, closed. Events go to `events`.
+    explicit SocketArray(SocketEvents* events, QObject* parent = nullptr);
+    ~SocketArray() override;
+
+    int UBound() const override;
+    void Load(int index) override;
+    void Unload(int index) override;
+    int State(int index) const override;
+    void Close(int index) override;
+    void SetLocalPort(int index, quint16 port) override;
+    quint16 LocalPort(int index) const override;
+    bool Listen(int index, QString* error) override;
+    bool Accept(int index, qintptr requestId) override;
+    bool SendData(int index, const QByteArray& bytes) override;
+    QByteArray GetData(int index) override;
+    QString LocalIP(int index) const override;
+    QString RemoteHostIP(int index) const override;
+    quint32 Serial(int index) const override;
+    void Drop(int index) override;
+
+    // Handles the socket events that are ready now, without waiting, then writes
+    // the queued output. The event pump calls this; so does the notifier.
+    void DispatchPending();
+    // Writes every queued output that the kernel takes now.
+    void FlushAll();
+
+private:
+    struct Slot;
+
+    Slot* slot(int index) const;
+    void acceptPending();
+    qintptr acceptOne();
+    void readFrom(int index);
+    void flush(int index);
+    void watch(int index, Slot& s, bool wantWrite, bool added);
+    void fail(int index);
+    void raiseDroppedCloses();
+    void pauseListener(bool paused);
+    void closeFd(Slot& s);
+
+    SocketEvents* events_;
+    int epoll_ = -1;
+    int spareFd_ = -1;  // reserved descriptor, see acceptPending()
+    bool listenerPaused_ = false;
+    QSocketNotifier* notifier_ = nullptr;
+    std::vector<std::unique_ptr<Slot>> slots_;
+    std::vector<int> dirty_;    // indexes with queued output
+    std::vector<std::pair<int, quint32>> dropped_;  // closes to raise, with the serial dropped
+    qintptr pendingRequest_ = -1;
+    bool dropTimerPosted_ = false;
+};
+
+}  // namespace platform

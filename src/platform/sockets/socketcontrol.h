@@ -1,0 +1,72 @@
+// The face of the socket control array that the chat server drives: socket 0
+// listens, sockets 1 and up each serve one connection, all addressed by index.
+// SocketArray is the real one; a test may give the server another.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+namespace platform {
+
+// The events a socket control array raises. Handlers run on the GUI thread and
+// may pump events (EventPump), so another event can be delivered while one is
+// being handled; what must hold then is the handler's business.
+class SocketEvents {
+public:
+    virtual ~SocketEvents() = default;
+    // The listener `index` has a pending connection. Accept it with
+    // Accept(clientIndex, requestId) during this call, or it is closed at once.
+    virtual void ConnectionRequest(int index, qintptr requestId) = 0;
+    // `bytes` bytes wait on socket `index`; GetData takes them.
+    virtual void DataArrival(int index, qint64 bytes) = 0;
+    // The peer of socket `index` closed, or the connection failed. The socket
+    // stays in state Closing until Close(index) is called.
+    virtual void CloseEvent(int index) = 0;
+};
+
+class SocketControl {
+public:
+    // The states the server looks at, with the numbers the original control used.
+    enum State { Closed = 0, Listening = 2, Connected = 7, Closing = 8 };
+    static constexpr int kMaxIndex = 32766;
+
+    virtual ~SocketControl() = default;
+
+    // The highest index that exists (0 when only the listener does).
+    virtual int UBound() const = 0;
+    // Creates the closed socket `index` (must not exist yet) / removes it.
+    virtual void Load(int index) = 0;
+    virtual void Unload(int index) = 0;
+
+    virtual int State(int index) const = 0;
+    // Closes the connection or the listener; sends nothing to the peer and
+    // raises no CloseEvent. Output not yet taken by the kernel is dropped.
+    virtual void Close(int index) = 0;
+
+    virtual void SetLocalPort(int index, quint16 port) = 0;
+    virtual quint16 LocalPort(int index) const = 0;
+    // Starts listening on the local port on every address. On failure the
+    // socket stays closed and `error` says why.
+    virtual bool Listen(int index, QString* error) = 0;
+    virtual bool Accept(int index, qintptr requestId) = 0;
+
+    // Queues bytes for the peer; false when the socket is not connected.
+    // Never blocks: the queue goes out when the event loop gets to it.
+    virtual bool SendData(int index, const QByteArray& bytes) = 0;
+    // Takes every byte that has arrived on the socket.
+    virtual QByteArray GetData(int index) = 0;
+
+    virtual QString LocalIP(int index) const = 0;
+    virtual QString RemoteHostIP(int index) const = 0;
+
+    // Changes whenever socket `index` takes a new connection or is closed, so a
+    // handler that resumed after a pump can tell whether it still talks to the
+    // connection it started with.
+    virtual quint32 Serial(int index) const = 0;
+    // Ends the connection as if the peer had closed it: a CloseEvent follows
+    // from the event loop. Used for peers that break the server's limits.
+    virtual void Drop(int index) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+// The chat server wired to real sockets and the event pump.
+#pragma once
+
+#include "platform/eventpump.h"
+#include "platform/sockets/socketarray.h"
+#include "server/chatserver.h"
+
+namespace server {
+
+struct ChatService {
+    explicit ChatService(ChatConsole* console) : server(console) {
+        server.Attach(&sockets, &pump);
+    }
+    ChatServer server;
+    platform::SocketArray sockets{&server};
+    platform::EventPump pump{&sockets};
+};
+
+}  // namespace server

@@ -1,0 +1,40 @@
+#include "server/protocol.h"
+
+namespace server {
+
+QString BuildMessage(const QString& command, const QStringList& fields) {
+    QString message = command;
+    for (const QString& field : fields) {
+        message += FieldSeparator;
+        message += field;
+    }
+    message += MessageTerminator;
+    return message;
+}
+
+QStringList TakeCompleteMessages(QString& buffer) {
+    QStringList complete;
+    const qsizetype last = buffer.lastIndexOf(MessageTerminator);
+    if (last < 0) return complete;
+    qsizetype start = 0;
+    while (start <= last) {
+        const qsizetype end = buffer.indexOf(MessageTerminator, start);
+        if (end - start > 3) complete.append(buffer.mid(start, end - start));
+        start = end + 1;
+    }
+    buffer.remove(0, last + 1);  // the tail, or nothing when the buffer ended with a terminator
+    return complete;
+}
+
+QString CommandOf(const QString& message) {
+    const QStringView head = QStringView(message).left(3);
+    if (head == u"MSG" || head == u"CON") return head.toString();
+    return {};
+}
+
+QStringList SplitFields(const QString& message) {
+    if (!message.contains(FieldSeparator)) return {};
+    return message.split(FieldSeparator);
+}
+
+}  // namespace server

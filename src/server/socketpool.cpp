@@ -1,0 +1,71 @@
+// The socket pool and the client table: listening, finding a free socket,
+// accepting, sending to all, closing everything.
+#include "platform/textcodec.h"
+#include "server/chatserver.h"
+
+namespace server {
+
+using platform::SocketControl;
+
+bool ChatServer::StartListening(QString* error) {
+    CloseAllSockets();
+    sck_->Close(0);
+    sck_->SetLocalPort(0, port_);
+    return sck_->Listen(0, error);
+}
+
+void ChatServer::CloseAllSockets() {
+    sck_->Close(0);
+    const int high = sck_->UBound();
+    for (int i = 1; i <= high; ++i) {
+        sck_->Close(i);
+        sck_->Unload(i);
+    }
+    Clients.clear();
+    inboxes_.clear();
+}
+
+int ChatServer::FindFreeSocket() {
+    const int high = sck_->UBound();
+    if (high == 0) {
+        sck_->Load(1);
+        sck_->Close(1);
+        return 1;
+    }
+    for (int i = 1; i <= high; ++i) {
+        if (sck_->State(i) == SocketControl::Closed) return i;
+    }
+    if (high < SocketControl::kMaxIndex) {
+        sck_->Load(high + 1);
+        sck_->Close(high + 1);
+        return high + 1;
+    }
+    return 0;
+}
+
+int ChatServer::AcceptClient(qintptr requestId) {
+    const int index = FindFreeSocket();
+    if (index <= 0) return 0;
+    if (!sck_->Accept(index, requestId)) return 0;
+    Clients.GrowTo(index);
+    Clients[index].RemoteIP = sck_->RemoteHostIP(index);
+    Clients[index].Name.clear();
+    return index;
+}
+
+void ChatServer::Broadcast(const QString& message) {
+    const int high = sck_->UBound();
+    if (high == 0) return;
+    const QByteArray bytes = platform::encodeAnsi(message);
+    for (int i = 1; i <= high; ++i) {
+        sck_->SendData(i, bytes);  // a closed socket refuses; nothing to do about it
+        if (pump_) pump_->Sometimes();
+    }
+    if (pump_) pump_->LetPendingEventsRun();
+}
+
+bool ChatServer::sendTo(int index, const QString& message) {
+    return sck_->SendData(index, platform::encodeAnsi(message));
+}
+
+}  // namespace server

@@ -1,0 +1,121 @@
+// The server end to end: real clients on loopback join, chat and leave.
+#include <gtest/gtest.h>
+
+#include "support/serverfixture.h"
+
+using testsupport::LoopbackClient;
+using testsupport::ServerFixture;
+using testsupport::waitFor;
+using testsupport::wire;
+
+namespace {
+
+using ChatServerTest = ServerFixture;
+
+QByteArray lst(const QByteArray& list) { return "LST\x02" + list; }
+
+TEST_F(ChatServerTest, JoinIsAnnouncedToEveryoneAndTheNewcomerGetsTheList) {
+    auto watcher = connect();  // connected, never joined: still receives broadcasts
+    EXPECT_EQ(console.log.last(), "system 800000 > 127.0.0.1 connected!");
+
+    auto ann = connect();
+    ann->join("ann");
+    ASSERT_TRUE(ann->waitForMessages(2));
+    EXPECT_EQ(ann->messages(), (QList<QByteArray>{"ENT\x02" "ann", lst("Chat Server\r\nann")}));
+    ASSERT_TRUE(watcher->waitForMessages(1));
+    EXPECT_EQ(watcher->messages(), QList<QByteArray>{"ENT\x02" "ann"});
+    EXPECT_EQ(console.log.last(), "ann has joined the room.");
+    EXPECT_EQ(console.users, (QStringList{"Chat Server", "ann"}));
+    EXPECT_EQ(console.icons.last(), 0);
+
+    auto bob = joined("bob");
+    EXPECT_EQ(bob->messages().last(), lst("Chat Server\r\nann\r\nbob"));
+}
+
+TEST_F(ChatServerTest, ClientThatNeverJoinedLeavesWithAnEmptyName) {
+    auto watcher = joined("ann");
+    auto ghost = connect();
+    ghost->close();
+    ASSERT_TRUE(watcher->waitForMessages(3));
+    EXPECT_EQ(watcher->messages().last(), "LEA\x02");
+    EXPECT_EQ(console.log.last(), " has left the room.");
+    EXPECT_EQ(console.users, (QStringList{"Chat Server", "ann"}));
+}
+
+TEST_F(ChatServerTest, NamesThatDifferOnlyInCaseShareOneListEntry) {
+    auto first = joined("Bob");
+    auto second = joined("bob");
+    EXPECT_EQ(console.users, (QStringList{"Chat Server", "bob"}));
+    EXPECT_EQ(second->messages().last(), lst("Chat Server\r\nBob\r\nbob"));
+    first->close();
+    ASSERT_TRUE(waitFor([&] { return console.log.last() == "Bob has left the room."; }));
+    EXPECT_EQ(console.users, QStringList{"Chat Server"});
+}
+
+TEST_F(ChatServerTest, JoiningUnderTheServersNameReplacesItsEntry) {
+    auto impostor = joined("chat server");
+    EXPECT_EQ(console.users, QStringList{"chat server"});
+    EXPECT_EQ(console.icons, QList<int>{0});
+}
+
+TEST_F(ChatServerTest, EmptyNameIsLeftOutOfTheList) {
+    auto nobody = joined("");
+    EXPECT_EQ(nobody->messages().last(), lst("Chat Server"));
+}
+
+TEST_F(ChatServerTest, MessageToOneUserReachesEveryClientAndTheLog) {
+    auto ann = joined("ann");
+    auto bob = joined("bob");
+    auto watcher = connect();
+    ann->say("ann", "psst", "bob");
+    const QByteArray relayed = "MSG\x02" "ann\x02psst\x02" "bob";
+    for (LoopbackClient* c : {ann.get(), bob.get(), watcher.get()}) {
+        ASSERT_TRUE(waitFor([&] { return c->messages().contains(relayed); }));
+    }
+    EXPECT_TRUE(console.log.contains("ann: psst"));
+    EXPECT_EQ(console.flashes, 0);
+}
+
+TEST_F(ChatServerTest, SpoofedAndMalformedMessagesAreDroppedSilently) {
+    auto ann = joined("ann");
+    auto bob = joined("bob");
+    const qsizetype logged = console.log.size();
+    const qsizetype seen = bob->messages().size();
+    ann->say("bob", "it was me");                       // someone else's name
+    ann->send("msg\x02" "ann\x02hi\x02&All\x04");       // lower-case command
+    ann->send("MSG\x04" "CONann\x04" "ENT\x02x\x04");   // too short, no separator, server-only
+    ann->send("MSG\x02" "ann\x04");                      // no text field
+    auto stranger = connect();
+    stranger->say("", "hi");                            // never joined
+    ann->say("ann", "still here");                      // the connection stays open
+    ASSERT_TRUE(waitFor([&] { return bob->messages().size() > seen; }));
+    EXPECT_EQ(bob->messages().mid(seen), QList<QByteArray>{"MSG\x02" "ann\x02still here\x02&All"});
+    EXPECT_EQ(console.log.mid(logged + 1), QStringList{"ann: still here"});  // +1: "connected!"
+}
+
+TEST_F(ChatServerTest, ChatWhileMinimisedFlashesOncePerMessage) {
+    auto ann = joined("ann");
+    console.minimized = true;
+    ann->say("ann", "wake up");
+    ASSERT_TRUE(waitFor([&] { return console.flashes == 1; }));
+    console.minimized = false;
+    ann->say("ann", "thanks");
+    ASSERT_TRUE(waitFor([&] { return console.log.last() == "ann: thanks"; }));
+    EXPECT_EQ(console.flashes, 1);
+}
+
+TEST_F(ChatServerTest, ClosedSocketIsReusedAndTheTableKeepsItsSize) {
+    auto a = joined("a");
+    auto b = joined("b");
+    auto c = joined("c");
+    EXPECT_EQ(service.server.ClientsUpperBound(), 3);
+    b->close();
+    ASSERT_TRUE(waitFor([&] { return console.log.last() == "b has left the room."; }));
+    EXPECT_TRUE(service.server.Clients[2].RemoteIP.isEmpty());
+    auto d = joined("d");
+    EXPECT_EQ(service.server.Clients[2].Name, "d");
+    EXPECT_EQ(service.server.ClientsUpperBound(), 3);
+    EXPECT_EQ(service.sockets.UBound(), 3);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include "support/loopbackclient.h"
+
+#include <arpa/inet.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "platform/textcodec.h"
+#include "support/waitfor.h"
+
+namespace testsupport {
+
+LoopbackClient::LoopbackClient(quint16 port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (fd_ >= 0) fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+}
+
+LoopbackClient::~LoopbackClient() { close(); }
+
+void LoopbackClient::send(const QByteArray& bytes) {
+    qsizetype sent = 0;
+    for (int tries = 0; fd_ >= 0 && sent < bytes.size() && tries < 1000; ++tries) {
+        const ssize_t n = ::send(fd_, bytes.constData() + sent, std::size_t(bytes.size() - sent),
+                                 MSG_NOSIGNAL);
+        if (n > 0) sent += n;
+        else if (n < 0 && errno != EAGAIN && errno != EINTR) break;
+        else waitFor([] { return false; }, 1);
+    }
+}
+
+void LoopbackClient::join(const QString& name) {
+    send(wire("CON", {platform::encodeAnsi(name)}));
+}
+
+void LoopbackClient::say(const QString& sender, const QString& text, const QString& to) {
+    send(wire("MSG", {platform::encodeAnsi(sender), platform::encodeAnsi(text),
+                      platform::encodeAnsi(to)}));
+}
+
+void LoopbackClient::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+bool LoopbackClient::poll() {
+    char buffer[65536];
+    while (fd_ >= 0 && !closedByServer_) {
+        const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            received_.append(buffer, n);
+        } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+            closedByServer_ = true;
+        } else {
+            break;
+        }
+    }
+    return closedByServer_;
+}
+
+QList<QByteArray> LoopbackClient::messages() {
+    poll();
+    QList<QByteArray> list = received_.split('\x04');
+    list.removeLast();  // the incomplete rest (empty when the data ended in EOT)
+    return list;
+}
+
+bool LoopbackClient::waitForMessages(qsizetype count, int timeoutMs) {
+    return waitFor([&] { return messages().size() >= count; }, timeoutMs);
+}
+
+bool LoopbackClient::waitForClose(int timeoutMs) {
+    return waitFor([&] { return poll(); }, timeoutMs);
+}
+
+QByteArray wire(const QByteArray& command, const QList<QByteArray>& fields) {
+    QByteArray out = command;
+    for (const QByteArray& f : fields) out += '\x02' + f;
+    return out + '\x04';
+}
+
+}  // namespace testsupport

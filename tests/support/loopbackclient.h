@@ -1,0 +1,43 @@
+// A chat client for tests: a plain non-blocking TCP socket on loopback that
+// speaks the wire protocol, read while the server's event loop runs.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace testsupport {
+
+class LoopbackClient {
+public:
+    // Connects to 127.0.0.1:port; the connection is complete on return.
+    explicit LoopbackClient(quint16 port);
+    ~LoopbackClient();
+    LoopbackClient(const LoopbackClient&) = delete;
+    LoopbackClient& operator=(const LoopbackClient&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    void send(const QByteArray& bytes);
+    void join(const QString& name);                  // CON STX name EOT
+    void say(const QString& sender, const QString& text, const QString& to = "&All");
+    void close();
+
+    // Reads what has arrived so far; true when the server closed the connection.
+    bool poll();
+    // Every complete message received so far, terminator removed (Latin-1 bytes).
+    QList<QByteArray> messages();
+    // Waits (running the event loop) until `count` messages have arrived.
+    bool waitForMessages(qsizetype count, int timeoutMs = 5000);
+    bool waitForClose(int timeoutMs = 5000);
+    bool closedByServer() const { return closedByServer_; }
+
+private:
+    int fd_ = -1;
+    bool closedByServer_ = false;
+    QByteArray received_;
+};
+
+// Builds a wire message from its parts: command, then fields.
+QByteArray wire(const QByteArray& command, const QList<QByteArray>& fields);
+
+}  // namespace testsupport
