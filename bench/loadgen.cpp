@@ -1,0 +1,1027 @@
+// loadgen: many chat clients on loopback, driven at once, to measure a chat server.
+//
+//   loadgen storm     --clients N                         [common options]
+//   loadgen relay     --clients N --senders 10 --seconds S [--window W] [--warmup SEC]
+//   loadgen broadcast --clients N [--rounds R] [--join all|sender]
+//
+// storm:     every client connects, then all join at the same instant; measures the time until
+//            every client has its "LST".
+// relay:     every client connects and joins; then the senders send chat messages for S seconds,
+//            each keeping at most W of its own messages in flight (it sends the next one when it
+//            reads one of its own back). Counts the "MSG" every client reads; reports deliveries
+//            per second over the measuring window (after the warm-up) and until the last client
+//            has read the last message, and checks that every client read every message once,
+//            in order.
+// broadcast: every client connects and joins (or only the sender, --join sender); one client
+//            sends one 40-byte message; measures the time until every client has read it.
+//            R rounds, median reported.
+//
+// Common options: --port P (6677), --host 127.0.0.1, --procs P, --per-source M (clients per
+// source address, 5000), --source-base B (first source address 127.0.0.B, 2), --timeout SEC
+// (longest wait of any phase, 60).
+//
+// The clients bind to 127.0.0.B, 127.0.0.B+1, ... before connecting, M per address, so ephemeral
+// ports never run out; they are spread over worker processes (fork) so that none holds more than
+// kMaxPerProcess descriptors. The parent only orchestrates: it tells the workers when to start each
+// phase (times on the shared monotonic clock) and gathers what they measured. The last line of
+// output is "result key=value ..." for scripts. Exit status: 0 done, 1 error (nothing measured),
+// 4 measured but a client missed or reordered messages.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/epoll.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#ifndef IP_BIND_ADDRESS_NO_PORT
+#define IP_BIND_ADDRESS_NO_PORT 24
+#endif
+
+namespace {
+
+constexpr char kSep = '\x02';
+constexpr char kEnd = '\x04';
+constexpr int kMaxPerProcess = 18000;      // the open-file limit here is 20000 per process
+constexpr int kMaxSenders = 64;
+constexpr int kConnectWindow = 256;        // connections in progress at once, per worker
+constexpr long kMaxPendingAccepts = 1024;  // stop connecting while the server is this far behind
+constexpr size_t kMaxIncomplete = 16u << 20;
+constexpr int64_t kQuietNs = 150'000'000;  // no byte for this long: the joins' traffic is over
+
+// ---------------------------------------------------------------------------------------------
+// Small helpers
+
+int64_t NowNs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+double Sec(int64_t ns) { return double(ns) * 1e-9; }
+int64_t Ns(double seconds) { return int64_t(seconds * 1e9); }
+
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct QuitRequested {};  // the parent ended the run while a worker waited for its next step
+
+[[gnu::format(printf, 1, 2)]] std::string Format(const char* fmt, ...) {
+    char buf[512];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    return buf;
+}
+
+// Connections on `port` that the kernel has established (or half-established) but the server has
+// not accepted yet: the listener's accept queue plus its SYN_RECV entries, read through the
+// socket-diagnostics netlink interface. -1 when the kernel will not say. Used to pace the
+// connects, because a full accept queue makes Linux drop SYNs and a client then waits a whole
+// second for its retransmission, which would measure the kernel's timer and not the server.
+long PendingAccepts(uint16_t port) {
+    int fd = socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (fd < 0) return -1;
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } query{};
+    query.header.nlmsg_len = sizeof query;
+    query.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    query.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    query.request.sdiag_family = AF_INET;
+    query.request.sdiag_protocol = IPPROTO_TCP;
+    query.request.idiag_states = (1u << 10) | (1u << 3);  // TCP_LISTEN, TCP_SYN_RECV
+    long pending = 0;
+    bool listener_seen = false;
+    bool ok = send(fd, &query, sizeof query, 0) == ssize_t(sizeof query);
+    alignas(nlmsghdr) static char buf[64 * 1024];
+    for (bool done = !ok; !done;) {
+        ssize_t n = recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        int len = int(n);
+        for (auto* h = reinterpret_cast<nlmsghdr*>(buf); NLMSG_OK(h, len); h = NLMSG_NEXT(h, len)) {
+            if (h->nlmsg_type == NLMSG_DONE || h->nlmsg_type == NLMSG_ERROR) {
+                ok = h->nlmsg_type == NLMSG_DONE;
+                done = true;
+                break;
+            }
+            auto* d = static_cast<inet_diag_msg*>(NLMSG_DATA(h));
+            if (ntohs(d->id.idiag_sport) != port) continue;
+            if (d->idiag_state == 10) {
+                listener_seen = true;
+                pending += long(d->idiag_rqueue);
+            } else {
+                ++pending;
+            }
+        }
+    }
+    close(fd);
+    return ok && listener_seen ? pending : -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Options
+
+struct Options {
+    std::string scenario;
+    std::string host = "127.0.0.1";
+    int port = 6677;
+    int clients = 0;
+    int senders = 10;
+    double seconds = 5;
+    int window = 32;
+    double warmup = 0.5;
+    int rounds = 5;
+    int procs = 0;
+    int per_source = 5000;
+    int source_base = 2;
+    double timeout = 60;
+    bool join_all = true;
+};
+
+[[noreturn]] void Usage(const char* problem) {
+    fprintf(stderr,
+            "loadgen: %s\n"
+            "usage: loadgen storm|relay|broadcast --clients N [--port P] [--host 127.0.0.1]\n"
+            "       [--senders K] [--seconds S] [--window W] [--warmup SEC]   (relay)\n"
+            "       [--rounds R] [--join all|sender]                          (broadcast)\n"
+            "       [--procs P] [--per-source M] [--source-base B] [--timeout SEC]\n",
+            problem);
+    exit(1);
+}
+
+Options ParseOptions(int argc, char** argv) {
+    Options o;
+    if (argc < 2) Usage("no scenario given");
+    o.scenario = argv[1];
+    if (o.scenario != "storm" && o.scenario != "relay" && o.scenario != "broadcast")
+        Usage("unknown scenario");
+    for (int i = 2; i < argc; ++i) {
+        std::string key = argv[i];
+        if (i + 1 >= argc) Usage(("missing value for " + key).c_str());
+        const char* v = argv[++i];
+        if (key == "--clients") o.clients = atoi(v);
+        else if (key == "--port") o.port = atoi(v);
+        else if (key == "--host") o.host = v;
+        else if (key == "--senders") o.senders = atoi(v);
+        else if (key == "--seconds") o.seconds = atof(v);
+        else if (key == "--window") o.window = atoi(v);
+        else if (key == "--warmup") o.warmup = atof(v);
+        else if (key == "--rounds") o.rounds = atoi(v);
+        else if (key == "--procs") o.procs = atoi(v);
+        else if (key == "--per-source") o.per_source = atoi(v);
+        else if (key == "--source-base") o.source_base = atoi(v);
+        else if (key == "--timeout") o.timeout = atof(v);
+        else if (key == "--join") o.join_all = std::string(v) != "sender";
+        else Usage(("unknown option " + key).c_str());
+    }
+    in_addr a{};
+    if (inet_pton(AF_INET, o.host.c_str(), &a) != 1 || (ntohl(a.s_addr) >> 24) != 127)
+        Usage("--host must be a 127.x.y.z address: this tool loads loopback only");
+    if (o.clients < 1) Usage("--clients must be at least 1");
+    if (o.port < 1 || o.port > 65535) Usage("bad --port");
+    if (o.per_source < 1 || o.source_base < 2 ||
+        o.source_base + (o.clients - 1) / o.per_source > 254)
+        Usage("source addresses would pass 127.0.0.254: raise --per-source");
+    if (o.timeout <= 0 || o.seconds <= 0 || o.warmup < 0 || o.warmup >= o.seconds)
+        Usage("bad --timeout, --seconds or --warmup");
+    if (o.scenario == "relay" && (o.senders < 1 || o.senders > kMaxSenders ||
+                                  o.senders > o.clients || o.window < 1))
+        Usage("--senders must be 1 to 64 and at most --clients; --window at least 1");
+    if (o.rounds < 1) Usage("--rounds must be at least 1");
+    return o;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parent <-> worker control messages (one struct per SOCK_SEQPACKET datagram)
+
+enum Cmd : int32_t {
+    kReady = 1,  // worker: every client connected            t[0] = when
+    kGo,         // parent: send the joins at t[0]
+    kDone,       // worker: scenario results (see each scenario)
+    kJoined,     // worker: every joiner has its LST and the line is quiet; t[0] = last LST
+    kStart,      // parent: relay from t[0], measure from t[1] to t[2], stop sending at t[2]
+    kSent,       // worker: how many messages each of its senders sent (per_sender)
+    kExpect,     // parent: every client must read per_sender[s] messages of sender s
+    kRound,      // parent: broadcast round arg, sent at t[0]
+    kRoundDone,  // worker: round arg read by all; t[0] = last read, t[1] = when sent (sender)
+    kQuit,       // parent: close everything and exit
+    kError,      // worker: text says what went wrong
+};
+
+struct Ctl {
+    int32_t cmd = 0;
+    int32_t arg = 0;
+    int64_t t[4] = {};
+    uint64_t n[8] = {};
+    uint32_t per_sender[kMaxSenders] = {};
+    char text[240] = {};
+};
+
+void SendCtl(int fd, const Ctl& c) {
+    while (send(fd, &c, sizeof c, MSG_NOSIGNAL) < 0 && errno == EINTR) {
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Worker: a slice of the clients, one epoll loop
+
+struct Client {
+    int fd = -1;
+    int global = 0;  // client number across all workers; its name is "u<global>"
+    bool connecting = false;
+    bool connected = false;
+    bool joining = false;
+    bool got_lst = false;
+    int sender = -1;          // relay: this client's sender number, or -1
+    uint64_t sent = 0;        // relay: messages this sender queued
+    uint64_t acked = 0;       // relay: own messages read back
+    int32_t round_seen = -1;  // broadcast: last round read
+    std::string in, out;      // incomplete incoming message; bytes the kernel has not taken
+};
+
+class Worker {
+public:
+    Worker(const Options& o, int first, int count, int ctl)
+        : o_(o), first_(first), count_(count), ctl_(ctl) {}
+
+    int Run();
+
+private:
+    static constexpr uint64_t kCtlTag = ~uint64_t(0);
+
+    void Connect();
+    void StartConnect(Client& c);
+    void FinishConnect(Client& c);
+    void Join();
+    void Relay();
+    void Broadcasts();
+
+    void Pump(int64_t wake_at);
+    void WaitUntil(int64_t when) {
+        while (NowNs() < when) Pump(when);
+    }
+    // Pumps until done() or the phase deadline; on the deadline throws with what() in the text.
+    void WaitFor(const std::function<bool()>& done, int64_t deadline,
+                 const std::function<std::string()>& what);
+    Ctl Expect(Cmd cmd);
+    void Report(Ctl c) { SendCtl(ctl_, c); }
+
+    void Read(Client& c, uint32_t events);
+    void Parse(Client& c, const char* data, size_t n);
+    void OnMessage(Client& c, const char* p, size_t n);
+    void OnRelayed(Client& c, const char* text, const char* end);
+    void Write(Client& c, std::string_view bytes);
+    void Flush(Client& c);
+    void TopUp(Client& c);
+
+    const Options& o_;
+    const int first_, count_, ctl_;
+    int epoll_ = -1;
+    std::vector<Client> clients_;
+    std::deque<Ctl> inbox_;
+
+    int connected_ = 0;
+    int joiners_ = 0, lsts_ = 0;
+    int64_t first_lst_ = 0, last_lst_ = 0, last_byte_ = 0;
+    uint64_t ents_ = 0, leas_ = 0, msgs_ = 0, other_ = 0, bytes_in_ = 0;
+
+    // relay
+    bool sending_ = false;
+    std::vector<uint32_t> next_seq_;  // [client * senders + sender]: next sequence number due
+    std::vector<uint32_t> totals_;    // known once sending has stopped
+    uint64_t deliveries_ = 0, order_errors_ = 0, complete_pairs_ = 0;
+    int64_t complete_at_ = 0;
+
+    // broadcast
+    int32_t round_ = -1;
+    int round_readers_ = 0;
+    int64_t round_last_ = 0;
+};
+
+int Worker::Run() {
+    try {
+        epoll_ = epoll_create1(EPOLL_CLOEXEC);
+        epoll_event ev{};
+        ev.events = EPOLLIN;
+        ev.data.u64 = kCtlTag;
+        epoll_ctl(epoll_, EPOLL_CTL_ADD, ctl_, &ev);
+        clients_.resize(size_t(count_));
+        for (int i = 0; i < count_; ++i) {
+            clients_[size_t(i)].global = first_ + i;
+            if (o_.scenario == "relay" && first_ + i < o_.senders)
+                clients_[size_t(i)].sender = first_ + i;
+        }
+        Connect();
+        Ctl ready;
+        ready.cmd = kReady;
+        ready.t[0] = NowNs();
+        Report(ready);
+        Join();
+        if (o_.scenario == "relay") Relay();
+        if (o_.scenario == "broadcast") Broadcasts();
+        Expect(kQuit);
+    } catch (const Failure& e) {
+        Ctl err;
+        err.cmd = kError;
+        snprintf(err.text, sizeof err.text, "%s", e.what());
+        Report(err);
+        return 1;
+    } catch (const QuitRequested&) {
+    }
+    return 0;
+}
+
+void Worker::Connect() {
+    const int64_t deadline = NowNs() + Ns(o_.timeout);
+    bool pace = true;
+    int started = 0, in_progress_checked = 0;
+    int64_t next_check = 0;
+    while (connected_ < count_) {
+        int in_progress = started - connected_;
+        while (started < count_ && in_progress < kConnectWindow) {
+            if (pace && started - in_progress_checked >= kConnectWindow) {
+                if (NowNs() < next_check) break;
+                long pending = PendingAccepts(uint16_t(o_.port));
+                if (pending < 0) pace = false;  // not observable here: connect unpaced
+                if (pending > kMaxPendingAccepts) {
+                    next_check = NowNs() + 2'000'000;
+                    break;
+                }
+                in_progress_checked = started;
+            }
+            StartConnect(clients_[size_t(started++)]);
+            ++in_progress;
+        }
+        Pump(NowNs() + 2'000'000);
+        if (NowNs() > deadline)
+            throw Failure(Format("timed out after %.0f s connecting: %d of %d connections "
+                                 "established to %s:%d",
+                                 o_.timeout, connected_, count_, o_.host.c_str(), o_.port));
+    }
+}
+
+void Worker::StartConnect(Client& c) {
+    c.fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (c.fd < 0) throw Failure(Format("socket() for u%d: %s", c.global, strerror(errno)));
+    int one = 1;
+    setsockopt(c.fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &one, sizeof one);
+    setsockopt(c.fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    const int source = o_.source_base + c.global / o_.per_source;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl((127u << 24) | unsigned(source));
+    if (bind(c.fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
+        throw Failure(Format("bind to 127.0.0.%d: %s", source, strerror(errno)));
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
+    ev.data.u64 = uint64_t(&c - clients_.data());
+    epoll_ctl(epoll_, EPOLL_CTL_ADD, c.fd, &ev);
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(uint16_t(o_.port));
+    inet_pton(AF_INET, o_.host.c_str(), &server.sin_addr);
+    c.connecting = true;
+    if (connect(c.fd, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0 &&
+        errno != EINPROGRESS)
+        throw Failure(Format("cannot connect u%d from 127.0.0.%d to %s:%d: %s%s", c.global, source,
+                             o_.host.c_str(), o_.port, strerror(errno),
+                             errno == EADDRNOTAVAIL ? " (lower --per-source)" : ""));
+}
+
+void Worker::FinishConnect(Client& c) {
+    int err = 0;
+    socklen_t len = sizeof err;
+    getsockopt(c.fd, SOL_SOCKET, SO_ERROR, &err, &len);
+    if (err != 0)
+        throw Failure(Format("cannot connect to %s:%d: %s (is the server running?)",
+                             o_.host.c_str(), o_.port, strerror(err)));
+    c.connecting = false;
+    c.connected = true;
+    ++connected_;
+}
+
+void Worker::Join() {
+    Ctl go = Expect(kGo);
+    WaitUntil(go.t[0]);
+    for (Client& c : clients_) {
+        if (!o_.join_all && c.global != 0) continue;
+        c.joining = true;
+        ++joiners_;
+        Write(c, "CON" + std::string(1, kSep) + "u" + std::to_string(c.global) + kEnd);
+    }
+    WaitFor([&] { return lsts_ == joiners_; }, NowNs() + Ns(o_.timeout),
+            [&] { return Format("%d of %d clients have their LST", lsts_, joiners_); });
+    if (o_.scenario == "storm") {
+        Ctl done;
+        done.cmd = kDone;
+        done.t[0] = first_lst_;
+        done.t[1] = last_lst_;
+        done.n[0] = uint64_t(lsts_);
+        done.n[1] = ents_;
+        done.n[2] = bytes_in_;
+        Report(done);
+        return;
+    }
+    // Let the joins' "ENT" traffic die down so that it does not blur what comes next.
+    WaitFor([&] { return NowNs() - last_byte_ >= kQuietNs; }, NowNs() + Ns(o_.timeout),
+            [] { return std::string("the server kept sending after the joins"); });
+    Ctl joined;
+    joined.cmd = kJoined;
+    joined.t[0] = last_lst_;
+    Report(joined);
+}
+
+void Worker::Relay() {
+    const size_t senders = size_t(o_.senders);
+    next_seq_.assign(clients_.size() * senders, 0);
+    Ctl start = Expect(kStart);
+    WaitUntil(start.t[0]);
+    sending_ = true;
+    for (Client& c : clients_)
+        if (c.sender >= 0) TopUp(c);
+    WaitUntil(start.t[1]);
+    const int64_t window_from = NowNs();
+    const uint64_t deliveries_from = deliveries_;
+    WaitUntil(start.t[2]);
+    const int64_t window_to = NowNs();
+    const uint64_t window_deliveries = deliveries_ - deliveries_from;
+    sending_ = false;
+
+    Ctl sent;
+    sent.cmd = kSent;
+    for (const Client& c : clients_)
+        if (c.sender >= 0) sent.per_sender[c.sender] = uint32_t(c.sent);
+    Report(sent);
+
+    Ctl expect = Expect(kExpect);
+    totals_.assign(expect.per_sender, expect.per_sender + senders);
+    complete_pairs_ = 0;
+    for (size_t i = 0; i < next_seq_.size(); ++i)
+        if (next_seq_[i] == totals_[i % senders]) ++complete_pairs_;
+    const uint64_t all_pairs = next_seq_.size();
+    if (complete_pairs_ == all_pairs) complete_at_ = NowNs();
+    const int64_t drain_deadline = NowNs() + Ns(o_.timeout);
+    while (complete_pairs_ < all_pairs && NowNs() < drain_deadline) Pump(drain_deadline);
+
+    uint64_t incomplete = 0;
+    for (size_t i = 0; i < clients_.size(); ++i) {
+        for (size_t s = 0; s < senders; ++s) {
+            if (next_seq_[i * senders + s] != totals_[s]) {
+                ++incomplete;
+                break;
+            }
+        }
+    }
+    Ctl done;
+    done.cmd = kDone;
+    done.t[0] = window_from;
+    done.t[1] = window_to;
+    done.t[2] = complete_pairs_ == all_pairs ? complete_at_ : 0;
+    done.n[0] = deliveries_;
+    done.n[1] = window_deliveries;
+    done.n[2] = incomplete;
+    done.n[3] = order_errors_;
+    Report(done);
+}
+
+void Worker::Broadcasts() {
+    for (;;) {
+        Ctl round = Expect(kRound);
+        round_ = round.arg;
+        round_readers_ = 0;
+        WaitUntil(round.t[0]);
+        int64_t sent_at = 0;
+        if (first_ == 0) {
+            // The whole message is 40 bytes on the wire: 14 of framing and names, 26 of text.
+            std::string text = "B" + std::to_string(round_) + ".";
+            text.resize(26, 'x');
+            sent_at = NowNs();
+            Write(clients_[0], "MSG" + std::string(1, kSep) + "u0" + kSep + text + kSep + "&All" +
+                                   kEnd);
+        }
+        WaitFor([&] { return round_readers_ == count_; }, NowNs() + Ns(o_.timeout), [&] {
+            return Format("round %d: %d of %d clients read the message", round_, round_readers_,
+                          count_);
+        });
+        Ctl done;
+        done.cmd = kRoundDone;
+        done.arg = round_;
+        done.t[0] = round_last_;
+        done.t[1] = sent_at;
+        Report(done);
+    }
+}
+
+void Worker::Pump(int64_t wake_at) {
+    static epoll_event events[1024];
+    int64_t wait_ns = std::clamp<int64_t>(wake_at - NowNs(), 0, 100'000'000);
+    int timeout_ms = int((wait_ns + 999'999) / 1'000'000);
+    int n = epoll_wait(epoll_, events, 1024, timeout_ms);
+    for (int i = 0; i < n; ++i) {
+        if (events[i].data.u64 == kCtlTag) {
+            Ctl c;
+            ssize_t got = recv(ctl_, &c, sizeof c, 0);
+            if (got == 0) throw Failure("the parent process is gone");
+            if (got == ssize_t(sizeof c)) inbox_.push_back(c);
+            continue;
+        }
+        Client& c = clients_[events[i].data.u64];
+        if (c.connecting) {
+            if (!(events[i].events & (EPOLLOUT | EPOLLERR | EPOLLHUP))) continue;
+            FinishConnect(c);
+        }
+        if (events[i].events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR))
+            Read(c, events[i].events);
+        if ((events[i].events & EPOLLOUT) && !c.out.empty()) Flush(c);
+    }
+}
+
+void Worker::WaitFor(const std::function<bool()>& done, int64_t deadline,
+                     const std::function<std::string()>& what) {
+    while (!done()) {
+        if (NowNs() >= deadline)
+            throw Failure(Format("timed out after %.0f s: ", o_.timeout) + what());
+        Pump(deadline);
+    }
+}
+
+Ctl Worker::Expect(Cmd cmd) {
+    // The parent bounds every phase itself; this deadline only catches a parent that hangs.
+    const int64_t deadline = NowNs() + Ns(4 * o_.timeout + o_.seconds + 10);
+    while (inbox_.empty()) {
+        if (NowNs() >= deadline) throw Failure("no word from the parent process");
+        Pump(deadline);
+    }
+    Ctl c = inbox_.front();
+    inbox_.pop_front();
+    if (c.cmd == kQuit && cmd != kQuit) throw QuitRequested{};
+    if (c.cmd != cmd) throw Failure(Format("unexpected control message %d", c.cmd));
+    return c;
+}
+
+void Worker::Read(Client& c, uint32_t events) {
+    static char buf[256 * 1024];
+    for (;;) {
+        ssize_t n = recv(c.fd, buf, sizeof buf, 0);
+        if (n > 0) {
+            bytes_in_ += uint64_t(n);
+            last_byte_ = NowNs();
+            Parse(c, buf, size_t(n));
+            // A short read drained the socket (edge-triggered), unless the peer also hung up.
+            if (size_t(n) < sizeof buf && !(events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR))) return;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) return;
+        throw Failure(Format("the server closed the connection of u%d (%s)", c.global,
+                             n == 0 ? "end of stream" : strerror(errno)));
+    }
+}
+
+void Worker::Parse(Client& c, const char* data, size_t n) {
+    const char* p = data;
+    const char* end = data + n;
+    if (!c.in.empty()) {
+        auto* e = static_cast<const char*>(memchr(p, kEnd, size_t(end - p)));
+        if (!e) {
+            c.in.append(p, end);
+            if (c.in.size() > kMaxIncomplete)
+                throw Failure(Format("u%d: over 16 MiB from the server without a terminator",
+                                     c.global));
+            return;
+        }
+        c.in.append(p, e);
+        OnMessage(c, c.in.data(), c.in.size());
+        c.in.clear();
+        p = e + 1;
+    }
+    while (p < end) {
+        auto* e = static_cast<const char*>(memchr(p, kEnd, size_t(end - p)));
+        if (!e) {
+            c.in.assign(p, end);
+            return;
+        }
+        OnMessage(c, p, size_t(e - p));
+        p = e + 1;
+    }
+}
+
+void Worker::OnMessage(Client& c, const char* p, size_t n) {
+    if (n < 3) {
+        ++other_;
+        return;
+    }
+    std::string_view cmd(p, 3);
+    if (cmd == "MSG") {
+        ++msgs_;
+        // "MSG" STX sender STX text STX addressee: find the text.
+        const char* end = p + n;
+        auto* s1 = static_cast<const char*>(memchr(p, kSep, n));
+        auto* s2 = s1 ? static_cast<const char*>(memchr(s1 + 1, kSep, size_t(end - s1 - 1)))
+                      : nullptr;
+        if (!s2 || s2 + 1 >= end) return;
+        const char* text = s2 + 1;
+        if (*text == 'R' && !next_seq_.empty()) {
+            OnRelayed(c, text + 1, end);
+        } else if (*text == 'B' && round_ >= 0) {
+            if (atoi(text + 1) == round_ && c.round_seen != round_) {
+                c.round_seen = round_;
+                ++round_readers_;
+                round_last_ = NowNs();
+            }
+        }
+    } else if (cmd == "LST") {
+        if (c.joining && !c.got_lst) {
+            c.got_lst = true;
+            ++lsts_;
+            last_lst_ = NowNs();
+            if (lsts_ == 1) first_lst_ = last_lst_;
+        }
+    } else if (cmd == "ENT") {
+        ++ents_;
+    } else if (cmd == "LEA") {
+        ++leas_;
+    } else {
+        ++other_;
+    }
+}
+
+// text: "<sender>.<seq>." after the 'R'. Each sender's messages must come in order, once each.
+void Worker::OnRelayed(Client& c, const char* text, const char* end) {
+    uint32_t sender = 0, seq = 0;
+    const char* p = text;
+    while (p < end && *p >= '0' && *p <= '9') sender = sender * 10 + uint32_t(*p++ - '0');
+    if (p >= end || *p++ != '.' || sender >= uint32_t(o_.senders)) return;
+    while (p < end && *p >= '0' && *p <= '9') seq = seq * 10 + uint32_t(*p++ - '0');
+    ++deliveries_;
+    const size_t senders = size_t(o_.senders);
+    uint32_t& due = next_seq_[size_t(&c - clients_.data()) * senders + sender];
+    if (seq != due) ++order_errors_;
+    due = seq + 1;
+    if (!totals_.empty() && due == totals_[sender] && ++complete_pairs_ == next_seq_.size())
+        complete_at_ = NowNs();
+    if (c.sender == int(sender)) {
+        c.acked = std::max<uint64_t>(c.acked, uint64_t(seq) + 1);
+        TopUp(c);
+    }
+}
+
+void Worker::TopUp(Client& c) {
+    if (!sending_) return;
+    char msg[96];
+    size_t before = c.out.size();
+    while (c.sent - c.acked < uint64_t(o_.window)) {
+        int len = snprintf(msg, sizeof msg, "MSG%cu%d%cR%d.%llu.relay-payload%c&All%c", kSep,
+                           c.global, kSep, c.sender, static_cast<unsigned long long>(c.sent), kSep,
+                           kEnd);
+        c.out.append(msg, size_t(len));
+        ++c.sent;
+    }
+    if (c.out.size() != before) Flush(c);
+}
+
+void Worker::Write(Client& c, std::string_view bytes) {
+    c.out.append(bytes);
+    Flush(c);
+}
+
+void Worker::Flush(Client& c) {
+    while (!c.out.empty()) {
+        ssize_t n = send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL);
+        if (n > 0) {
+            c.out.erase(0, size_t(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) return;  // the rest goes on the next EPOLLOUT edge
+        throw Failure(Format("the server closed the connection of u%d (write: %s)", c.global,
+                             strerror(errno)));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parent: starts the workers, runs the phases, prints the results
+
+std::vector<pid_t> g_workers;
+
+void KillWorkers() {
+    for (pid_t pid : g_workers) kill(pid, SIGKILL);
+    for (pid_t pid : g_workers) waitpid(pid, nullptr, 0);
+    g_workers.clear();
+}
+
+void OnAlarm(int) {
+    static const char msg[] = "loadgen: error: overall time limit reached, stopping\n";
+    (void)!write(2, msg, sizeof msg - 1);
+    for (pid_t pid : g_workers) kill(pid, SIGKILL);
+    _exit(1);
+}
+
+class Parent {
+public:
+    explicit Parent(const Options& o) : o_(o) {}
+    int Run();
+
+private:
+    void Spawn(int procs);
+    void ToAll(Ctl c) {
+        for (int fd : ctl_) SendCtl(fd, c);
+    }
+    std::vector<Ctl> Gather(Cmd cmd, int64_t deadline, const char* what);
+    void WaitAccepted(int64_t deadline);
+    void Quit();
+    int Storm(int64_t go);
+    int Relay(int64_t go);
+    int Broadcast(int64_t go);
+
+    const Options& o_;
+    std::vector<int> ctl_;
+    int64_t started_ = 0, accepted_ = 0;
+};
+
+void Parent::Spawn(int procs) {
+    const int per = (o_.clients + procs - 1) / procs;
+    const pid_t parent = getpid();
+    for (int w = 0; w < procs; ++w) {
+        int first = w * per;
+        int count = std::min(per, o_.clients - first);
+        if (count <= 0) break;
+        int pair[2];
+        if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0)
+            throw Failure(Format("socketpair: %s", strerror(errno)));
+        fflush(nullptr);
+        pid_t pid = fork();
+        if (pid < 0) throw Failure(Format("fork: %s", strerror(errno)));
+        if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent) _exit(1);
+            alarm(0);
+            for (int fd : ctl_) close(fd);
+            close(pair[0]);
+            Worker worker(o_, first, count, pair[1]);
+            _exit(worker.Run());
+        }
+        close(pair[1]);
+        ctl_.push_back(pair[0]);
+        g_workers.push_back(pid);
+    }
+}
+
+std::vector<Ctl> Parent::Gather(Cmd cmd, int64_t deadline, const char* what) {
+    std::vector<Ctl> got(ctl_.size());
+    std::vector<bool> have(ctl_.size(), false);
+    size_t missing = ctl_.size();
+    std::vector<pollfd> fds(ctl_.size());
+    while (missing > 0) {
+        int64_t left = deadline - NowNs();
+        if (left <= 0)
+            throw Failure(Format("timed out waiting for %s (%zu of %zu workers not done)", what,
+                                 missing, ctl_.size()));
+        for (size_t i = 0; i < ctl_.size(); ++i) fds[i] = {ctl_[i], POLLIN, 0};
+        int n = poll(fds.data(), fds.size(), int(std::min<int64_t>(left / 1'000'000 + 1, 1000)));
+        if (n < 0 && errno != EINTR) throw Failure(Format("poll: %s", strerror(errno)));
+        for (size_t i = 0; n > 0 && i < ctl_.size(); ++i) {
+            if (!fds[i].revents) continue;
+            Ctl c;
+            ssize_t len = recv(ctl_[i], &c, sizeof c, 0);
+            if (len <= 0) throw Failure(Format("worker %zu died", i));
+            if (c.cmd == kError) throw Failure(c.text);
+            if (c.cmd != cmd || have[i])
+                throw Failure(Format("worker %zu: unexpected message %d", i, c.cmd));
+            got[i] = c;
+            have[i] = true;
+            --missing;
+        }
+    }
+    return got;
+}
+
+void Parent::WaitAccepted(int64_t deadline) {
+    for (;;) {
+        long pending = PendingAccepts(uint16_t(o_.port));
+        if (pending == 0) break;
+        if (pending < 0) {
+            // Cannot see the accept queue here: give the server a moment instead.
+            usleep(200'000);
+            break;
+        }
+        if (NowNs() > deadline)
+            throw Failure(Format("timed out: the server left %ld connections unaccepted", pending));
+        usleep(2'000);
+    }
+    accepted_ = NowNs();
+}
+
+void Parent::Quit() {
+    Ctl q;
+    q.cmd = kQuit;
+    ToAll(q);
+    // Workers close their sockets and exit at once; give them a bounded moment.
+    const int64_t deadline = NowNs() + 10'000'000'000;
+    for (pid_t& pid : g_workers) {
+        while (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0 && NowNs() < deadline) usleep(5'000);
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, WNOHANG);
+    }
+    g_workers.clear();
+}
+
+int Parent::Run() {
+    rlimit lim{};
+    getrlimit(RLIMIT_NOFILE, &lim);
+    lim.rlim_cur = lim.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &lim);
+    const int per_process = int(std::min<rlim_t>(kMaxPerProcess, lim.rlim_cur - 64));
+    const int procs =
+        std::max(o_.procs, (o_.clients + per_process - 1) / std::max(per_process, 1));
+    if (per_process < 1 || (o_.clients + procs - 1) / procs > per_process)
+        throw Failure("the open-file limit is too low for this many clients per process");
+    // Every phase is bounded by --timeout; this catches anything that is not.
+    signal(SIGALRM, OnAlarm);
+    alarm(unsigned(8 * o_.timeout + o_.seconds + o_.rounds * o_.timeout + 30));
+
+    const int last_source = o_.source_base + (o_.clients - 1) / o_.per_source;
+    printf("%s: %d clients -> %s:%d, %d process%s, sources 127.0.0.%d-127.0.0.%d\n",
+           o_.scenario.c_str(), o_.clients, o_.host.c_str(), o_.port, procs,
+           procs == 1 ? "" : "es", o_.source_base, last_source);
+    started_ = NowNs();
+    Spawn(procs);
+    const int64_t deadline = NowNs() + Ns(o_.timeout + 5);
+    auto ready = Gather(kReady, deadline, "every connection");
+    WaitAccepted(deadline);
+    const double connect_s = Sec(accepted_ - started_);
+    printf("  connect: %d connections accepted in %.3f s (%.0f/s)\n", o_.clients, connect_s,
+           o_.clients / connect_s);
+    const int64_t go = NowNs() + 20'000'000;
+    Ctl c;
+    c.cmd = kGo;
+    c.t[0] = go;
+    ToAll(c);
+    int status = o_.scenario == "storm" ? Storm(go) : o_.scenario == "relay" ? Relay(go)
+                                                                            : Broadcast(go);
+    Quit();
+    return status;
+}
+
+int Parent::Storm(int64_t go) {
+    auto done = Gather(kDone, NowNs() + Ns(o_.timeout + 5), "every client's LST");
+    int64_t first = INT64_MAX, last = 0;
+    uint64_t ents = 0, bytes = 0;
+    for (const Ctl& d : done) {
+        first = std::min(first, d.t[0]);
+        last = std::max(last, d.t[1]);
+        ents += d.n[1];
+        bytes += d.n[2];
+    }
+    const double join_s = Sec(last - go);
+    printf("  join:    every client had its LST %.3f s after the joins were sent (%.0f joins/s); "
+           "first LST after %.4f s\n",
+           join_s, o_.clients / join_s, Sec(first - go));
+    printf("  read:    %.1f MiB, %llu ENT by then\n", double(bytes) / (1 << 20),
+           static_cast<unsigned long long>(ents));
+    printf("result scenario=storm clients=%d connect_s=%.3f join_s=%.3f joins_per_s=%.0f\n",
+           o_.clients, Sec(accepted_ - started_), join_s, o_.clients / join_s);
+    return 0;
+}
+
+int Parent::Relay(int64_t go) {
+    auto joined = Gather(kJoined, NowNs() + Ns(o_.timeout + 5), "the joins");
+    int64_t last_lst = 0;
+    for (const Ctl& j : joined) last_lst = std::max(last_lst, j.t[0]);
+    printf("  join:    every client had its LST %.3f s after the joins were sent\n",
+           Sec(last_lst - go));
+
+    Ctl start;
+    start.cmd = kStart;
+    start.t[0] = NowNs() + 20'000'000;
+    start.t[1] = start.t[0] + Ns(o_.warmup);
+    start.t[2] = start.t[0] + Ns(o_.seconds);
+    ToAll(start);
+    auto sent = Gather(kSent, start.t[2] + Ns(o_.timeout + 5), "the senders");
+    Ctl expect;
+    expect.cmd = kExpect;
+    uint64_t messages = 0;
+    for (const Ctl& s : sent) {
+        for (int k = 0; k < o_.senders; ++k) expect.per_sender[k] += s.per_sender[k];
+    }
+    for (int k = 0; k < o_.senders; ++k) messages += expect.per_sender[k];
+    ToAll(expect);
+    auto done = Gather(kDone, NowNs() + Ns(o_.timeout + 5), "the relayed messages");
+
+    double window_rate = 0;
+    uint64_t deliveries = 0, incomplete = 0, order_errors = 0;
+    int64_t complete_at = 0;
+    bool complete = true;
+    for (const Ctl& d : done) {
+        window_rate += double(d.n[1]) / Sec(d.t[1] - d.t[0]);
+        deliveries += d.n[0];
+        incomplete += d.n[2];
+        order_errors += d.n[3];
+        if (d.t[2] == 0) complete = false;
+        complete_at = std::max(complete_at, d.t[2]);
+    }
+    const uint64_t expected = messages * uint64_t(o_.clients);
+    const double until_complete = complete ? double(expected) / Sec(complete_at - start.t[0]) : 0;
+    printf("  relay:   %d senders, window %d, %.1f s: %llu messages sent, %llu deliveries\n",
+           o_.senders, o_.window, o_.seconds, static_cast<unsigned long long>(messages),
+           static_cast<unsigned long long>(deliveries));
+    printf("  rate:    %.0f deliveries/s over the measuring window (%.1f s to %.1f s)\n",
+           window_rate, o_.warmup, o_.seconds);
+    if (complete)
+        printf("           %.0f deliveries/s until every client had every message (%.3f s)\n",
+               until_complete, Sec(complete_at - start.t[0]));
+    printf("  check:   %s; %llu clients incomplete, %llu out of order or repeated\n",
+           complete && order_errors == 0 ? "every client read every message once, in order"
+                                         : "FAILED",
+           static_cast<unsigned long long>(incomplete),
+           static_cast<unsigned long long>(order_errors));
+    printf("result scenario=relay clients=%d senders=%d seconds=%.1f window_rate=%.0f "
+           "complete_rate=%.0f messages=%llu complete=%d order_errors=%llu\n",
+           o_.clients, o_.senders, o_.seconds, window_rate, until_complete,
+           static_cast<unsigned long long>(messages), complete ? 1 : 0,
+           static_cast<unsigned long long>(order_errors));
+    return complete && order_errors == 0 ? 0 : 4;
+}
+
+int Parent::Broadcast(int64_t go) {
+    auto joined = Gather(kJoined, NowNs() + Ns(o_.timeout + 5), "the joins");
+    int64_t last_lst = 0;
+    for (const Ctl& j : joined) last_lst = std::max(last_lst, j.t[0]);
+    printf("  join:    %s had its LST %.3f s after the joins were sent\n",
+           o_.join_all ? "every client" : "the sender", Sec(last_lst - go));
+    std::vector<double> times;
+    for (int r = 0; r < o_.rounds; ++r) {
+        Ctl round;
+        round.cmd = kRound;
+        round.arg = r;
+        round.t[0] = NowNs() + 5'000'000;
+        ToAll(round);
+        auto done = Gather(kRoundDone, NowNs() + Ns(o_.timeout + 5), "a broadcast round");
+        int64_t sent_at = 0, last = 0;
+        for (const Ctl& d : done) {
+            sent_at = std::max(sent_at, d.t[1]);
+            last = std::max(last, d.t[0]);
+        }
+        times.push_back(Sec(last - sent_at) * 1e3);
+    }
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted.size() % 2 ? sorted[sorted.size() / 2]
+                                             : (sorted[sorted.size() / 2 - 1] +
+                                                sorted[sorted.size() / 2]) / 2;
+    std::string all;
+    for (double t : times) all += Format(" %.2f", t);
+    printf("  rounds:  ms until every client read the 40-byte message:%s\n", all.c_str());
+    printf("  median:  %.2f ms (min %.2f, max %.2f)\n", median, sorted.front(), sorted.back());
+    printf("result scenario=broadcast clients=%d rounds=%d median_ms=%.2f min_ms=%.2f "
+           "max_ms=%.2f\n",
+           o_.clients, o_.rounds, median, sorted.front(), sorted.back());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = ParseOptions(argc, argv);
+    signal(SIGPIPE, SIG_IGN);
+    setvbuf(stdout, nullptr, _IOLBF, 0);
+    Parent parent(options);
+    try {
+        return parent.Run();
+    } catch (const Failure& e) {
+        fprintf(stderr, "loadgen: error: %s\n", e.what());
+        KillWorkers();
+        return 1;
+    }
+}
