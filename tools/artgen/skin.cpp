@@ -17,7 +17,7 @@ namespace art {
 
 namespace {
 
-// Card edges, one pixel outside the control each way (the controls keep their own borders).
+// A rectangle `margin` pixels outside a control on every side.
 QRectF around(const QRect& control, int margin) {
     return QRectF(control).adjusted(-margin, -margin, margin, margin);
 }
@@ -45,9 +45,11 @@ void drawTitle(QPainter& p) {
     p.drawText(chip, Qt::AlignCenter, QStringLiteral("TCP port 6677"));
 }
 
-// The chat log's card: white, exactly around rtbChat.
+// The chat log's card: its one-pixel edge rings rtbChat exactly, so the log needs no frame of
+// its own. The corners are barely rounded: the square control covers everything inside the
+// ring, and a larger radius would leave the ring broken at the corners.
 void drawChatCard(QPainter& p) {
-    drawCard(p, around(kChatRect, 1), 6, colour::card);
+    drawCard(p, around(kChatRect, 1), 2, colour::card);
 }
 
 // The message box's card reaches the left edge of the chat card and the top of the Send button;
