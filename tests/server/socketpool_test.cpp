@@ -1,0 +1,109 @@
+// The socket pool's rules, on a recorded socket facility: a process here may
+// hold 20000 descriptors at most, so a full pool of 32766 cannot be real.
+#include <gtest/gtest.h>
+
+#include <QList>
+#include <vector>
+
+#include "server/chatserver.h"
+#include "support/qtprinters.h"
+#include "support/recordingconsole.h"
+
+using platform::SocketControl;
+
+namespace {
+
+class RecordedSockets : public SocketControl {
+public:
+    RecordedSockets() { states.push_back(Closed); }
+    int UBound() const override { return int(states.size()) - 1; }
+    void Load(int index) override {
+        if (index >= int(states.size())) states.resize(std::size_t(index) + 1, Closed);
+    }
+    void Unload(int index) override {
+        states.at(std::size_t(index)) = kAbsent;
+        while (states.size() > 1 && states.back() == kAbsent) states.pop_back();
+    }
+    int State(int index) const override { return states.at(std::size_t(index)); }
+    void Close(int index) override { states.at(std::size_t(index)) = Closed; }
+    void SetLocalPort(int, quint16) override {}
+    quint16 LocalPort(int) const override { return 0; }
+    bool Listen(int, QString*) override { return true; }
+    bool Accept(int index, qintptr) override {
+        states.at(std::size_t(index)) = Connected;
+        return true;
+    }
+    bool SendData(int index, const QByteArray&) override {
+        sends << index;
+        return State(index) == Connected;
+    }
+    QByteArray GetData(int) override { return {}; }
+    QString LocalIP(int) const override { return "10.0.0.1"; }
+    QString RemoteHostIP(int index) const override { return QString("peer%1").arg(index); }
+    quint32 Serial(int) const override { return 0; }
+    void Drop(int) override {}
+
+    static constexpr int kAbsent = -1;
+    std::vector<int> states;
+    QList<int> sends;
+};
+
+class SocketPool : public ::testing::Test {
+protected:
+    void SetUp() override { server.Attach(&sockets, nullptr); }
+    void connect(int count) {
+        for (int i = 0; i < count; ++i) server.ConnectionRequest(0, 1000 + i);
+    }
+    testsupport::RecordingConsole console;
+    RecordedSockets sockets;
+    server::ChatServer server{&console};
+};
+
+TEST_F(SocketPool, FirstConnectionTakesSocketOneAndGrowsTheTable) {
+    EXPECT_EQ(server.ClientsUpperBound(), 0);
+    connect(1);
+    EXPECT_EQ(sockets.UBound(), 1);
+    EXPECT_EQ(server.ClientsUpperBound(), 1);
+    EXPECT_EQ(server.Clients[1].RemoteIP, "peer1");
+    EXPECT_EQ(console.log, QStringList{"system 800000 > peer1 connected!"});
+}
+
+TEST_F(SocketPool, TheFirstClosedSocketIsReused) {
+    connect(3);
+    sockets.Close(2);
+    EXPECT_EQ(server.AcceptClient(7), 2);
+    EXPECT_EQ(sockets.UBound(), 3);
+    EXPECT_EQ(server.ClientsUpperBound(), 3);
+}
+
+TEST_F(SocketPool, FullPoolRefusesWithoutATrace) {
+    connect(SocketControl::kMaxIndex);
+    ASSERT_EQ(sockets.UBound(), 32766);
+    console.log.clear();
+    EXPECT_EQ(server.FindFreeSocket(), 0);
+    server.ConnectionRequest(0, 99);
+    EXPECT_TRUE(console.log.isEmpty());
+    EXPECT_EQ(sockets.UBound(), 32766);
+    sockets.Close(32000);
+    EXPECT_EQ(server.FindFreeSocket(), 32000);
+}
+
+TEST_F(SocketPool, BroadcastTriesEveryClientSocketInAscendingOrder) {
+    server.Broadcast("x");
+    EXPECT_TRUE(sockets.sends.isEmpty());  // the listener alone never sends
+    connect(5);
+    sockets.Close(2);
+    sockets.Close(4);
+    server.Broadcast("x");
+    EXPECT_EQ(sockets.sends, (QList<int>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(SocketPool, CloseAllSocketsLeavesTheListenerAlone) {
+    connect(4);
+    server.CloseAllSockets();
+    EXPECT_EQ(sockets.UBound(), 0);
+    EXPECT_EQ(server.ClientsUpperBound(), 0);
+    EXPECT_TRUE(server.Clients.empty());
+}
+
+}  // namespace
