@@ -17,7 +17,9 @@ constexpr ColorRef kRed = 0x0000FF;
 constexpr ColorRef kGreen = 0x00FF00;
 constexpr ColorRef kBlue = 0xFF0000;
 
-ColorRef at(const Surface& s, int x, int y) { return platform::fromQColor(s.image().pixel(x, y)); }
+ColorRef at(const Surface& s, int x, int y) {
+    return platform::fromQColor(s.image().pixel(x, y));
+}
 
 // A surface whose every pixel differs from its neighbours, so that an
 // operation that touches the wrong pixel shows.
@@ -143,9 +145,9 @@ TEST(Surface, FocusRectInvertsAlternatePixelsAndTwiceRestores) {
         s.DrawFocusRect(c.left, c.top, c.right, c.bottom);
         for (int y = 0; y < 16; ++y) {
             for (int x = 0; x < 20; ++x) {
-                const bool border = x >= c.left && x < c.right && y >= c.top && y < c.bottom &&
-                                    (x == c.left || x == c.right - 1 || y == c.top ||
-                                     y == c.bottom - 1);
+                const bool border =
+                    x >= c.left && x < c.right && y >= c.top && y < c.bottom &&
+                    (x == c.left || x == c.right - 1 || y == c.top || y == c.bottom - 1);
                 const bool dot = border && (x + y) % 2 == 0;
                 const QRgb want = dot ? (before.pixel(x, y) ^ 0x00FFFFFF) : before.pixel(x, y);
                 ASSERT_EQ(s.image().pixel(x, y), want) << c.name << " at " << x << "," << y;
