@@ -259,6 +259,7 @@ void SendCtl(int fd, const Ctl& c) {
 struct Client {
     int fd = -1;
     int global = 0;  // client number across all workers; its name is "u<global>"
+    int local = 0;   // index in this worker's table
     bool connecting = false;
     bool connected = false;
     bool joining = false;
@@ -339,6 +340,7 @@ int Worker::Run() {
         clients_.resize(size_t(count_));
         for (int i = 0; i < count_; ++i) {
             clients_[size_t(i)].global = first_ + i;
+            clients_[size_t(i)].local = i;
             if (o_.scenario == "relay" && first_ + i < o_.senders)
                 clients_[size_t(i)].sender = first_ + i;
         }
@@ -405,7 +407,7 @@ void Worker::StartConnect(Client& c) {
         throw Failure(Format("bind to 127.0.0.%d: %s", source, strerror(errno)));
     epoll_event ev{};
     ev.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
-    ev.data.u64 = uint64_t(&c - clients_.data());
+    ev.data.u64 = uint64_t(c.local);
     epoll_ctl(epoll_, EPOLL_CTL_ADD, c.fd, &ev);
     sockaddr_in server{};
     server.sin_family = AF_INET;
@@ -645,13 +647,12 @@ void Worker::OnMessage(Client& c, const char* p, size_t n) {
     std::string_view cmd(p, 3);
     if (cmd == "MSG") {
         ++msgs_;
-        // "MSG" STX sender STX text STX addressee: find the text.
+        // "MSG" STX sender STX text STX addressee: find the text. The fields are a few bytes
+        // long, and a plain loop beats calling memchr here, millions of times a second.
         const char* end = p + n;
-        auto* s1 = static_cast<const char*>(memchr(p, kSep, n));
-        auto* s2 = s1 ? static_cast<const char*>(memchr(s1 + 1, kSep, size_t(end - s1 - 1)))
-                      : nullptr;
-        if (!s2 || s2 + 1 >= end) return;
-        const char* text = s2 + 1;
+        const char* text = p + 3;
+        for (int seps = 0; seps < 2 && text < end; ++text) seps += *text == kSep;
+        if (text >= end) return;
         if (*text == 'R' && !next_seq_.empty()) {
             OnRelayed(c, text + 1, end);
         } else if (*text == 'B' && round_ >= 0) {
@@ -686,7 +687,7 @@ void Worker::OnRelayed(Client& c, const char* text, const char* end) {
     while (p < end && *p >= '0' && *p <= '9') seq = seq * 10 + uint32_t(*p++ - '0');
     ++deliveries_;
     const size_t senders = size_t(o_.senders);
-    uint32_t& due = next_seq_[size_t(&c - clients_.data()) * senders + sender];
+    uint32_t& due = next_seq_[size_t(c.local) * senders + sender];
     if (seq != due) ++order_errors_;
     due = seq + 1;
     if (!totals_.empty() && due == totals_[sender] && ++complete_pairs_ == next_seq_.size())
