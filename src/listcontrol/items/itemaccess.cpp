@@ -48,7 +48,7 @@ void McListBox::Clear() {
     if (state_.Mode != 0) return;
     store_.clear();
     ResetSelection();
-    back_.fill(Qt::transparent);
+    surface_.Clear(platform::ColorRef(TranslateColor(state_.BackColor)) & 0xFFFFFF);
     Refresh();
 }
 

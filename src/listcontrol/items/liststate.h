@@ -5,11 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include "listcontrol/paint/colours.h"
 #include "platform/picture.h"
-
-// A colour as the list's properties hold it: 0x00BBGGRR (red in the low byte),
-// or 0x800000nn for system colour nn, translated only where it is drawn.
-using OleColor = quint32;
 
 // The settings and working fields of one list control. The initialisers are the
 // defaults of a control newly placed on a window; loading saved settings
@@ -60,5 +57,7 @@ struct ListState {
     int ContentRight = 0;
     int SelAnchor = 0;
     int LastMoveIndex = -1;
+    bool MouseInside = false;
+    int TipRow = -100;  // visible row the tooltip shows; -100 hidden
     QList<int> SelectedItems;  // public indexes, in the order they were added
 };

@@ -1,73 +1,43 @@
-// McListBox: construction, the deferred refresh, Refresh, and the widget's events.
+// McListBox: creation and end, Refresh, the deferred-refresh timer, and the
+// widget events that show the back image.
 #include "listcontrol/items/mclistbox.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QTimerEvent>
-#include <cmath>
+#include <algorithm>
 
-McListBox::McListBox(QWidget* parent, bool userMode) : QWidget(parent), userMode_(userMode) {
-    // A newly placed control: the defaults of ListState, the container's font.
-    state_.Font = parent ? parent->font() : QApplication::font();
-    setFont(state_.Font);
+#include "listcontrol/input/scrolladapter.h"
+
+McListBox::McListBox(QWidget* parent, bool userMode)
+    : QWidget(parent), scroll_(std::make_unique<ScrollAdapter>(this)), userMode_(userMode) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    // Created as a newly placed control; ReadProperties afterwards replaces
+    // these defaults with saved settings.
+    InitProperties();
 }
 
 McListBox::~McListBox() {
-    // The control ends: stop the timer and drop the items. No repaint: the image
-    // strip the icons come from may already be gone, and nothing would be seen.
+    // The control ends: stop the timer, release the bars and drop the items.
+    // No repaint: the image strip the icons come from may already be gone.
     stopRefreshTimer();
+    hooked_ = false;
+    scroll_->ReleaseScrollBars();
     store_.clear();
     ResetSelection();
-}
-
-void McListBox::setMode(int mode) {
-    if (mode == state_.Mode) return;
-    state_.Mode = mode;
-    emit PropertyChanged(QStringLiteral("Mode"));
-    if (mode != 0) {
-        FillFromFolder();
-    } else {
-        Clear();
-    }
-    Refresh();
-}
-
-void McListBox::setAutoRefresh(bool value) {
-    state_.AutoRefresh = value;
-    emit PropertyChanged(QStringLiteral("AutoRefresh"));
-    if (value) Refresh();
-}
-
-void McListBox::setSortOrder(int order) {
-    state_.SortOrder = order;
-    emit PropertyChanged(QStringLiteral("SortOrder"));
-    SortItems(order);
-    Redraw();
-}
-
-void McListBox::setShowIcon(bool value) {
-    state_.ShowIcon = value;
-    emit PropertyChanged(QStringLiteral("ShowIcon"));
-    Redraw();
-}
-
-void McListBox::FillFromFolder() {
-    store_.clear();
-    ResetSelection();
-    // The folder listing of the file modes plugs in here; the plain list adds nothing.
 }
 
 void McListBox::Refresh() {
-    const int scaleHeight = contentsRect().height();
+    // A RowHeight of 0 or less skips the rows and the vertical bar; sorting and
+    // painting still run and VisibleRows keeps its earlier value.
     if (state_.RowHeight > 0) {
-        state_.VisibleRows = std::max(1, scaleHeight / state_.RowHeight);
+        state_.VisibleRows = std::max(1, ScaleHeight() / state_.RowHeight);
+        configureVerticalBar();
     }
-    // A RowHeight of 0 leaves VisibleRows as it was; sorting and painting still run.
     SortItems(state_.SortOrder);
     Redraw();
+    followInnerSize();
 }
 
 // --- deferred refresh: one Refresh five timer ticks after the last AddItem ---
@@ -84,36 +54,50 @@ void McListBox::stopRefreshTimer() {
     refreshTimerId_ = 0;
 }
 
-void McListBox::refreshTick() {
-    if (++state_.RefreshTicks < 5) return;
-    stopRefreshTimer();
-    state_.RefreshTicks = 0;
-    Refresh();
-}
-
-void McListBox::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == refreshTimerId_ && refreshTimerId_ != 0) {
-        refreshTick();
-        return;
-    }
-    QWidget::timerEvent(event);
-}
-
 // --- widget events ---
 
 void McListBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QRect inner = contentsRect();
+    const QRect inner = innerRect();
+    // The corner between two shown bars, and any area the back image does not
+    // cover yet, in the window colour.
     painter.fillRect(rect(), palette().window());
-    painter.drawImage(inner.topLeft(), back_);
+    painter.drawImage(inner.topLeft(), surface_.image());
+    // The frame: a thin edge in one shade, or a sunken edge of two lines
+    // (dark above and left, light below and right).
+    const int f = frameWidth();
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    if (f == 1) {
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawRect(r);
+    } else if (f >= 2) {
+        const QColor shades[2][2] = {{palette().color(QPalette::Mid), palette().color(QPalette::Light)},
+                                     {palette().color(QPalette::Dark), palette().color(QPalette::Midlight)}};
+        for (int k = 0; k < 2; ++k) {
+            const QRect e = r.adjusted(k, k, -k, -k);
+            painter.setPen(shades[k][0]);
+            painter.drawLine(e.topLeft(), e.topRight());
+            painter.drawLine(e.topLeft(), e.bottomLeft());
+            painter.setPen(shades[k][1]);
+            painter.drawLine(e.bottomLeft(), e.bottomRight());
+            painter.drawLine(e.topRight(), e.bottomRight());
+        }
+    }
 }
 
 void McListBox::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    layoutBars();
     Refresh();
 }
 
-void McListBox::SortItems(int order) {
-    if (state_.Mode != 0 || order == 0) return;
-    store_.sort(order);
+void McListBox::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    state_.HasFocus = true;  // the next paint shows the focused colours
+}
+
+void McListBox::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    state_.HasFocus = false;
+    Redraw();
 }

@@ -1,30 +1,156 @@
 // McListBox: the owner-drawn list control (items with text, icon and bold flag).
 #pragma once
 
-#include <QImage>
+#include <QStringList>
 #include <QWidget>
+#include <memory>
 
 #include "listcontrol/items/itemstore.h"
 #include "listcontrol/items/listboxerror.h"
 #include "listcontrol/items/liststate.h"
+#include "platform/surface.h"
 
 namespace platform {
 class ImageSource;
-}
+class PropertyBag;
+}  // namespace platform
+class ScrollAdapter;
 
 // Public indexes count from 0. Members that check their arguments return a
-// fallback (List gives "", Text gives ""); the others throw McListBoxError and
-// leave the list as it was. Nothing here pumps events or re-enters the caller,
-// except that Refresh and Redraw repaint synchronously.
+// fallback (List gives "", Text gives "", the ListIndex setter ignores an index
+// outside the list); the others throw McListBoxError and leave the list as it
+// was. Painting never throws: a failure ends that paint where it happened.
+//
+// Setters follow three patterns: "standard" stores, emits PropertyChanged with
+// the property's name and repaints (Redraw); "refreshing" does the same with
+// Refresh; "file" empties and refills the list from its folder, then Refresh.
+//
+// Re-entrancy: nothing here pumps events except the FlatScrollBar setter,
+// which lets pending window events run before its Refresh.
 class McListBox : public QWidget {
     Q_OBJECT
 
 public:
-    // userMode false creates the control as a window designer hosts it.
+    // userMode false creates the control as a window designer hosts it: no
+    // message hook (no deferred refresh, wheel or mouse enter and leave), and
+    // an empty plain list paints one selected sample row.
     explicit McListBox(QWidget* parent = nullptr, bool userMode = true);
     ~McListBox() override;
 
-    // --- item store ---
+    // Watched window messages, handed over after the widget's own handling.
+    enum Message : unsigned {
+        WM_TIMER = 275,
+        WM_HSCROLL = 276,
+        WM_VSCROLL = 277,
+        WM_MOUSEMOVE = 512,
+        WM_MOUSEWHEEL = 522,
+        WM_MOUSELEAVE = 675,
+    };
+    static constexpr quint32 MK_CONTROL = 8;
+    // The hook routine: wParam as the platform packs it (scroll request in the
+    // low 16 bits; for the wheel the signed delta in the high 16 bits and the
+    // key flags in the low ones).
+    void zSubclass_Proc(unsigned uMsg, quint32 wParam);
+
+    int Mode() const { return state_.Mode; }
+    void setMode(int mode);
+    QString Path() const { return state_.Path; }
+    void setPath(const QString& path);
+    int ListCount() const { return store_.count(); }
+    // Throws outside the list, or when the icon piece is not a 32-bit number.
+    int ListIcon(int Index) const;
+    void setListIcon(int Index, int icon);
+    // True exactly when the bold piece is "True". Throws outside the list.
+    bool ListBold(int Index) const;
+    void setListBold(int Index, bool bold);
+    platform::Picture Picture() const { return state_.Picture; }
+    void setPicture(const platform::Picture& picture);
+    QFont Font() const { return state_.Font; }
+    // Raises RowHeight to the height of one line of the new font when needed.
+    void setFont(const QFont& font);
+    OleColor ForeColor() const { return state_.ForeColor; }
+    void setForeColor(OleColor colour);
+    OleColor BackColor() const { return state_.BackColor; }
+    void setBackColor(OleColor colour);
+    OleColor SelColor() const { return state_.SelColor; }
+    void setSelColor(OleColor colour);
+    OleColor SelForeColor() const { return state_.SelForeColor; }
+    void setSelForeColor(OleColor colour);
+    bool StrechIcon() const { return state_.StrechIcon; }
+    void setStrechIcon(bool value);
+    int Appearance() const { return state_.Appearance; }
+    // 0 flat, 1 3D. Throws (overflow) for a value outside 16 bits.
+    void setAppearance(int value);
+    int BorderStyle() const { return state_.BorderStyle; }
+    // Extended frame bits: 512 a sunken edge, 131072 a thin edge.
+    void setBorderStyle(int value);
+    // The current item; -1 while the list is empty.
+    int ListIndex() const { return store_.count() == 0 ? -1 : state_.ListIndex; }
+    // Ignored outside the list. Scrolls the row into view, selects it alone,
+    // repaints and raises SelChange, also when the value does not change.
+    void setListIndex(int index);
+    // Text of the current item; "" when there is none.
+    QString Text() const;
+    // Text of item `Index`; "" for an index outside the list.
+    QString List(int Index) const;
+    // Replaces the text only; shows at the next repaint. Throws outside the list.
+    void setList(int Index, const QString& text);
+    bool FullRowSelect() const { return state_.FullRowSelect; }
+    void setFullRowSelect(bool value);
+    bool MultiSelect() const { return state_.MultiSelect; }
+    void setMultiSelect(bool value);
+    int SelCount() const { return int(state_.SelectedItems.size()); }
+    // The image strip that supplies item icons by number. Not owned; the caller
+    // keeps it alive while the list may paint. No repaint, not saved.
+    void setImageList(platform::ImageSource* images) { images_ = images; }
+    bool FocusRectangle() const { return state_.FocusRectangle; }
+    void setFocusRectangle(bool value);
+    bool ShowIcon() const { return state_.ShowIcon; }
+    void setShowIcon(bool value);
+    int SortOrder() const { return state_.SortOrder; }
+    void setSortOrder(int order);
+    bool IconFocus() const { return state_.IconFocus; }
+    void setIconFocus(bool value);
+    int TextAlignment() const { return state_.TextAlignment; }
+    void setTextAlignment(int value);
+    bool GridLines() const { return state_.GridLines; }
+    void setGridLines(bool value);
+    OleColor GridColor() const { return state_.GridColor; }
+    void setGridColor(OleColor colour);
+    int RowHeight() const { return state_.RowHeight; }
+    // Never lower than one line of text in the current font.
+    void setRowHeight(int value);
+    int BackGradient() const { return state_.BackGradient; }
+    void setBackGradient(int style);
+    int SelGradient() const { return state_.SelGradient; }
+    void setSelGradient(int style);
+    OleColor BackGradientCol() const { return state_.BackGradientCol; }
+    void setBackGradientCol(OleColor colour);
+    OleColor SelGradientCol() const { return state_.SelGradientCol; }
+    void setSelGradientCol(OleColor colour);
+    // Entry `vSelIndex` (from 0) of the selection set; throws outside it.
+    int SelItem(int vSelIndex) const;
+    int SelectionStyle() const { return state_.SelectionStyle; }
+    void setSelectionStyle(int value);
+    bool FlatScrollBar() const { return state_.FlatScrollBar; }
+    // Lets pending window events run before its Refresh.
+    void setFlatScrollBar(bool value);
+    bool AutoHideScrollBars() const { return state_.AutoHideScrollBars; }
+    void setAutoHideScrollBars(bool value);
+    int IconExtractSize() const { return state_.IconExtractSize; }
+    void setIconExtractSize(int value);
+    QString Filter() const { return state_.Filter; }
+    void setFilter(const QString& filter);
+    bool AutoRefresh() const { return state_.AutoRefresh; }
+    void setAutoRefresh(bool value);
+    bool ShowSystemFiles() const { return state_.ShowSystemFiles; }
+    void setShowSystemFiles(bool value);
+    bool ShowHiddenFiles() const { return state_.ShowHiddenFiles; }
+    void setShowHiddenFiles(bool value);
+    // The selection becomes the current item alone; repaints, raises SelChange.
+    void ClearSelection();
+    // Every item selected, in ascending order; repaints, raises SelChange.
+    void SelectAll();
     // Inserts an item so that it gets public index `Index` (-1 or ListCount()
     // appends) and schedules the deferred refresh. Throws for any other index
     // outside 0 .. ListCount(). Does nothing outside the plain list (Mode 0).
@@ -34,70 +160,96 @@ public:
     void Remove(int Index = -1);
     // Empties the list and the selection, then refreshes. Mode 0 only.
     void Clear();
-    int ListCount() const { return store_.count(); }
-    // Text of item `Index`; "" for an index outside the list.
-    QString List(int Index) const;
-    // Replaces the text only; shows at the next repaint. Throws outside the list.
-    void setList(int Index, const QString& text);
-    // Throws outside the list, or when the icon piece is not a 32-bit number.
-    int ListIcon(int Index) const;
-    void setListIcon(int Index, int icon);
-    // True exactly when the bold piece is "True". Throws outside the list.
-    bool ListBold(int Index) const;
-    void setListBold(int Index, bool bold);
-    // Text of the current item; "" when there is none.
-    QString Text() const;
-    // The current item; -1 while the list is empty.
-    int ListIndex() const { return store_.count() == 0 ? -1 : state_.ListIndex; }
-    // The image strip that supplies item icons by number. Not owned; the caller
-    // keeps it alive while the list may paint. No repaint, not saved.
-    void setImageList(platform::ImageSource* images) { images_ = images; }
-
-    // --- properties ---
-    int Mode() const { return state_.Mode; }
-    void setMode(int mode);
-    bool AutoRefresh() const { return state_.AutoRefresh; }
-    void setAutoRefresh(bool value);
-    int SortOrder() const { return state_.SortOrder; }
-    void setSortOrder(int order);
-    bool ShowIcon() const { return state_.ShowIcon; }
-    void setShowIcon(bool value);
-
-    // --- methods ---
-    // Recomputes the rows that fit, sorts and repaints.
+    // Recomputes the rows that fit, sets up the vertical bar, sorts, repaints.
     void Refresh();
+    // Tree guides of one row (a path of "\"-separated levels): moves lShift one
+    // RowHeight right per level and cuts sText to its last level. lTop -1
+    // measures without drawing.
+    void CheckItem(QString& sText, int& lShift, int lTop);
+    // Upper bound of a string array; -1 when it has no elements.
+    static int GetMax(const QStringList& sArr) { return int(sArr.size()) - 1; }
+
     // Paints the visible rows into the back image and shows it.
     void Redraw();
 
+    // Saved settings: the defaults of a newly placed control, reading and
+    // writing the 33 keys of a property bag.
+    void InitProperties();
+    void ReadProperties(const platform::PropertyBag& bag);
+    void WriteProperties(platform::PropertyBag& bag) const;
+
+    // Inner drawing area (inside the frame and the shown scroll bars).
+    int ScaleWidth() const { return innerRect().width(); }
+    int ScaleHeight() const { return innerRect().height(); }
     // The back image every paint draws into; the widget only shows it.
-    const QImage& backImage() const { return back_; }
+    const QImage& backImage() const { return surface_.image(); }
     bool userMode() const { return userMode_; }
+    // The scroll bars, numbered 0 horizontal and 1 vertical.
+    ScrollAdapter& scroller() { return *scroll_; }
+    const ListState& state() const { return state_; }
 
 signals:
     // The host's notice that a saved property changed, with its exact name.
     void PropertyChanged(const QString& name);
+    void MouseEnter();
+    void MouseLeave();
+    void Click();
+    void SelChange();
+    void DbClick();
+    void KeyDown(qint16 KeyCode, qint16 Shift);
+    void KeyPress(qint16 KeyAscii);
+    void KeyUp(qint16 KeyCode, qint16 Shift);
+    void MouseUp(qint16 Button, qint16 Shift, float X, float y);
+    void MouseMove(qint16 Button, qint16 Shift, float X, float y);
+    void MouseDown(qint16 Button, qint16 Shift, float X, float y);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // items
     void ClampListIndex();
+    void checkIndex(int index) const;  // throws McListBoxError outside the list
+    // ordering and selection
     void SortItems(int order);
     void ResetSelection() { state_.SelectedItems.clear(); }
+    int SelectionPosition(int index) const;
+    void addToSelection(int index);
     // Empties the store, the icon cache and the selection, then lists the
-    // folder in the file modes (not built yet: those modes list nothing).
+    // folder in the file modes (not built yet: they list nothing).
     void FillFromFolder();
+    // deferred refresh
     void startRefreshTimer();
     void stopRefreshTimer();
-    void refreshTick();
-    void checkIndex(int index) const;  // throws McListBoxError when outside the list
+    // painting
+    void paintRows();
+    void DrawRowText(const QString& text, int x, int y);
+    void DrawItemIcon(const platform::Picture& picture, int x, int y, int width, int height);
+    int textHeightOfA() const;
+    // scrolling and layout
+    void SetUpRuntime();
+    void configureVerticalBar();
+    void configureHorizontalBar();
+    void scrollRequest(int bar, int request);
+    int frameWidth() const;
+    QRect innerRect() const;
+    void layoutBars();
+    // A bar that appeared or went changes the inner area as a resize would.
+    void followInnerSize();
+    template <typename T>
+    void setStandard(T& field, const T& value, const char* name);
 
     ListState state_;
     ItemStore store_;
+    std::unique_ptr<ScrollAdapter> scroll_;
+    platform::Surface surface_;
     platform::ImageSource* images_ = nullptr;
-    QImage back_;
     bool userMode_ = true;
+    bool hooked_ = false;
     int refreshTimerId_ = 0;  // "timer 1" of the control; 0 while stopped
+    int resizeDepth_ = 0;
 };

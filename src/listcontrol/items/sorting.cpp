@@ -30,3 +30,10 @@ void ItemStore::sort(int order) {
         });
     }
 }
+
+#include "listcontrol/items/mclistbox.h"
+
+void McListBox::SortItems(int order) {
+    if (state_.Mode != 0 || order == 0) return;
+    store_.sort(order);
+}

@@ -1,65 +1,205 @@
-// McListBox::Redraw: paints the visible rows into the back image.
-#include <QApplication>
-#include <QPainter>
+// McListBox::Redraw: paints the visible rows into the back image, then sets
+// up the horizontal bar from the widest text it met.
 #include <cmath>
 #include <exception>
+#include <stdexcept>
 
+#include "listcontrol/input/scrolladapter.h"
 #include "listcontrol/items/mclistbox.h"
+#include "listcontrol/paint/colours.h"
+#include "listcontrol/paint/gradient.h"
 #include "platform/imagesource.h"
 
 namespace {
 
-// RGB of a list colour; system colours come from the application palette.
-QColor toColor(OleColor c) {
-    if (c & 0x80000000u) {
-        switch (c & 0xFF) {
-            case 15: return QApplication::palette().color(QPalette::Button);
-            case 17: return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
-            case 24: return QApplication::palette().color(QPalette::ToolTipBase);
-            default: return QApplication::palette().color(QPalette::ButtonText);
-        }
+// Halves to the even neighbour, as the platform's rounding does.
+int roundEven(double v) { return int(std::nearbyint(v)); }
+
+// RGB for the surface; a colour that cannot be translated draws white.
+platform::ColorRef rgb(OleColor colour) {
+    return platform::ColorRef(TranslateColor(colour)) & 0xFFFFFF;
+}
+
+struct SelectionColours {
+    OleColor frame;
+    OleColor current;
+    OleColor other;
+};
+
+SelectionColours selectionColours(const ListState& s) {
+    if (s.SelectionStyle != 1) return {s.SelColor, s.SelColor, s.SelColor};
+    const OleColor black = 0x000000, white = 0xFFFFFF;
+    const OleColor frame = BlendColor(s.SelColor, black, 250);
+    if (s.HasFocus) {
+        return {frame, BlendColor(s.SelColor, white, 150), BlendColor(s.SelColor, white, 100)};
     }
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+    const OleColor unfocused = BlendColor(s.SelColor, white, 75);
+    return {frame, unfocused, unfocused};
+}
+
+// The icon piece as painting reads it. A piece that is not a number (text that
+// itself contains the item separator) paints as no icon: an item's text must
+// not be able to stop the whole list from painting.
+int paintedIcon(const QString& entry) {
+    try {
+        return parseIconPiece(ItemStore::piece(entry, 1));
+    } catch (const McListBoxError&) {
+        return -1;
+    }
 }
 
 }  // namespace
 
 void McListBox::Redraw() {
-    const QSize inner = contentsRect().size();
-    if (back_.size() != inner) back_ = QImage(inner, QImage::Format_RGB32);
-    back_.fill(toColor(state_.BackColor));
+    surface_.Resize(innerRect().size());
+    surface_.Clear(rgb(state_.BackColor));
+    state_.IconColumnWidth = 0;
     ClampListIndex();
     try {
-        QPainter p(&back_);
-        const double pitch = double(inner.height()) / state_.VisibleRows;
-        const int first = 0;
-        const int last = std::min(first + state_.VisibleRows, store_.count() - 1);
-        const int iconColumn = state_.ShowIcon ? int(std::nearbyint(pitch + 3)) : 0;
-        for (int i = first; i <= last; ++i) {
-            const int top = int(std::nearbyint((i - first) * pitch));
-            const QString& entry = store_.entry(i);
-            const int icon = parseIconPiece(ItemStore::piece(entry, 1));
-            QFont font = state_.Font;
-            font.setBold(ItemStore::piece(entry, 2) == u"True");
-            p.setFont(font);
-            if (i == state_.ListIndex) {
-                p.fillRect(QRect(iconColumn + 1, top + 1, inner.width(), int(pitch) - 1),
-                           toColor(state_.SelColor));
-                p.setPen(toColor(state_.SelForeColor));
-            } else {
-                p.setPen(toColor(state_.ForeColor));
-            }
-            p.drawText(QRect(iconColumn + 5, top + 1, inner.width(), state_.RowHeight),
-                       Qt::AlignLeft | Qt::AlignVCenter, store_.text(i));
-            if (state_.ShowIcon && icon != -1) {
-                if (!images_) return;
-                const int cell = int(std::nearbyint(pitch - 4));
-                p.drawPixmap(2, top + 2, images_->ListImages(icon).toPixmap(QSize(cell, cell)));
-            }
-        }
+        paintRows();
     } catch (const std::exception&) {
-        // A failing row ends the paint where it happened; rows already drawn stay.
+        // A failure ends the paint where it happened: the rows drawn so far stay
+        // in the back image, the horizontal range and the show are skipped.
         return;
     }
     update();
+}
+
+void McListBox::paintRows() {
+    ListState& s = state_;
+    const double scaleWidth = surface_.width();
+    const double scaleHeight = surface_.height();
+    const int first = scroll_->ScrollValue(1);
+    const double pitch = scaleHeight / s.VisibleRows;
+    if (s.ShowIcon) s.IconColumnWidth = roundEven(pitch + 3);
+
+    // A designer shows one selected sample row in an empty plain list.
+    if (!userMode_ && s.Mode == 0 && store_.count() == 0) {
+        store_.append(ItemStore::encode(QStringLiteral("McListBox"), -1, false));
+        addToSelection(0);
+    }
+    const int last = std::min(first + s.VisibleRows, store_.count() - 1);
+
+    surface_.SetBackgroundPicture(s.Picture);
+    if (s.BackGradient != 0) {
+        DrawGradient(surface_, 0, 0, roundEven(scaleWidth), roundEven(scaleHeight), s.BackColor,
+                     s.BackGradientCol, s.BackGradient, true);
+    }
+    const SelectionColours sel = selectionColours(s);
+
+    s.ContentRight = 0;
+    int lastTop = -1;
+    for (int i = first; i <= last; ++i) {
+        const QString& entry = store_.entry(i);
+        QString text = store_.text(i);
+        const int icon = paintedIcon(entry);
+        const bool selected = SelectionPosition(i) > 0;
+        const int top = roundEven((i - first) * pitch);
+        lastTop = top;
+        s.RowOriginX = -scroll_->ScrollValue(0);
+        const bool treeMode = s.Mode == 4 || s.Mode == 5;
+        if (treeMode) CheckItem(text, s.RowOriginX, top);
+
+        platform::Picture picture;
+        if (s.ShowIcon && s.Mode == 0 && icon != -1) {
+            if (!images_) throw std::runtime_error("no image list for an item icon");
+            picture = images_->ListImages(icon);
+        }
+        const bool bold = ItemStore::piece(entry, 2) == u"True";
+
+        if (!selected) {
+            if (treeMode && s.IconFocus) {
+                surface_.SetPenColor(rgb(0x80000011));
+                surface_.SetFillColor(rgb(s.BackColor));
+                surface_.Rectangle(s.RowOriginX + 1, top + 1, roundEven(s.RowOriginX + pitch),
+                                   roundEven(top + pitch));
+            }
+            surface_.SetPenColor(rgb(s.ForeColor));
+        } else {
+            if (s.SelGradient != 0) {
+                if (s.FullRowSelect) {
+                    DrawGradient(surface_, s.RowOriginX, top + 1, roundEven(scaleWidth),
+                                 roundEven(pitch), s.SelColor, s.SelGradientCol, s.SelGradient,
+                                 true);
+                } else {
+                    DrawGradient(surface_, s.RowOriginX + s.IconColumnWidth, top + 1,
+                                 roundEven(scaleWidth - s.IconColumnWidth), roundEven(pitch),
+                                 s.SelColor, s.SelGradientCol, s.SelGradient, true);
+                }
+            } else {
+                surface_.SetPenColor(rgb(sel.frame));
+                surface_.SetFillColor(rgb(i == s.ListIndex ? sel.current : sel.other));
+                const int left = s.FullRowSelect ? s.RowOriginX + 1
+                                                 : s.RowOriginX + s.IconColumnWidth + 1;
+                surface_.Rectangle(left, top + 1, roundEven(scaleWidth), roundEven(top + pitch));
+            }
+            if (s.IconFocus && !s.FullRowSelect && s.ShowIcon && s.HasFocus) {
+                surface_.SetPenColor(0x000000);
+                surface_.DrawFocusRect(s.RowOriginX + 1, top + 1, roundEven(s.RowOriginX + pitch),
+                                       roundEven(top + pitch));
+            }
+            surface_.SetPenColor(rgb(s.SelForeColor));
+        }
+
+        surface_.SetBold(bold);
+        DrawRowText(text, s.RowOriginX + s.IconColumnWidth, top + 1);
+        const int textRight = surface_.TextWidth(text) + s.RowOriginX;
+        if (textRight > s.ContentRight) s.ContentRight = textRight;
+
+        if (s.ShowIcon && (s.Mode != 0 || icon != -1)) {
+            DrawItemIcon(picture, s.RowOriginX + 2, top + 2, roundEven(pitch - 4),
+                         roundEven(pitch - 4));
+        }
+        if (s.GridLines) surface_.Line(0, top, scaleWidth, top, rgb(s.GridColor));
+        if (i == s.ListIndex && s.FocusRectangle) {
+            const int left = !s.FullRowSelect && s.ShowIcon ? s.RowOriginX + s.IconColumnWidth
+                                                             : s.RowOriginX - 1;
+            surface_.SetPenColor(0x000000);
+            surface_.DrawFocusRect(left, top, roundEven(scaleWidth + 1), roundEven(top + pitch + 1));
+        }
+    }
+    if (s.GridLines) {
+        const int y = (lastTop < 0 ? 0 : lastTop) + s.RowHeight;
+        surface_.Line(0, y, scaleWidth, y, rgb(s.GridColor));
+    }
+    configureHorizontalBar();
+}
+
+int McListBox::textHeightOfA() const { return surface_.TextHeight(QStringLiteral("A")); }
+
+void McListBox::DrawRowText(const QString& text, int x, int y) {
+    const int top = roundEven((state_.RowHeight - textHeightOfA()) / 2.0 + y);
+    surface_.DrawText(text, x + 5, top, roundEven(surface_.width()), y + state_.RowHeight,
+                      state_.TextAlignment & 3);
+}
+
+void McListBox::DrawItemIcon(const platform::Picture& picture, int x, int y, int width,
+                             int height) {
+    if (!state_.StrechIcon) {
+        const int pw = picture.size().width();
+        const int ph = picture.size().height();
+        x = roundEven((width - pw) / 2.0 + x);
+        y = roundEven((height - ph) / 2.0 + y);
+        width = pw;
+        height = ph;
+    }
+    surface_.DrawPicture(picture, x, y, width, height);
+}
+
+void McListBox::CheckItem(QString& sText, int& lShift, int lTop) {
+    const int h = state_.RowHeight;
+    const platform::ColorRef grey = rgb(0x80000011);
+    qsizetype from = 0;
+    while ((from = sText.indexOf(u'\\', from)) >= 0) {
+        if (lTop != -1) {
+            // Each level's guide runs 2 pixels into the next row so the guides join.
+            surface_.Line(h / 2.0 + lShift, lTop, h / 2.0 + lShift, lTop + h + 2, grey);
+        }
+        lShift += h;
+        ++from;
+    }
+    sText = sText.mid(sText.lastIndexOf(u'\\') + 1);
+    if (lTop != -1) {
+        surface_.Line(lShift - h / 2.0, lTop + h / 2.0, lShift, lTop + h / 2.0, grey);
+    }
 }

@@ -1,0 +1,90 @@
+// McListBox: the watched window messages, handed to zSubclass_Proc after the
+// widget's own handling of the event, and the run-time set-up that enables them.
+#include <QMouseEvent>
+#include <QTimerEvent>
+#include <QWheelEvent>
+
+#include "listcontrol/input/scrolladapter.h"
+#include "listcontrol/items/mclistbox.h"
+
+void McListBox::SetUpRuntime() {
+    if (scroll_->isBound()) return;
+    if (userMode_) {
+        // Qt reports the pointer leaving every widget, so tracking is always
+        // available and the hook is always installed in user mode.
+        hooked_ = true;
+        setMouseTracking(true);
+    }
+    scroll_->BindScrollBars(this);
+    for (int bar : {0, 1}) {
+        connect(&scroll_->bar(bar), &platform::ScrollBar::scrollRequest, this,
+                [this, bar](int request) {
+                    if (hooked_) zSubclass_Proc(bar == 0 ? WM_HSCROLL : WM_VSCROLL, quint32(request));
+                });
+    }
+}
+
+bool McListBox::event(QEvent* e) {
+    const bool result = QWidget::event(e);
+    if (!hooked_) return result;
+    switch (e->type()) {
+        case QEvent::Timer:
+            if (static_cast<QTimerEvent*>(e)->timerId() == refreshTimerId_) {
+                zSubclass_Proc(WM_TIMER, 1);
+            }
+            break;
+        case QEvent::Wheel: {
+            auto* wheel = static_cast<QWheelEvent*>(e);
+            const int delta = wheel->angleDelta().y();
+            // A pixel-only or horizontal wheel event is no wheel message.
+            if (delta == 0) break;
+            const quint32 keys = (wheel->modifiers() & Qt::ControlModifier) ? MK_CONTROL : 0;
+            const quint32 high = quint32(qint16(std::clamp(delta, -32768, 32767))) & 0xFFFF;
+            zSubclass_Proc(WM_MOUSEWHEEL, (high << 16) | keys);
+            wheel->accept();
+            return true;
+        }
+        case QEvent::MouseMove: zSubclass_Proc(WM_MOUSEMOVE, 0); break;
+        case QEvent::Leave:
+            // The leave notice comes only after a move asked for it.
+            if (state_.MouseInside) zSubclass_Proc(WM_MOUSELEAVE, 0);
+            break;
+        default: break;
+    }
+    return result;
+}
+
+void McListBox::zSubclass_Proc(unsigned uMsg, quint32 wParam) {
+    switch (uMsg) {
+        case WM_TIMER:
+            if (++state_.RefreshTicks >= 5) {
+                stopRefreshTimer();
+                state_.RefreshTicks = 0;
+                Refresh();
+            }
+            break;
+        case WM_HSCROLL: scrollRequest(0, int(wParam & 0xFFFF)); break;
+        case WM_VSCROLL: scrollRequest(1, int(wParam & 0xFFFF)); break;
+        case WM_MOUSEWHEEL:
+            // One line per wheel message, whatever its delta; nothing when all fits.
+            if (store_.count() > state_.VisibleRows) {
+                const int bar = (wParam & MK_CONTROL) ? 0 : 1;
+                const qint16 delta = qint16(wParam >> 16);
+                scrollRequest(bar, delta < 0 ? platform::SB_LINEDOWN : platform::SB_LINEUP);
+            }
+            state_.TipRow = -100;  // the tooltip hides (once it exists)
+            break;
+        case WM_MOUSEMOVE:
+            if (!state_.MouseInside) {
+                state_.MouseInside = true;
+                emit MouseEnter();
+            }
+            break;
+        case WM_MOUSELEAVE:
+            state_.MouseInside = false;
+            state_.TipRow = -100;
+            emit MouseLeave();
+            break;
+        default: break;
+    }
+}

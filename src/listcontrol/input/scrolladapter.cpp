@@ -1,0 +1,144 @@
+// The scroll adapter: bar-numbered operations over the two platform bars.
+#include "listcontrol/input/scrolladapter.h"
+
+#include <QWidget>
+
+using platform::ScrollInfo;
+
+ScrollAdapter::ScrollAdapter(QWidget* owner)
+    : horizontal_(std::make_unique<platform::ScrollBar>(Qt::Horizontal, owner)),
+      vertical_(std::make_unique<platform::ScrollBar>(Qt::Vertical, owner)) {}
+
+ScrollAdapter::~ScrollAdapter() = default;
+
+void ScrollAdapter::ReadScrollInfo(int b, ScrollInfo& info, std::uint32_t mask) const {
+    info.cbSize = 28;
+    info.fMask = mask;
+    if (!host_) {
+        // A failed read leaves the record zeroed.
+        info.nMin = info.nMax = info.nPos = info.nTrackPos = 0;
+        info.nPage = 0;
+        return;
+    }
+    bar(b).GetScrollInfo(info);
+}
+
+void ScrollAdapter::WriteScrollInfo(int b, ScrollInfo& info, std::uint32_t mask) {
+    info.cbSize = 28;
+    info.fMask = mask;
+    if (!host_) return;
+    bar(b).SetScrollInfo(info);
+}
+
+int ScrollAdapter::ScrollMin(int b) const {
+    ScrollInfo info;
+    ReadScrollInfo(b, info, platform::SIF_RANGE);
+    return info.nMin;
+}
+
+int ScrollAdapter::ScrollMax(int b) const {
+    ScrollInfo info;
+    ReadScrollInfo(b, info, platform::SIF_RANGE | platform::SIF_PAGE);
+    return info.nMax;
+}
+
+int ScrollAdapter::ScrollPage(int b) const {
+    ScrollInfo info;
+    ReadScrollInfo(b, info, platform::SIF_PAGE);
+    return int(info.nPage);
+}
+
+int ScrollAdapter::ScrollValue(int b) const {
+    ScrollInfo info;
+    ReadScrollInfo(b, info, platform::SIF_POS);
+    return info.nPos;
+}
+
+void ScrollAdapter::SetScrollValue(int b, int value) {
+    if (value == ScrollValue(b)) return;
+    ScrollInfo info;
+    info.nPos = value;
+    WriteScrollInfo(b, info, platform::SIF_POS);
+}
+
+void ScrollAdapter::SetScrollMax(int b, int value) {
+    ScrollInfo info;
+    info.nMin = ScrollMin(b);
+    info.nMax = value + ScrollPage(b);
+    WriteScrollInfo(b, info, platform::SIF_RANGE);
+}
+
+void ScrollAdapter::SetScrollPage(int b, int page) {
+    ScrollInfo info;
+    ReadScrollInfo(b, info, platform::SIF_ALL);
+    info.nMax = info.nMax - int(info.nPage) + page;
+    info.nPage = std::uint32_t(page);
+    WriteScrollInfo(b, info, platform::SIF_RANGE | platform::SIF_PAGE);
+}
+
+void ScrollAdapter::SetScrollSmallChange(int b, int value) {
+    (b == 0 ? smallChangeH_ : smallChangeV_) = value;
+}
+
+void ScrollAdapter::SetScrollBarVisible(int b, bool show) {
+    (b == 0 ? barVisibleH_ : barVisibleV_) = show;
+    if (host_) bar(b).Show(show);
+}
+
+void ScrollAdapter::SetScrollEnabled(int b, bool enable) {
+    if (host_) bar(b).Enable(enable);
+}
+
+void ScrollAdapter::BindScrollBars(QWidget* window) {
+    ReleaseScrollBars();
+    host_ = window;
+    InitFlatBars();
+}
+
+void ScrollAdapter::InitFlatBars() {
+    // Our one kind of bar always has its flat look available.
+    horizontal_->SetFlat(!standardBars_);
+    vertical_->SetFlat(!standardBars_);
+    SetFlatStyle(flatStyle_);
+}
+
+void ScrollAdapter::SetFlatStyle(int style) {
+    if (standardBars_) return;
+    flatStyle_ = style;  // the regular flat look; nothing gives another style
+}
+
+void ScrollAdapter::ReleaseScrollBars() {
+    if (host_ && !standardBars_) {
+        horizontal_->SetFlat(false);
+        vertical_->SetFlat(false);
+    }
+    host_ = nullptr;
+}
+
+bool ScrollAdapter::HandleRequest(int b, int request) {
+    const int old = ScrollValue(b);
+    switch (request) {
+        case platform::SB_LINEUP:
+            if (ScrollBarVisible(b)) {
+                SetScrollValue(b, std::max(old - ScrollSmallChange(b), ScrollMin(b)));
+            }
+            break;
+        case platform::SB_LINEDOWN:
+            if (ScrollBarVisible(b)) {
+                SetScrollValue(b, std::min(old + ScrollSmallChange(b), ScrollMax(b)));
+            }
+            break;
+        case platform::SB_PAGEUP: SetScrollValue(b, old - ScrollPage(b)); break;
+        case platform::SB_PAGEDOWN: SetScrollValue(b, old + ScrollPage(b)); break;
+        case platform::SB_THUMBTRACK: {
+            ScrollInfo info;
+            ReadScrollInfo(b, info, platform::SIF_TRACKPOS);
+            SetScrollValue(b, info.nTrackPos);
+            break;
+        }
+        case platform::SB_TOP: SetScrollValue(b, ScrollMin(b)); break;
+        case platform::SB_BOTTOM: SetScrollValue(b, ScrollMax(b)); break;
+        default: break;  // SB_THUMBPOSITION, SB_ENDSCROLL and unknown requests
+    }
+    return ScrollValue(b) != old;
+}

@@ -1,0 +1,71 @@
+// The list's scroll adapter: the two bars of the control, by bar number, with
+// the platform's clamping rule and the line steps the control keeps itself.
+#pragma once
+
+#include <QPointer>
+#include <memory>
+
+#include "platform/scrollbar.h"
+
+class QWidget;
+
+// Bar 0 is horizontal (positions in pixels), bar 1 vertical (position = index
+// of the top row). While unbound, reads give 0 and writes change nothing.
+//
+// Note that SetScrollMax and ScrollMax are not inverse: SetScrollMax(bar, v)
+// stores max = v + page, which ScrollMax reads back; the largest position the
+// bar then allows is v + 1 (with a page of 1 or more). The control's ranges
+// are computed with exactly this rule.
+class ScrollAdapter {
+public:
+    // The bars are created on `owner` (hidden) and live as long as it does.
+    explicit ScrollAdapter(QWidget* owner);
+    ~ScrollAdapter();
+
+    void ReadScrollInfo(int bar, platform::ScrollInfo& info, std::uint32_t mask) const;
+    void WriteScrollInfo(int bar, platform::ScrollInfo& info, std::uint32_t mask);
+
+    int ScrollMin(int bar) const;
+    int ScrollMax(int bar) const;  // max as stored; the page is not subtracted
+    int ScrollPage(int bar) const;
+    int ScrollValue(int bar) const;
+    void SetScrollValue(int bar, int value);
+    void SetScrollMax(int bar, int value);
+    void SetScrollPage(int bar, int page);  // keeps max - page
+    int ScrollSmallChange(int bar) const { return bar == 0 ? smallChangeH_ : smallChangeV_; }
+    void SetScrollSmallChange(int bar, int value);
+    bool ScrollBarVisible(int bar) const { return bar == 0 ? barVisibleH_ : barVisibleV_; }
+    void SetScrollBarVisible(int bar, bool show);
+    void SetScrollEnabled(int bar, bool enable);
+
+    // Binds the bars to `window` (after releasing any earlier binding); the
+    // flat look is chosen by StandardBars at that moment.
+    void BindScrollBars(QWidget* window);
+    void ReleaseScrollBars();
+    bool isBound() const { return host_ != nullptr; }
+
+    bool StandardBars() const { return standardBars_; }
+    void setStandardBars(bool standard) { standardBars_ = standard; }
+    int FlatStyle() const { return flatStyle_; }
+
+    // Carries out scroll request 0..7 on `bar` (others do nothing). Returns
+    // whether the bar's position changed.
+    bool HandleRequest(int bar, int request);
+
+    platform::ScrollBar& bar(int bar) { return bar == 0 ? *horizontal_ : *vertical_; }
+    const platform::ScrollBar& bar(int bar) const { return bar == 0 ? *horizontal_ : *vertical_; }
+
+private:
+    void InitFlatBars();
+    void SetFlatStyle(int style);
+
+    QPointer<QWidget> host_;  // ScrollHost; null while unbound
+    std::unique_ptr<platform::ScrollBar> horizontal_;
+    std::unique_ptr<platform::ScrollBar> vertical_;
+    bool standardBars_ = true;
+    int flatStyle_ = 0;
+    int smallChangeH_ = 0;
+    int smallChangeV_ = 0;
+    bool barVisibleH_ = false;
+    bool barVisibleV_ = false;
+};

@@ -1,0 +1,102 @@
+// McListBox: the ranges its scroll bars get, the requests they send, and the
+// inner area the frame and the shown bars leave.
+#include <QScrollBar>
+#include <cmath>
+
+#include "listcontrol/input/scrolladapter.h"
+#include "listcontrol/items/mclistbox.h"
+
+void McListBox::configureVerticalBar() {
+    ScrollAdapter& sc = *scroll_;
+    const int count = store_.count();
+    if (count > state_.VisibleRows) {
+        sc.SetScrollBarVisible(1, true);
+        sc.SetScrollEnabled(1, true);
+        sc.SetScrollMax(1, count - state_.VisibleRows);
+        // With the page of 5 this makes the last page end with the last item.
+        sc.SetScrollMax(1, sc.ScrollMax(1) - 6);
+    } else {
+        sc.SetScrollValue(1, 0);
+        if (state_.AutoHideScrollBars) {
+            sc.SetScrollBarVisible(1, false);
+            sc.SetScrollEnabled(1, true);
+        } else {
+            sc.SetScrollBarVisible(1, true);
+            sc.SetScrollEnabled(1, false);
+        }
+    }
+    sc.SetScrollSmallChange(1, 1);
+    sc.SetScrollPage(1, 5);
+    sc.SetScrollSmallChange(0, 5);
+    sc.SetScrollPage(0, 15);
+}
+
+void McListBox::configureHorizontalBar() {
+    ScrollAdapter& sc = *scroll_;
+    const int scaleWidth = surface_.width();
+    state_.ContentRight += sc.ScrollValue(0);
+    if (scaleWidth >= state_.ContentRight) {
+        sc.SetScrollValue(0, 0);
+        if (state_.AutoHideScrollBars) {
+            sc.SetScrollBarVisible(0, false);
+            sc.SetScrollEnabled(0, true);
+        } else {
+            sc.SetScrollBarVisible(0, true);
+            sc.SetScrollEnabled(0, false);
+        }
+    } else {
+        sc.SetScrollBarVisible(0, true);
+        sc.SetScrollEnabled(0, true);
+        // The 50 extra pixels leave room for the icon column and the text margin.
+        sc.SetScrollMax(0, int(std::nearbyint(state_.ContentRight + 50.0 - scaleWidth)));
+    }
+}
+
+void McListBox::scrollRequest(int bar, int request) {
+    const int oldV = scroll_->ScrollValue(1);
+    const int oldH = scroll_->ScrollValue(0);
+    scroll_->HandleRequest(bar, request);
+    if (scroll_->ScrollValue(1) != oldV || scroll_->ScrollValue(0) != oldH) Redraw();
+}
+
+int McListBox::frameWidth() const {
+    // WS_EX_CLIENTEDGE (0x200) is a 2-pixel sunken edge, WS_EX_STATICEDGE
+    // (0x20000) a 1-pixel one; both together add up. Other bits draw nothing.
+    int width = 0;
+    if (state_.BorderStyle & 0x200) width += 2;
+    if (state_.BorderStyle & 0x20000) width += 1;
+    return width;
+}
+
+QRect McListBox::innerRect() const {
+    const int f = frameWidth();
+    QRect r = rect().adjusted(f, f, -f, -f);
+    const platform::ScrollBar& v = scroll_->bar(1);
+    const platform::ScrollBar& h = scroll_->bar(0);
+    if (v.IsShown()) r.setRight(r.right() - v.widget()->sizeHint().width());
+    if (h.IsShown()) r.setBottom(r.bottom() - h.widget()->sizeHint().height());
+    if (r.width() < 0) r.setWidth(0);
+    if (r.height() < 0) r.setHeight(0);
+    return r;
+}
+
+void McListBox::layoutBars() {
+    const int f = frameWidth();
+    const QRect inner = innerRect();
+    QScrollBar* v = scroll_->bar(1).widget();
+    QScrollBar* h = scroll_->bar(0).widget();
+    v->setGeometry(inner.right() + 1, f, v->sizeHint().width(), inner.height());
+    h->setGeometry(f, inner.bottom() + 1, inner.width(), h->sizeHint().height());
+}
+
+void McListBox::followInnerSize() {
+    layoutBars();
+    if (innerRect().size() == surface_.size()) return;
+    // A bar that appeared or went resizes the inner area, which refreshes as a
+    // resize by the container does. The depth guard stops two bars that keep
+    // making room for each other.
+    if (resizeDepth_ >= 2) return;
+    ++resizeDepth_;
+    Refresh();
+    --resizeDepth_;
+}
