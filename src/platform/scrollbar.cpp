@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -9,23 +12,50 @@ namespace platform {
 
 namespace {
 
-// Plain rectangles in the palette's colours: no gradients, no rounded
-// corners. The arrows stay the style's own.
-const char* const kFlatStyleSheet = R"(
-QScrollBar { background: palette(base); border: 1px solid palette(mid); }
-QScrollBar::handle { background: palette(button); border: 1px solid palette(mid); }
-QScrollBar::handle:vertical { min-height: 8px; }
-QScrollBar::handle:horizontal { min-width: 8px; }
-QScrollBar::add-page, QScrollBar::sub-page { background: none; }
-QScrollBar::add-line, QScrollBar::sub-line {
-    background: palette(button); border: 1px solid palette(mid); subcontrol-origin: margin; }
-QScrollBar:vertical { margin: 16px 0 16px 0; }
-QScrollBar:horizontal { margin: 0 16px 0 16px; }
-QScrollBar::add-line:vertical { height: 16px; subcontrol-position: bottom; }
-QScrollBar::sub-line:vertical { height: 16px; subcontrol-position: top; }
-QScrollBar::add-line:horizontal { width: 16px; subcontrol-position: right; }
-QScrollBar::sub-line:horizontal { width: 16px; subcontrol-position: left; }
-)";
+// The flat look: plain rectangles in the palette's colours, no bevels or
+// gradients; the arrows are the base style's. Geometry and hit testing stay
+// the base style's, so the bar behaves exactly as the regular one.
+class FlatScrollBarStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || !bar) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        const QPalette& pal = bar->palette;
+        painter->fillRect(bar->rect, pal.base());
+        const bool vertical = bar->orientation == Qt::Vertical;
+        const struct {
+            SubControl part;
+            PrimitiveElement arrow;
+        } buttons[] = {
+            {SC_ScrollBarSubLine, vertical ? PE_IndicatorArrowUp : PE_IndicatorArrowLeft},
+            {SC_ScrollBarAddLine, vertical ? PE_IndicatorArrowDown : PE_IndicatorArrowRight},
+        };
+        for (const auto& button : buttons) {
+            const QRect r = subControlRect(control, bar, button.part, widget);
+            if (r.isEmpty()) continue;
+            const bool pressed =
+                (bar->activeSubControls & button.part) && (bar->state & State_Sunken);
+            painter->fillRect(r, pressed ? pal.mid() : pal.button());
+            QStyleOption arrow = *bar;
+            arrow.rect = r.adjusted(r.width() / 4, r.height() / 4, -r.width() / 4, -r.height() / 4);
+            proxy()->drawPrimitive(button.arrow, &arrow, painter, widget);
+        }
+        const QRect handle = subControlRect(control, bar, SC_ScrollBarSlider, widget);
+        if (!handle.isEmpty() && bar->minimum != bar->maximum) {
+            const bool pressed =
+                (bar->activeSubControls & SC_ScrollBarSlider) && (bar->state & State_Sunken);
+            painter->fillRect(handle.adjusted(1, 1, -1, -1), pressed ? pal.mid() : pal.button());
+            painter->setPen(pal.color(QPalette::Mid));
+            painter->drawRect(handle.adjusted(1, 1, -2, -2));
+        }
+    }
+};
 
 }  // namespace
 
@@ -40,7 +70,10 @@ ScrollBar::ScrollBar(Qt::Orientation orientation, QWidget* host)
     Sync();
 }
 
-ScrollBar::~ScrollBar() = default;
+// The QScrollBar is ours even though it sits on the host: it goes with us.
+ScrollBar::~ScrollBar() {
+    delete bar_;
+}
 
 int ScrollBar::SetScrollInfo(const ScrollInfo& info) {
     if (info.fMask & SIF_RANGE) {
@@ -83,7 +116,13 @@ void ScrollBar::Enable(bool enable) {
 
 void ScrollBar::SetFlat(bool flat) {
     flat_ = flat;
-    if (bar_) bar_->setStyleSheet(flat ? QString::fromLatin1(kFlatStyleSheet) : QString());
+    if (!bar_) return;
+    if (flat && !flatStyle_) {
+        flatStyle_ = new FlatScrollBarStyle();
+        flatStyle_->setParent(this);
+    }
+    // A widget without a style of its own follows the application's.
+    bar_->setStyle(flat ? flatStyle_ : nullptr);
 }
 
 void ScrollBar::Sync() {

@@ -105,6 +105,7 @@ private:
     bool shown_ = false;
     bool enabled_ = true;
     bool flat_ = false;
+    QStyle* flatStyle_ = nullptr;  // made on first use, owned by this object
 };
 
 }  // namespace platform
