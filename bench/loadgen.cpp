@@ -526,7 +526,7 @@ void Worker::Broadcasts() {
         int64_t sent_at = 0;
         if (first_ == 0) {
             // The whole message is 40 bytes on the wire: 14 of framing and names, 26 of text.
-            std::string text = "B" + std::to_string(round_) + ".";
+            std::string text = Format("B%d.", round_);
             text.resize(26, 'x');
             sent_at = NowNs();
             Write(clients_[0], "MSG" + std::string(1, kSep) + "u0" + kSep + text + kSep + "&All" +

@@ -43,8 +43,13 @@ stop_target() {
     wait "$target_pid" 2>/dev/null || true
     target_pid=""
 }
-trap 'stop_target' EXIT
-trap 'stop_target; exit 130' INT TERM
+loadgen_pid=""
+stop_all() {
+    [[ -z "$loadgen_pid" ]] || kill -TERM "$loadgen_pid" 2>/dev/null || true
+    stop_target
+}
+trap 'stop_all' EXIT
+trap 'stop_all; exit 130' INT TERM
 
 # True when something listens on the TCP port (IPv4 or IPv6), read from /proc, no connection made.
 listening() {
@@ -102,6 +107,7 @@ for t in $targets; do
     active+=("$t")
 done
 
+declare -A unusable
 declare -A cell number   # number: a time, or the inverse of a rate: lower is better
 run=0
 for entry in "${scenarios[@]}"; do
@@ -110,14 +116,24 @@ for entry in "${scenarios[@]}"; do
     for t in "${active[@]}"; do
         echo "== $label against $t"
         cell["$label/$t"]="-"
-        start_target "$t" || continue
+        [[ -z "${unusable[$t]:-}" ]] || continue
+        if ! start_target "$t"; then
+            unusable["$t"]=1  # it will not do better in the next scenario
+            continue
+        fi
         # A fresh band of source addresses for each run keeps clear of the last run's TIME_WAITs.
         base=$((2 + (run % 40) * 6))
         run=$((run + 1))
         out="$logs/run$run.txt"
-        status=0
+        # In the background, so that a signal to this script is handled at once (bash runs traps
+        # only between foreground commands); the loadgen's workers die with it.
         timeout 900 "$loadgen" "${args[@]}" --port "$(target_port "$t")" --source-base "$base" \
-            "${extra[@]}" 2>&1 | tee "$out" || status=$?
+            "${extra[@]}" >"$out" 2>&1 &
+        loadgen_pid=$!
+        status=0
+        wait "$loadgen_pid" || status=$?
+        loadgen_pid=""
+        cat "$out"
         stop_target
         result="$(grep '^result ' "$out" | tail -1 || true)"
         if [[ -z "$result" ]]; then
