@@ -101,13 +101,15 @@ void Flush(int fd) {
 }
 
 void Handle(int fd, std::string_view msg) {
-    if (msg.size() <= 3 || msg[3] != kSep) return;
+    // The first three characters decide; a message without any separator is dropped.
+    const size_t sep = msg.find(kSep);
+    if (msg.size() <= 3 || sep == std::string_view::npos) return;
     std::string_view cmd = msg.substr(0, 3);
     if (cmd == "MSG") {
         // The terminator follows the message in the input buffer: relay it with one append.
         Broadcast(std::string_view(msg.data(), msg.size() + 1));
     } else if (cmd == "CON") {
-        std::string_view name = msg.substr(4);
+        std::string_view name = msg.substr(sep + 1);
         name = name.substr(0, name.find(kSep));
         g_peers[fd].name.assign(name);
         Broadcast("ENT" + std::string(1, kSep) + std::string(name) + kEnd);
