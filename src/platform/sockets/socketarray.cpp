@@ -295,13 +295,16 @@ qintptr SocketArray::acceptOne() {
             // readable and the loop spinning, so refuse it with the reserved
             // descriptor ("accept()ing when you can't", as libev and muduo do).
             // Without a reserve, stop listening until a socket is closed.
+            // Linux reports EMFILE before it looks for a pending connection, so
+            // go on only while the reserve actually took one.
             if (spareFd_ >= 0) {
                 ::close(spareFd_);
                 const int refused = ::accept(slots_[0]->fd, nullptr, nullptr);
                 if (refused >= 0) ::close(refused);
                 spareFd_ = openSpare();
                 if (spareFd_ < 0) pauseListener(true);
-                continue;
+                if (refused >= 0 && spareFd_ >= 0) continue;
+                return -1;
             }
             pauseListener(true);
         }
