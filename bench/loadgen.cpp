@@ -849,13 +849,16 @@ void Parent::Quit() {
     q.cmd = kQuit;
     ToAll(q);
     // Workers close their sockets and exit at once; give them a bounded moment.
+    // A worker leaves the list as soon as it is reaped, so that no signal can reach a process
+    // that has reused its id.
     const int64_t deadline = NowNs() + 10'000'000'000;
-    for (pid_t& pid : g_workers) {
-        while (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0 && NowNs() < deadline) usleep(5'000);
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, WNOHANG);
+    while (!g_workers.empty() && NowNs() < deadline) {
+        pid_t pid = g_workers.back();
+        pid_t r = waitpid(pid, nullptr, WNOHANG);
+        if (r == pid || r < 0) g_workers.pop_back();
+        else usleep(5'000);
     }
-    g_workers.clear();
+    KillWorkers();
 }
 
 int Parent::Run() {
