@@ -1,3 +1,5 @@
+// ScrollBar: the clamping rule, the QScrollBar that shows it, and the
+// translation of the QScrollBar's actions into scroll requests.
 #include "platform/scrollbar.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,5 @@
+// Surface: pixel-exact drawing on the back image (rectangles, lines, focus
+// frames, copies) and QPainter for text and pictures.
 #include "platform/surface.h"
 
 #include <QFontMetrics>

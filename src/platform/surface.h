@@ -79,6 +79,8 @@ public:
     // into the rectangle (right and bottom exclusive) and clipped to it. Each
     // line (broken at "\r\n", "\r" or "\n") is aligned by `format`: 0 left,
     // 1 centred, 2 right; lines are never wrapped. Lines start at the top.
+    // The text is drawn as it stands: "&" is an ordinary character, never a
+    // mnemonic prefix, so a name such as "Tom&Jerry" shows whole.
     void DrawText(const QString& text, int left, int top, int right, int bottom, int format);
 
     // Extent of `text` in the current font: the widest line, and the height

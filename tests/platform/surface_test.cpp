@@ -227,6 +227,17 @@ TEST(Surface, TextHonoursLineBreaksAndMeasuresAllLines) {
     EXPECT_TRUE(rowHasInk(s, line + line / 2, 0, 200));
     EXPECT_FALSE(rowHasInk(s, 2 * line + line / 2, 0, 200));
 
+    // "&" is a character like any other, in measuring and in drawing.
+    const QString names[] = {QStringLiteral("Tom&Jerry"), QStringLiteral("TomJerry")};
+    EXPECT_GT(s.TextWidth(names[0]), s.TextWidth(names[1]));
+    int inkRight[2];
+    for (int k = 0; k < 2; ++k) {
+        s.Clear(kWhite);
+        s.DrawText(names[k], 0, 0, 200, 80, 0);
+        inkRight[k] = inkColumns(s, 0, 80).second;
+    }
+    EXPECT_GT(inkRight[0], inkRight[1]);
+
     // Bold text is wider in the same face.
     const int regular = s.TextWidth(QStringLiteral("Parlomine"));
     s.SetBold(true);

@@ -1,3 +1,4 @@
+// TranslateColor and BlendColor.
 #include "listcontrol/paint/colours.h"
 
 #include <QGuiApplication>

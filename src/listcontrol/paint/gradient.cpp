@@ -1,3 +1,4 @@
+// DrawGradient and PaintGradientDIB: one ramp per call, one 1:1 copy to the surface.
 #include "listcontrol/paint/gradient.h"
 
 #include <cmath>
