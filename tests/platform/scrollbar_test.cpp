@@ -313,3 +313,6 @@ TEST(ScrollBar, FlatLookKeepsTheBehaviour) {
     host.bar.SetFlat(false);
     EXPECT_EQ(host.bar.widget()->grab().toImage(), regular);
 }
+
+// TODO currently untested: the flat look's pressed colours, and bars in a
+// right-to-left layout.

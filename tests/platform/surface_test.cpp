@@ -299,3 +299,6 @@ TEST(Surface, DrawPictureScalesIntoTheRectangle) {
     s.DrawPicture(solidPicture(QSize(2, 2), Qt::red), 15, 15, 0, 4);
     EXPECT_EQ(at(s, 16, 16), kWhite);
 }
+
+// TODO currently untested: the exact pixels of diagonal lines (no caller draws
+// one), and text in a face that lacks a glyph.
