@@ -1,0 +1,3 @@
+#include "console/servername.h"
+
+QString ServerName;

@@ -1,0 +1,221 @@
+#include "platform/richtextbox.h"
+
+#include <QColor>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+constexpr size_t kFormatCacheSize = 4;
+
+QColor fromBgr(quint32 colour) {
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+// CR LF and a lone CR become "\n", so that the buffered text has the length
+// it will have in the document. A lone LF, and the paragraph separator that
+// QTextCursor::insertText also breaks at, are already one break each.
+QString normaliseBreaks(const QString& text, int* lines) {
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* to = out.data();
+    const QChar* from = text.constData();
+    const QChar* const end = from + text.size();
+    int breaks = 0;
+    for (; from != end; ++from) {
+        QChar c = *from;
+        if (c == u'\r') {
+            if (from + 1 != end && from[1] == u'\n') ++from;
+            c = u'\n';
+        }
+        breaks += (c == u'\n' || c == QChar::ParagraphSeparator);
+        *to++ = c;
+    }
+    out.truncate(to - out.constData());
+    *lines = breaks;
+    return out;
+}
+
+}  // namespace
+
+RichTextBox::RichTextBox(QWidget* parent) : QPlainTextEdit(parent) {
+    setReadOnly(true);
+    // Read-only, but the caret and the selection still work for the operator.
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // An undo history would hold every line ever written, trimmed or not.
+    setUndoRedoEnabled(false);
+    formatCache_.reserve(kFormatCacheSize);
+    flushTimer_.setSingleShot(true);
+    connect(&flushTimer_, &QTimer::timeout, this, &RichTextBox::Flush);
+}
+
+int RichTextBox::documentLength() const {
+    // characterCount() includes the separator after the last block.
+    return document()->characterCount() - 1;
+}
+
+QString RichTextBox::Text() const {
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    for (const Run& run : pending_) text += run.text;
+    return text;
+}
+
+int RichTextBox::SelStart() const {
+    if (caretAtEnd_) return TextLength();
+    return textCursor().selectionStart();
+}
+
+void RichTextBox::SetSelStart(int position) {
+    const int length = TextLength();
+    position = std::clamp(position, 0, length);
+    if (position == length) {
+        caretAtEnd_ = true;
+        scheduleFlush();
+        return;
+    }
+    Flush();
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(position);
+    setTextCursor(cursor);
+}
+
+const QTextCharFormat& RichTextBox::charFormat() {
+    for (const auto& [key, built] : formatCache_) {
+        if (key == format_) return built;
+    }
+    QTextCharFormat built;
+    if (!format_.family.isEmpty()) built.setFontFamilies(QStringList{format_.family});
+    if (format_.points > 0) built.setFontPointSize(format_.points);
+    built.setFontWeight(format_.bold ? QFont::Bold : QFont::Normal);
+    built.setFontItalic(format_.italic);
+    built.setFontUnderline(format_.underline);
+    built.setForeground(fromBgr(format_.colour));
+    if (formatCache_.size() < kFormatCacheSize) {
+        formatCache_.emplace_back(format_, built);
+        return formatCache_.back().second;
+    }
+    auto& slot = formatCache_[nextCacheSlot_];
+    nextCacheSlot_ = (nextCacheSlot_ + 1) % kFormatCacheSize;
+    slot = {format_, built};
+    return slot.second;
+}
+
+void RichTextBox::SetSelText(const QString& text) {
+    int lines = 0;
+    const QString normalised = normaliseBreaks(text, &lines);
+    const QTextCharFormat& format = charFormat();
+
+    // The buffer only ever grows at the end of the text, behind a caret that
+    // is there too. Whenever pending_ is not empty, caretAtEnd_ is set: every
+    // other way of moving the caret flushes first.
+    bool atEnd = caretAtEnd_;
+    if (!atEnd) {
+        QTextCursor cursor = textCursor();
+        if (cursor.hasSelection() || cursor.position() != documentLength()) {
+            cursor.insertText(normalised, format);
+            setTextCursor(cursor);
+            emit Change();
+            return;
+        }
+        atEnd = true;
+    }
+    if (normalised.isEmpty()) return;
+
+    if (!pending_.empty() && pending_.back().format == format) {
+        pending_.back().text += normalised;
+    } else {
+        pending_.push_back({format, normalised});
+    }
+    pendingLength_ += normalised.size();
+    pendingLines_ += lines;
+    caretAtEnd_ = true;
+    scheduleFlush();
+    emit Change();
+}
+
+void RichTextBox::scheduleFlush() {
+    if (!shown_) {
+        // Nobody sees the box: the caret waits for it to be shown again, and
+        // the text goes in by large batches, which cost the least per line.
+        if (pendingLines_ >= kHiddenBatchLines) flushText();
+        return;
+    }
+    if (flushTimer_.isActive()) return;
+    const qint64 gap = sinceFlush_.isValid() ? kFlushGapMs - sinceFlush_.elapsed() : 0;
+    flushTimer_.start(static_cast<int>(std::max<qint64>(gap, 0)));
+}
+
+void RichTextBox::Flush() {
+    flushTimer_.stop();
+    sinceFlush_.start();
+    flushText();
+    if (caretAtEnd_) {
+        caretAtEnd_ = false;
+        QTextCursor cursor = textCursor();
+        cursor.movePosition(QTextCursor::End);
+        setTextCursor(cursor);  // also scrolls the view to the caret
+    }
+}
+
+void RichTextBox::flushText() {
+    if (pending_.empty()) return;
+    // One edit for the whole batch: the layout and the view hear of one
+    // change at the end of the document, not of one per run.
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    for (const Run& run : pending_) cursor.insertText(run.text, run.format);
+    cursor.endEditBlock();
+    pending_.clear();
+    pendingLength_ = 0;
+    pendingLines_ = 0;
+    if (dropOldestLines()) emit Change();
+}
+
+bool RichTextBox::dropOldestLines() {
+    QTextDocument* doc = document();
+    // After the last line break comes an open (usually empty) block, so
+    // kKeptLines whole lines take kKeptLines + 1 blocks.
+    const int excess = doc->blockCount() - (kKeptLines + 1);
+    if (excess <= 0) return false;
+    // Not the document's own maximumBlockCount: it selects the blocks to drop
+    // by moving a cursor block by block, which lays out every one of them.
+    // Inside an edit block, setPosition does no layout at all.
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    cursor.setPosition(doc->findBlockByNumber(excess).position(), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.endEditBlock();
+    // The removed text stays in the document's buffer until it is compacted,
+    // which switching undo off (again) does once enough of it is garbage.
+    doc->setUndoRedoEnabled(false);
+    return true;
+}
+
+void RichTextBox::showEvent(QShowEvent* event) {
+    QPlainTextEdit::showEvent(event);
+    shown_ = true;
+    Flush();
+}
+
+void RichTextBox::hideEvent(QHideEvent* event) {
+    QPlainTextEdit::hideEvent(event);
+    shown_ = false;
+}
+
+// Input moves the widget's own cursor, so it must see the whole text first.
+void RichTextBox::keyPressEvent(QKeyEvent* event) {
+    Flush();
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void RichTextBox::mousePressEvent(QMouseEvent* event) {
+    Flush();
+    QPlainTextEdit::mousePressEvent(event);
+}
+
+}  // namespace platform

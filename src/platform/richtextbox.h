@@ -1,0 +1,125 @@
+// A rich text box for an append-mostly log: caret, insertion format and
+// insertion at the caret, on a read-only (but selectable) text view.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QString>
+#include <QTextCharFormat>
+#include <QTimer>
+#include <vector>
+
+namespace platform {
+
+// Text positions count one character per line break. Whatever ends a line in
+// inserted text (CR LF, a lone CR, a lone LF) becomes one line break, which
+// Text() gives as "\n". So TextLength() == Text().size() at every moment, and
+// SelStart() runs from 0 to TextLength(): a QTextDocument position.
+//
+// Insertions at the end of the text are buffered and go into the document in
+// one edit when control returns to the event loop, at most once per
+// kFlushGapMs: a line after a quiet spell shows at once, and a storm of lines
+// costs one edit and one repaint per frame instead of one per line. Flush()
+// applies the buffer at once. TextLength(), SelStart() and Text() include the
+// buffered runs, so callers see no difference but the cost. While the box is
+// hidden or its window minimised, the caret waits until it is shown again and
+// the text goes in by batches of kHiddenBatchLines lines.
+//
+// The box keeps the newest kKeptLines lines and drops the oldest whole lines
+// beyond that; dropping lines is a change of the text and raises Change().
+//
+// The view is a QPlainTextEdit, not a QTextEdit: it keeps character formats
+// (font, size, bold, colour) just the same, but lays out only the lines in
+// sight, where QTextEdit lays out every line as it arrives (20 to 40 us a
+// line here) and the whole log again when old lines are dropped.
+//
+// The operator may select text and move the caret with the mouse or keys, but
+// cannot edit: text enters only through SetSelText.
+class RichTextBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    static constexpr int kKeptLines = 20000;
+    static constexpr int kFlushGapMs = 15;
+    static constexpr int kHiddenBatchLines = 1000;
+
+    explicit RichTextBox(QWidget* parent = nullptr);
+
+    // The whole text, line breaks as "\n". Builds the string: for the length,
+    // use TextLength(), which costs nothing.
+    QString Text() const;
+    int TextLength() const { return documentLength() + pendingLength_; }
+
+    // The start of the selection (the caret when nothing is selected).
+    int SelStart() const;
+    // Puts the caret at `position` (clamped to 0..TextLength()) and clears the
+    // selection. At the end this is cheap; elsewhere it applies the buffer
+    // first and moves the visible caret at once.
+    void SetSelStart(int position);
+
+    // The format of what SetSelText inserts next. Colour is 0x00BBGGRR (red in
+    // the lowest byte); the high byte is ignored. Defaults: the widget's font,
+    // not bold, italic or underlined, black.
+    void SetSelFontName(const QString& family) { format_.family = family; }
+    void SetSelFontSize(double points) { format_.points = points; }
+    void SetSelBold(bool bold) { format_.bold = bold; }
+    void SetSelItalic(bool italic) { format_.italic = italic; }
+    void SetSelUnderline(bool underline) { format_.underline = underline; }
+    void SetSelColor(quint32 colour) { format_.colour = colour & 0xFFFFFF; }
+
+    // Inserts `text` at the caret in the insertion format, replacing the
+    // selection if there is one; the caret ends after it. Raises Change().
+    void SetSelText(const QString& text);
+
+    // Applies the buffered runs and the caret now. Safe to call at any time.
+    void Flush();
+
+signals:
+    // The text changed (an insertion, or old lines dropped). Emitted
+    // synchronously, possibly before the buffered text reaches the document.
+    void Change();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    struct RunFormat {
+        QString family;
+        double points = 0;  // 0: the widget's font size
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+        quint32 colour = 0;
+        bool operator==(const RunFormat&) const = default;
+    };
+    struct Run {
+        QTextCharFormat format;
+        QString text;  // line breaks already "\n"
+    };
+
+    int documentLength() const;
+    const QTextCharFormat& charFormat();
+    void scheduleFlush();
+    void flushText();
+    bool dropOldestLines();
+
+    RunFormat format_;
+    // The last few formats built, so that alternating runs (a bold name, then
+    // plain text) share their QTextCharFormat instead of building one per run.
+    std::vector<std::pair<RunFormat, QTextCharFormat>> formatCache_;
+    size_t nextCacheSlot_ = 0;
+
+    std::vector<Run> pending_;
+    int pendingLength_ = 0;
+    int pendingLines_ = 0;
+    // The caret is at the end of the text, but the widget's cursor has not
+    // been put there yet (that waits for the next flush).
+    bool caretAtEnd_ = false;
+    QTimer flushTimer_;
+    QElapsedTimer sinceFlush_;
+    bool shown_ = false;  // shown and not minimised
+};
+
+}  // namespace platform
