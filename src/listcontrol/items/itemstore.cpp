@@ -32,16 +32,28 @@ QString ItemStore::withPiece(const QString& encoded, int n, const QString& value
 }
 
 ItemStore::Entry ItemStore::makeEntry(const QString& encoded) {
-    return Entry{encoded, piece(encoded, 0).toString()};
+    return Entry{encoded, piece(encoded, 0).toString(), std::nullopt};
 }
 
-void ItemStore::insert(int i, const QString& encoded) { entries_.insert(i, makeEntry(encoded)); }
+void ItemStore::insert(int i, const QString& encoded) {
+    entries_.insert(i, makeEntry(encoded));
+    unsortedFrom(i);
+}
 
-void ItemStore::replace(int i, const QString& encoded) { entries_[i] = makeEntry(encoded); }
+void ItemStore::replace(int i, const QString& encoded) {
+    entries_[i] = makeEntry(encoded);
+    unsortedFrom(i);
+}
 
-void ItemStore::removeAt(int i) { entries_.removeAt(i); }
+void ItemStore::removeAt(int i) {
+    entries_.removeAt(i);
+    if (i < sortedCount_) --sortedCount_;  // removing keeps the order
+}
 
-void ItemStore::clear() { entries_.clear(); }
+void ItemStore::clear() {
+    entries_.clear();
+    sortedCount_ = 0;
+}
 
 int parseIconPiece(QStringView piece) {
     const QStringView s = piece.trimmed();

@@ -1,9 +1,14 @@
 // The list's items: one encoded string each, "text<%S%>icon<%S%>bold".
 #pragma once
 
+#include <QCollator>
+#include <QCollatorSortKey>
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <memory>
+#include <optional>
+#include <string>
 
 // An ordered store of encoded items, numbered from 0 here (the control's public
 // numbering). Indexes are not checked: the control checks them and reports the
@@ -36,16 +41,38 @@ public:
     // case in the locale's collation: ascending for -1, descending for 1; any
     // other order leaves the store as it is. Entries that compare equal keep
     // their relative order.
+    //
+    // The list sorts at every refresh and after every removal, with up to
+    // 20000 entries, so the store remembers how much of it is still in the
+    // order of the last sort: a removal keeps that order, an addition at the
+    // end leaves the front sorted. Only the unsorted tail is sorted (by
+    // collation keys made once per entry) and merged in, which gives the very
+    // order a full stable sort gives. The collation is that of the default
+    // locale at the time of the sort.
     void sort(int order);
 
 private:
     struct Entry {
         QString encoded;
         QString text;  // piece 0 of encoded
+        // Collation key, made at the first sort: the locale's key, or in the C
+        // locale the case-folded code points (which is how that locale compares).
+        std::optional<QCollatorSortKey> key;
+        std::u32string foldedKey;
+        bool hasKey = false;
     };
     static Entry makeEntry(const QString& encoded);
+    void unsortedFrom(int i) { sortedCount_ = std::min(sortedCount_, i); }
+    // Sets up the collator for the default locale; a new locale drops the keys.
+    void prepareCollation();
+    void makeKey(Entry& entry) const;
+    int compareKeys(const Entry& a, const Entry& b) const;
 
     QList<Entry> entries_;
+    std::unique_ptr<QCollator> collator_;
+    bool plainLocale_ = false;  // the C locale: case-insensitive code point order
+    int sortedCount_ = 0;  // entries [0, sortedCount_) are in sortedOrder_
+    int sortedOrder_ = 0;
 };
 
 // The icon piece read as a signed 32-bit decimal number, as the control reads

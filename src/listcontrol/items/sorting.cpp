@@ -3,35 +3,57 @@
 #include <algorithm>
 
 #include "listcontrol/items/itemstore.h"
+#include "listcontrol/items/mclistbox.h"
 
-namespace {
-
-const QCollator& collator() {
-    static const QCollator c = [] {
-        QCollator made;  // the default locale
-        made.setCaseSensitivity(Qt::CaseInsensitive);
-        return made;
-    }();
-    return c;
+void ItemStore::prepareCollation() {
+    const QLocale locale;
+    if (collator_ && collator_->locale() == locale) return;
+    collator_ = std::make_unique<QCollator>(locale);
+    collator_->setCaseSensitivity(Qt::CaseInsensitive);
+    // The C locale compares texts by code point with case folded, and Qt's
+    // sortKey() there ignores the case setting, so that order is keyed here.
+    plainLocale_ = locale.language() == QLocale::C;
+    for (Entry& e : entries_) e.hasKey = false;
+    sortedCount_ = 0;
 }
 
-}  // namespace
+void ItemStore::makeKey(Entry& entry) const {
+    if (plainLocale_) {
+        entry.foldedKey.clear();
+        for (char32_t c : entry.encoded.toUcs4()) entry.foldedKey += QChar::toCaseFolded(c);
+    } else {
+        entry.key = collator_->sortKey(entry.encoded);
+    }
+    entry.hasKey = true;
+}
+
+int ItemStore::compareKeys(const Entry& a, const Entry& b) const {
+    if (plainLocale_) return a.foldedKey.compare(b.foldedKey);
+    return a.key->compare(*b.key);
+}
 
 void ItemStore::sort(int order) {
     if (order != -1 && order != 1) return;
-    const QCollator& c = collator();
-    if (order == -1) {
-        std::stable_sort(entries_.begin(), entries_.end(), [&](const Entry& a, const Entry& b) {
-            return c.compare(a.encoded, b.encoded) < 0;
-        });
-    } else {
-        std::stable_sort(entries_.begin(), entries_.end(), [&](const Entry& a, const Entry& b) {
-            return c.compare(a.encoded, b.encoded) > 0;
-        });
+    prepareCollation();
+    if (order != sortedOrder_) {
+        sortedOrder_ = order;
+        sortedCount_ = 0;
     }
-}
+    if (sortedCount_ == count()) return;
 
-#include "listcontrol/items/mclistbox.h"
+    for (auto it = entries_.begin() + sortedCount_; it != entries_.end(); ++it) {
+        if (!it->hasKey) makeKey(*it);
+    }
+    const auto before = [this, order](const Entry& a, const Entry& b) {
+        const int cmp = compareKeys(a, b);
+        return order == -1 ? cmp < 0 : cmp > 0;
+    };
+    const auto middle = entries_.begin() + sortedCount_;
+    std::stable_sort(middle, entries_.end(), before);
+    // On ties the sorted front comes first, as it came first in the store.
+    std::inplace_merge(entries_.begin(), middle, entries_.end(), before);
+    sortedCount_ = count();
+}
 
 void McListBox::SortItems(int order) {
     if (state_.Mode != 0 || order == 0) return;
