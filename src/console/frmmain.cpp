@@ -1,0 +1,187 @@
+#include "console/frmmain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
+#include <cstdio>
+#include <cstdlib>
+
+#include "console/chatlog.h"
+#include "console/clicklabel.h"
+#include "console/servername.h"
+#include "imagestrip/mcimagelist.h"
+#include "listcontrol/items/mclistbox.h"
+#include "platform/richtextbox.h"
+#include "platform/windowdesign.h"
+
+namespace {
+
+// The window's layout is kept in twips, 15 to the pixel.
+constexpr QRect twips(int x, int y, int width, int height) {
+    return QRect(x / 15, y / 15, width / 15, height / 15);
+}
+
+const char* const kCrossL[] = {":/art/crossl1.png", ":/art/crossl2.png", ":/art/crossl3.png",
+                               ":/art/crossl4.png", ":/art/crossl5.png", ":/art/crossl6.png"};
+
+}  // namespace
+
+frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    setWindowTitle("Parlomine (Server)");
+    setFixedSize(631, 496);  // 9465 x 7440 twips
+    QFont font("Verdana");
+    font.setPointSizeF(8.25);
+    setFont(font);
+    setAutoFillBackground(false);
+    skin_.load(":/art/skin.png");
+
+    openPage = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    // The program ends at once, as a close of the console must: no handler
+    // that was interrupted by the exit runs again. The kernel closes the
+    // clients' connections.
+    endProgram = [] {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    };
+
+    QString problem;
+    const auto design = platform::WindowDesign::load(kDesign, &problem);
+    createControls(design ? *design : platform::WindowDesign{});
+    placeControls();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+frmMain::~frmMain() { Shutdown(); }
+
+void frmMain::createControls(const platform::WindowDesign& design) {
+    const platform::PropertyBag* own = design.find("frmMain");
+    ExitPageAddress = QUrl(own && own->contains("ExitPageAddress")
+                               ? own->ReadProperty("ExitPageAddress").toString()
+                               : QStringLiteral("https://example.org/"));
+
+    rtbChat = new platform::RichTextBox(this);
+    rtbChat->setFrameShape(QFrame::NoFrame);
+    KeepAtEnd(rtbChat);
+
+    McImageList1 = new McImageList(this);
+    if (const platform::PropertyBag* bag = design.find("McImageList1")) {
+        McImageList1->ReadProperties(*bag);
+    } else {
+        McImageList1->InitProperties();
+    }
+
+    lstUsers = new McListBox(this);
+    if (const platform::PropertyBag* bag = design.find("lstUsers")) {
+        lstUsers->ReadProperties(*bag);
+    } else {
+        lstUsers->InitProperties();
+    }
+
+    txtMsg = new QLineEdit(this);
+    txtMsg->setFrame(false);
+    txtMsg->setMaxLength(1024);
+    txtMsg->installEventFilter(this);
+
+    cmdSend = new ClickLabel(this);
+    connect(cmdSend, &ClickLabel::clicked, this, &frmMain::SendOperatorMessage);
+    lblExit = new ClickLabel(this);
+    connect(lblExit, &ClickLabel::clicked, this, &frmMain::Exit);
+
+    chkSend2All = new QCheckBox("Check1", this);
+    chkSend2All->setAutoFillBackground(true);
+    QPalette checkPalette = chkSend2All->palette();
+    checkPalette.setColor(QPalette::Window, QColor(255, 192, 128));
+    chkSend2All->setPalette(checkPalette);
+    Label1 = new ClickLabel(this);
+    Label1->setText("Send to All");
+    connect(Label1, &ClickLabel::clicked, this, [this] {
+        chkSend2All->setCheckState(chkSend2All->checkState() != Qt::Unchecked ? Qt::Unchecked
+                                                                             : Qt::Checked);
+    });
+
+    About = new ClickLabel(this);
+    About->setPixmap(QPixmap(kCrossL[2]));
+    MinBtn = new ClickLabel(this);
+    MinBtn->setPixmap(QPixmap(kCrossL[4]));
+    connect(MinBtn, &ClickLabel::clicked, this, &QWidget::showMinimized);
+    CrossBtn = new ClickLabel(this);
+    CrossBtn->setPixmap(QPixmap(kCrossL[0]));
+    connect(CrossBtn, &ClickLabel::clicked, this, &frmMain::Exit);
+}
+
+void frmMain::placeControls() {
+    rtbChat->setGeometry(twips(165, 1245, 6765, 5055));
+    lstUsers->setGeometry(twips(7035, 1560, 2340, 5340));
+    txtMsg->setGeometry(twips(240, 6525, 5715, 720));
+    cmdSend->setGeometry(twips(6120, 6480, 855, 375));
+    lblExit->setGeometry(twips(6120, 6960, 855, 255));
+    chkSend2All->setGeometry(twips(7080, 6960, 195, 195));
+    Label1->setGeometry(twips(7320, 6960, 1935, 255));
+    About->setGeometry(twips(8520, 90, 225, 225));
+    MinBtn->setGeometry(twips(8760, 90, 225, 225));
+    CrossBtn->setGeometry(twips(9000, 90, 225, 225));
+}
+
+void frmMain::Load(quint16 port) {
+    lstUsers->setImageList(McImageList1);
+    chat.server.setPort(port);
+    QString error;
+    const bool listening = chat.server.StartListening(&error);
+    ::ServerName = QStringLiteral("Chat Server");
+    lstUsers->Clear();
+    lstUsers->AddItem("Chat Server", -1, 1);
+    if (listening) {
+        ::LogSystemLine(rtbChat, kLogGreen,
+                        "> Tessaloq Server has started listening on local IP (" +
+                            chat.sockets.LocalIP(0) + ").");
+    } else {
+        // Say why in the log and keep the window open: the operator can free
+        // the port and start the console again.
+        ::LogSystemLine(rtbChat, kLogMaroon,
+                        QStringLiteral("> The server cannot listen on port %1 (%2).")
+                            .arg(port)
+                            .arg(error));
+    }
+}
+
+void frmMain::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.drawPixmap(0, 0, skin_);
+}
+
+// --- what the chat server drives ---------------------------------------------
+
+QString frmMain::ServerName() const { return ::ServerName; }
+
+void frmMain::LogSystemLine(quint32 colour, const QString& text) {
+    ::LogSystemLine(rtbChat, colour, text);
+}
+
+void frmMain::LogPresenceLine(const QString& name, bool joined) {
+    ::LogPresenceLine(rtbChat, name, joined);
+}
+
+void frmMain::LogChatLine(const QString& sender, const QString& text) {
+    ::LogChatLine(rtbChat, sender, text);
+}
+
+void frmMain::AddItem(const QString& text, int position, int icon) {
+    lstUsers->AddItem(text, position, icon);
+}
+
+int frmMain::ListCount() const { return lstUsers->ListCount(); }
+
+QString frmMain::List(int index) const { return lstUsers->List(index); }
+
+void frmMain::Remove(int index) { lstUsers->Remove(index); }
+
+bool frmMain::IsMinimized() const { return isMinimized(); }
+
+void frmMain::FlashWindow() { QApplication::alert(this); }

@@ -1,0 +1,25 @@
+// Process-wide set-up: descriptor limit and termination signals.
+#pragma once
+
+#include <QObject>
+
+namespace platform {
+
+// Raises the open-file soft limit to the hard limit, so the server can hold
+// as many connections as the system lets it. Gives the new soft limit.
+long RaiseDescriptorLimit();
+
+// Turns SIGINT and SIGTERM into a Qt signal delivered by the event loop
+// (through a self-pipe: a signal handler may do almost nothing itself).
+// One instance per process.
+class TerminationSignals : public QObject {
+    Q_OBJECT
+public:
+    explicit TerminationSignals(QObject* parent = nullptr);
+    ~TerminationSignals() override;
+
+signals:
+    void terminationRequested(int signalNumber);
+};
+
+}  // namespace platform

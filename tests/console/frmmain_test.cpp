@@ -1,0 +1,156 @@
+// The console end to end: the real window on the offscreen platform, real
+// clients on loopback.
+#include "console/frmmain.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+
+#include "console/clicklabel.h"
+#include "listcontrol/items/mclistbox.h"
+#include "platform/richtextbox.h"
+#include "support/loopbackclient.h"
+#include "support/qtprinters.h"
+#include "support/waitfor.h"
+
+using testsupport::LoopbackClient;
+using testsupport::waitFor;
+
+namespace {
+
+class Console : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = std::make_unique<frmMain>();
+        window->openPage = [this](const QUrl& url) { opened << url; };
+        window->endProgram = [this] { ++ended; };
+        window->show();
+        window->Load(0);
+        port = window->chat.sockets.LocalPort(0);
+    }
+
+    QString log() const { return window->rtbChat->Text(); }
+
+    std::unique_ptr<LoopbackClient> joined(const QString& name) {
+        auto c = std::make_unique<LoopbackClient>(port);
+        c->join(name);
+        EXPECT_TRUE(c->waitForMessages(2));
+        return c;
+    }
+
+    // The chat messages a client has received, as text.
+    static QList<QByteArray> chat(LoopbackClient& c) {
+        QList<QByteArray> out;
+        for (const QByteArray& m : c.messages())
+            if (m.startsWith("MSG")) out << m;
+        return out;
+    }
+
+    void type(const QString& text) { window->txtMsg->setText(text); }
+
+    std::unique_ptr<frmMain> window;
+    QList<QUrl> opened;
+    int ended = 0;
+    quint16 port = 0;
+};
+
+TEST_F(Console, StartsWithTheServersEntryAndTheStartLine) {
+    EXPECT_EQ(window->size(), QSize(631, 496));
+    EXPECT_EQ(window->windowTitle(), "Parlomine (Server)");
+    EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+    ASSERT_EQ(window->lstUsers->ListCount(), 1);
+    EXPECT_EQ(window->lstUsers->List(0), "Chat Server");
+    EXPECT_EQ(window->lstUsers->ListIcon(0), 1);
+    EXPECT_TRUE(log().startsWith("> Tessaloq Server has started listening on local IP ("));
+    EXPECT_EQ(window->txtMsg->maxLength(), 1024);
+    EXPECT_EQ(window->lstUsers->geometry(), QRect(469, 104, 156, 356));
+}
+
+TEST_F(Console, ClientsJoinChatAndLeaveInTheLogAndTheList) {
+    auto ann = joined("ann");
+    EXPECT_EQ(ann->messages().last(), "LST\x02" "Chat Server\r\nann");
+    EXPECT_TRUE(log().contains("> 127.0.0.1 connected!\nann has joined the room.\n"));
+    ASSERT_EQ(window->lstUsers->ListCount(), 2);
+    ann->say("ann", "hello there");
+    ASSERT_TRUE(waitFor([&] { return log().contains("ann: hello there\n"); }));
+    ann->close();
+    ASSERT_TRUE(waitFor([&] { return log().contains("ann has left the room.\n"); }));
+    EXPECT_EQ(window->lstUsers->ListCount(), 1);
+}
+
+TEST_F(Console, OperatorWritesToTheCurrentEntryOrToAll) {
+    auto ann = joined("ann");
+    // Shortly after start-up the server's own entry is the current one.
+    type("hi");
+    QTest::mouseClick(window->cmdSend, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return chat(*ann).size() == 1; }));
+    EXPECT_EQ(chat(*ann)[0], "MSG\x02" "Chat Server\x02hi\x02" "Chat Server");
+    EXPECT_TRUE(log().contains("Chat Server: hi\n"));
+    EXPECT_TRUE(window->txtMsg->text().isEmpty());
+
+    QTest::mouseClick(window->Label1, Qt::LeftButton);
+    EXPECT_TRUE(window->chkSend2All->isChecked());
+    type("  to everyone");  // leading spaces are kept
+    QTest::keyClick(window->txtMsg, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return chat(*ann).size() == 2; }));
+    EXPECT_EQ(chat(*ann)[1], "MSG\x02" "Chat Server\x02  to everyone\x02&All");
+    EXPECT_TRUE(window->txtMsg->text().isEmpty());  // Enter inserted nothing
+    QTest::mouseClick(window->Label1, Qt::LeftButton);
+    EXPECT_FALSE(window->chkSend2All->isChecked());
+}
+
+TEST_F(Console, MessageOfSpacesIsNotSent) {
+    auto ann = joined("ann");
+    type("   ");
+    QTest::keyClick(window->txtMsg, Qt::Key_Return);
+    testsupport::settle();
+    EXPECT_TRUE(chat(*ann).isEmpty());
+    EXPECT_EQ(window->txtMsg->text(), "   ");
+}
+
+TEST_F(Console, SendRepeatedDuringItsOwnBroadcastGoesOutOnce) {
+    auto ann = joined("ann");
+    window->chat.pump.setProbe([&] { window->SendOperatorMessage(); });
+    type("once");
+    window->SendOperatorMessage();
+    window->chat.pump.setProbe({});
+    ASSERT_TRUE(waitFor([&] { return chat(*ann).size() == 1; }));
+    testsupport::settle();
+    EXPECT_EQ(chat(*ann).size(), 1);
+    EXPECT_EQ(log().count("Chat Server: once"), 1);
+}
+
+TEST_F(Console, EveryWayOfClosingOpensTheExitPageOnceAndEnds) {
+    auto ann = joined("ann");
+    QTest::mouseClick(window->CrossBtn, Qt::LeftButton);
+    window->close();  // a second way in changes nothing
+    QTest::mouseClick(window->lblExit, Qt::LeftButton);
+    EXPECT_EQ(opened, QList<QUrl>{window->ExitPageAddress});
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(window->ShuttingDown);
+    ASSERT_TRUE(ann->waitForClose());
+    for (const QByteArray& m : ann->messages()) EXPECT_FALSE(m.startsWith("LEA")) << m.constData();
+}
+
+TEST_F(Console, WindowCloseRequestTakesTheSameExit) {
+    window->close();
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(Console, PortInUseIsExplainedInTheLogAndTheWindowStays) {
+    frmMain second;
+    second.openPage = [](const QUrl&) {};
+    second.endProgram = [] {};
+    second.show();
+    second.Load(port);  // the first console holds it
+    EXPECT_TRUE(second.rtbChat->Text().contains(
+        QString("> The server cannot listen on port %1").arg(port)));
+    EXPECT_TRUE(second.isVisible());
+    EXPECT_EQ(second.lstUsers->List(0), "Chat Server");
+}
+
+}  // namespace
