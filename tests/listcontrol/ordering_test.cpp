@@ -77,7 +77,9 @@ TEST(Ordering, OrderTable) {
         for (const auto& [text, icon] : c.added) list->AddItem(text, -1, icon);
         list->Refresh();
         EXPECT_EQ(texts(*list), c.texts) << c.name;
-        if (!c.icons.isEmpty()) EXPECT_EQ(icons(*list), c.icons) << c.name;
+        if (!c.icons.isEmpty()) {
+            EXPECT_EQ(icons(*list), c.icons) << c.name;
+        }
     }
 }
 

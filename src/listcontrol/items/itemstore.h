@@ -3,12 +3,14 @@
 
 #include <QCollator>
 #include <QCollatorSortKey>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // An ordered store of encoded items, numbered from 0 here (the control's public
 // numbering). Indexes are not checked: the control checks them and reports the
@@ -28,8 +30,10 @@ public:
     static QString withPiece(const QString& encoded, int n, const QString& value);
 
     int count() const { return int(entries_.size()); }
-    const QString& entry(int i) const { return entries_[i].encoded; }
-    const QString& text(int i) const { return entries_[i].text; }
+    const QString& entry(int i) const { return entries_[i]->encoded; }
+    const QString& text(int i) const { return entries_[i]->text; }
+    // The first entry whose lower-cased text equals `lowered`, or -1.
+    int findLowered(const QString& lowered) const;
 
     void insert(int i, const QString& encoded);
     void append(const QString& encoded) { insert(count(), encoded); }
@@ -54,21 +58,28 @@ public:
 private:
     struct Entry {
         QString encoded;
-        QString text;  // piece 0 of encoded
+        QString text;     // piece 0 of encoded
+        QString lowered;  // text.toLower(), for finding a name
         // Collation key, made at the first sort: the locale's key, or in the C
         // locale the case-folded code points (which is how that locale compares).
         std::optional<QCollatorSortKey> key;
         std::u32string foldedKey;
         bool hasKey = false;
     };
-    static Entry makeEntry(const QString& encoded);
+    static std::unique_ptr<Entry> makeEntry(const QString& encoded);
     void unsortedFrom(int i) { sortedCount_ = std::min(sortedCount_, i); }
+    void countLowered(const Entry& entry, int delta);
     // Sets up the collator for the default locale; a new locale drops the keys.
     void prepareCollation();
     void makeKey(Entry& entry) const;
     int compareKeys(const Entry& a, const Entry& b) const;
 
-    QList<Entry> entries_;
+    // Entries are held by pointer: inserting, removing and sorting then move
+    // one pointer per entry, whatever an entry holds.
+    std::vector<std::unique_ptr<Entry>> entries_;
+    // How many entries have each lower-cased text: a name that is not in the
+    // list (every join asks) is answered without walking it.
+    QHash<QString, int> loweredCount_;
     std::unique_ptr<QCollator> collator_;
     bool plainLocale_ = false;  // the C locale: case-insensitive code point order
     int sortedCount_ = 0;  // entries [0, sortedCount_) are in sortedOrder_

@@ -13,7 +13,7 @@ void ItemStore::prepareCollation() {
     // The C locale compares texts by code point with case folded, and Qt's
     // sortKey() there ignores the case setting, so that order is keyed here.
     plainLocale_ = locale.language() == QLocale::C;
-    for (Entry& e : entries_) e.hasKey = false;
+    for (auto& e : entries_) e->hasKey = false;
     sortedCount_ = 0;
 }
 
@@ -42,10 +42,11 @@ void ItemStore::sort(int order) {
     if (sortedCount_ == count()) return;
 
     for (auto it = entries_.begin() + sortedCount_; it != entries_.end(); ++it) {
-        if (!it->hasKey) makeKey(*it);
+        if (!(*it)->hasKey) makeKey(**it);
     }
-    const auto before = [this, order](const Entry& a, const Entry& b) {
-        const int cmp = compareKeys(a, b);
+    const auto before = [this, order](const std::unique_ptr<Entry>& a,
+                                      const std::unique_ptr<Entry>& b) {
+        const int cmp = compareKeys(*a, *b);
         return order == -1 ? cmp < 0 : cmp > 0;
     };
     const auto middle = entries_.begin() + sortedCount_;
