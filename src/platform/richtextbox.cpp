@@ -1,6 +1,8 @@
 #include "platform/richtextbox.h"
 
 #include <QColor>
+#include <QEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -49,7 +51,9 @@ RichTextBox::RichTextBox(QWidget* parent) : QPlainTextEdit(parent) {
     setUndoRedoEnabled(false);
     formatCache_.reserve(kFormatCacheSize);
     flushTimer_.setSingleShot(true);
-    connect(&flushTimer_, &QTimer::timeout, this, &RichTextBox::Flush);
+    connect(&flushTimer_, &QTimer::timeout, this, [this] {
+        if (visibleToUser()) Flush();  // else the window's restore flushes
+    });
 }
 
 int RichTextBox::documentLength() const {
@@ -138,7 +142,7 @@ void RichTextBox::SetSelText(const QString& text) {
 }
 
 void RichTextBox::scheduleFlush() {
-    if (!shown_) {
+    if (!visibleToUser()) {
         // Nobody sees the box: the caret waits for it to be shown again, and
         // the text goes in by large batches, which cost the least per line.
         if (pendingLines_ >= kHiddenBatchLines) flushText();
@@ -157,7 +161,10 @@ void RichTextBox::Flush() {
         caretAtEnd_ = false;
         QTextCursor cursor = textCursor();
         cursor.movePosition(QTextCursor::End);
-        setTextCursor(cursor);  // also scrolls the view to the caret
+        setTextCursor(cursor);
+        // The caret's line may be in sight only in part; a log at its end
+        // shows its end.
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     }
 }
 
@@ -196,15 +203,29 @@ bool RichTextBox::dropOldestLines() {
     return true;
 }
 
-void RichTextBox::showEvent(QShowEvent* event) {
-    QPlainTextEdit::showEvent(event);
-    shown_ = true;
-    Flush();
+bool RichTextBox::visibleToUser() const {
+    // A minimised window's widgets stay "visible" to Qt.
+    return isVisible() && !window()->isMinimized();
 }
 
-void RichTextBox::hideEvent(QHideEvent* event) {
-    QPlainTextEdit::hideEvent(event);
-    shown_ = false;
+void RichTextBox::showEvent(QShowEvent* event) {
+    QPlainTextEdit::showEvent(event);
+    // Restoring a minimised window does not always show its children again,
+    // so the box watches the window's state itself.
+    if (watchedWindow_ != window()) {
+        if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+        watchedWindow_ = window();
+        watchedWindow_->installEventFilter(this);
+    }
+    if (visibleToUser()) Flush();
+}
+
+bool RichTextBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedWindow_ && event->type() == QEvent::WindowStateChange &&
+        visibleToUser()) {
+        Flush();
+    }
+    return QPlainTextEdit::eventFilter(watched, event);
 }
 
 // Input moves the widget's own cursor, so it must see the whole text first.

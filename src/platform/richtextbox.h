@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QString>
 #include <QTextCharFormat>
 #include <QTimer>
@@ -80,7 +81,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -101,6 +102,7 @@ private:
 
     int documentLength() const;
     const QTextCharFormat& charFormat();
+    bool visibleToUser() const;
     void scheduleFlush();
     void flushText();
     bool dropOldestLines();
@@ -119,7 +121,7 @@ private:
     bool caretAtEnd_ = false;
     QTimer flushTimer_;
     QElapsedTimer sinceFlush_;
-    bool shown_ = false;  // shown and not minimised
+    QPointer<QWidget> watchedWindow_;  // for its minimise and restore
 };
 
 }  // namespace platform

@@ -1,0 +1,181 @@
+#include "console/chatlog.h"
+
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QTextEdit>
+#include <functional>
+
+#include "console/servername.h"
+#include "platform/richtextbox.h"
+#include "support/qtprinters.h"
+#include "support/textruns.h"
+#include "support/waitfor.h"
+
+using platform::RichTextBox;
+using testsupport::TextRun;
+
+namespace {
+
+// A run as the writers make it: always "Tahoma" 9, never italic or underlined.
+TextRun run(int line, const QString& text, bool bold, quint32 colour) {
+    return {text, QStringLiteral("Tahoma"), 9, bold, false, false, colour, line};
+}
+
+// The console's log: KeepAtEnd connected, the server's name set.
+class ChatLogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ServerName = QStringLiteral("Chat Server");
+        KeepAtEnd(&box);
+    }
+    std::vector<TextRun> runs() {
+        box.Flush();
+        return testsupport::textRuns(*box.document());
+    }
+    RichTextBox box;
+};
+
+struct Case {
+    const char* name;
+    std::function<void(QObject*)> write;
+    QString text;
+    std::vector<TextRun> runs;
+};
+
+class ChatLogLines : public ChatLogTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(ChatLogLines, WritesItsRunsInTheirFormats) {
+    // An insertion format that every writer must override in full.
+    box.SetSelFontName(QStringLiteral("Courier"));
+    box.SetSelFontSize(20);
+    box.SetSelBold(true);
+    box.SetSelItalic(true);
+    box.SetSelUnderline(true);
+    box.SetSelColor(0x0000FF);
+
+    GetParam().write(&box);
+
+    EXPECT_EQ(box.Text(), GetParam().text);
+    EXPECT_EQ(box.TextLength(), GetParam().text.size());
+    EXPECT_EQ(runs(), GetParam().runs);
+    EXPECT_EQ(box.SelStart(), box.TextLength());
+}
+
+const QString kStarted = QStringLiteral("> Tessaloq Server has started listening on local IP (10.0.0.7).");
+const QString kJoined = QStringLiteral("has joined the room.");
+const QString kLeft = QStringLiteral("has left the room.");
+
+INSTANTIATE_TEST_SUITE_P(
+    ChatLog, ChatLogLines,
+    ::testing::Values(
+        Case{"SystemLine",
+             [](QObject* log) { LogSystemLine(log, kLogGreen, kStarted); },
+             kStarted + "\n",
+             {run(0, kStarted, false, 0x008000)}},
+        Case{"SystemLineInNavy",
+             [](QObject* log) { LogSystemLine(log, kLogNavy, "> 10.0.0.9 connected!"); },
+             "> 10.0.0.9 connected!\n",
+             {run(0, "> 10.0.0.9 connected!", false, 0x800000)}},
+        Case{"UserJoins",
+             [](QObject* log) { LogPresenceLine(log, "alice", true); },
+             "alice " + kJoined + "\n",
+             {run(0, "alice ", true, 0x000080), run(0, kJoined, false, 0x008000)}},
+        Case{"UserLeaves",
+             [](QObject* log) { LogPresenceLine(log, "alice", false); },
+             "alice " + kLeft + "\n",
+             {run(0, "alice ", true, 0x000080), run(0, kLeft, false, 0x808080)}},
+        Case{"EmptyNameIsABoldSpace",
+             [](QObject* log) { LogPresenceLine(log, "", false); },
+             " " + kLeft + "\n",
+             {run(0, " ", true, 0x000080), run(0, kLeft, false, 0x808080)}},
+        Case{"ServerNameInLowerCaseIsNavy",
+             [](QObject* log) { LogPresenceLine(log, "chat server", true); },
+             "chat server " + kJoined + "\n",
+             {run(0, "chat server ", true, 0x800000), run(0, kJoined, false, 0x008000)}},
+        Case{"OperatorChatsInNavy",
+             [](QObject* log) { LogChatLine(log, ServerName, "Hello all"); },
+             "Chat Server: Hello all\n",
+             {run(0, "Chat Server: ", true, 0x800000), run(0, "Hello all", false, 0x000000)}},
+        Case{"ServerNameInOtherCaseChatsInNavy",
+             [](QObject* log) { LogChatLine(log, "CHAT server", "hi"); },
+             "CHAT server: hi\n",
+             {run(0, "CHAT server: ", true, 0x800000), run(0, "hi", false, 0x000000)}},
+        Case{"UserChatsInMaroon",
+             [](QObject* log) { LogChatLine(log, "bob", "Hi there"); },
+             "bob: Hi there\n",
+             {run(0, "bob: ", true, 0x000080), run(0, "Hi there", false, 0x000000)}},
+        Case{"TextWithLineBreaksGivesSeveralLinesInItsFormat",
+             [](QObject* log) { LogChatLine(log, "bob", "one\r\ntwo\r\n"); },
+             "bob: one\ntwo\n\n",
+             {run(0, "bob: ", true, 0x000080), run(0, "one", false, 0x000000),
+              run(1, "two", false, 0x000000)}}),
+    [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
+
+TEST_F(ChatLogTest, LinesFollowOneAnother) {
+    LogSystemLine(&box, kLogGreen, "started");
+    LogPresenceLine(&box, "alice", true);
+    LogChatLine(&box, "alice", "hi");
+    EXPECT_EQ(box.Text(), "started\nalice " + kJoined + "\nalice: hi\n");
+    EXPECT_EQ(runs(), (std::vector<TextRun>{run(0, "started", false, 0x008000),
+                                            run(1, "alice ", true, 0x000080),
+                                            run(1, kJoined, false, 0x008000),
+                                            run(2, "alice: ", true, 0x000080),
+                                            run(2, "hi", false, 0x000000)}));
+}
+
+// The operator has put the caret, or a selection, into the old lines: the next
+// line still goes to the end and leaves the caret there, nothing selected.
+TEST_F(ChatLogTest, NextLineGoesToTheEndWhereverTheOperatorLeftTheCaret) {
+    const std::vector<std::pair<int, int>> placements = {{3, 3}, {2, 9}, {0, 12}};
+    for (auto [anchor, position] : placements) {
+        SCOPED_TRACE(testing::Message() << "selection " << anchor << ".." << position);
+        box.clear();
+        LogChatLine(&box, "alice", "first");
+        LogChatLine(&box, "bob", "second");
+        box.Flush();
+        QTextCursor cursor = box.textCursor();
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+        box.setTextCursor(cursor);
+        ASSERT_EQ(box.SelStart(), std::min(anchor, position));
+
+        LogChatLine(&box, "carol", "third");
+
+        EXPECT_EQ(box.Text(), "alice: first\nbob: second\ncarol: third\n");
+        EXPECT_EQ(box.SelStart(), box.TextLength());
+        box.Flush();
+        EXPECT_EQ(box.textCursor().position(), box.TextLength());
+        EXPECT_FALSE(box.textCursor().hasSelection());
+    }
+}
+
+TEST_F(ChatLogTest, ViewFollowsTheNewestLine) {
+    box.resize(300, 120);
+    box.show();
+    for (int i = 0; i < 60; ++i) LogChatLine(&box, "bob", QStringLiteral("line %1").arg(i));
+    QScrollBar* bar = box.verticalScrollBar();
+    ASSERT_TRUE(testsupport::waitFor([&] { return box.document()->blockCount() == 61; }));
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    // The operator scrolls back to read; the next line brings the view back.
+    bar->setValue(0);
+    LogPresenceLine(&box, "alice", false);
+    EXPECT_TRUE(testsupport::waitFor([&] { return bar->value() == bar->maximum(); }));
+    EXPECT_EQ(box.document()->blockCount(), 62);
+}
+
+TEST(ChatLog, WritesNothingToAnythingButARichTextBox) {
+    ServerName = QStringLiteral("Chat Server");
+    QTextEdit otherText;
+    QObject plain;
+    for (QObject* log : {static_cast<QObject*>(&otherText), &plain, static_cast<QObject*>(nullptr)}) {
+        LogSystemLine(log, kLogGreen, "started");
+        LogPresenceLine(log, "alice", true);
+        LogChatLine(log, "alice", "hi");
+    }
+    EXPECT_TRUE(otherText.document()->isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+#include "platform/richtextbox.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+
+#include "support/qtprinters.h"
+#include "support/textruns.h"
+#include "support/waitfor.h"
+
+using platform::RichTextBox;
+using testsupport::TextRun;
+
+namespace {
+
+// Text with its own line ends, and what the box holds for it.
+struct BreakCase {
+    const char* name;
+    QString inserted;
+    QString held;
+};
+
+class RichTextBoxBreaks : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(RichTextBoxBreaks, EachLineEndIsOneCharacter) {
+    RichTextBox box;
+    box.SetSelText("x");
+    box.SetSelText(GetParam().inserted);
+    const QString held = "x" + GetParam().held;
+    // Before the text reaches the document, and after.
+    EXPECT_EQ(box.Text(), held);
+    EXPECT_EQ(box.TextLength(), held.size());
+    EXPECT_EQ(box.SelStart(), held.size());
+    box.Flush();
+    EXPECT_EQ(box.Text(), held);
+    EXPECT_EQ(box.TextLength(), held.size());
+    EXPECT_EQ(box.document()->toPlainText(), held);
+    EXPECT_EQ(box.textCursor().position(), held.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RichTextBox, RichTextBoxBreaks,
+    ::testing::Values(BreakCase{"CrLf", "a\r\nb\r\n", "a\nb\n"},
+                      BreakCase{"LoneCr", "a\rb", "a\nb"},
+                      BreakCase{"LoneLf", "a\nb", "a\nb"},
+                      BreakCase{"CrLfCrLf", "a\r\n\r\nb", "a\n\nb"},
+                      BreakCase{"LfCr", "a\n\rb", "a\n\nb"},
+                      BreakCase{"OnlyCrLf", "\r\n", "\n"},
+                      BreakCase{"Empty", "", ""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(RichTextBox, InsertsEachRunInTheFormatSetBeforeIt) {
+    RichTextBox box;
+    box.SetSelFontName("Tahoma");
+    box.SetSelFontSize(9);
+    box.SetSelBold(true);
+    box.SetSelColor(0xFF0000FF);  // the high byte is ignored: red
+    box.SetSelText("red ");
+    box.SetSelFontName("Verdana");
+    box.SetSelFontSize(12);
+    box.SetSelBold(false);
+    box.SetSelItalic(true);
+    box.SetSelUnderline(true);
+    box.SetSelColor(0xFF8000);  // R,G,B 0,128,255
+    box.SetSelText("blue\r\nstill blue");
+    box.Flush();
+    EXPECT_EQ(testsupport::textRuns(*box.document()),
+              (std::vector<TextRun>{{"red ", "Tahoma", 9, true, false, false, 0x0000FF, 0},
+                                    {"blue", "Verdana", 12, false, true, true, 0xFF8000, 0},
+                                    {"still blue", "Verdana", 12, false, true, true, 0xFF8000,
+                                     1}}));
+}
+
+TEST(RichTextBox, InsertsAtTheCaretAndReplacesTheSelection) {
+    RichTextBox box;
+    QSignalSpy changes(&box, &RichTextBox::Change);
+    box.SetSelText("hello world\r\n");
+    box.SetSelStart(6);
+    EXPECT_EQ(box.SelStart(), 6);
+    box.SetSelText("big ");
+    EXPECT_EQ(box.Text(), "hello big world\n");
+    EXPECT_EQ(box.SelStart(), 10);
+
+    QTextCursor cursor = box.textCursor();
+    cursor.setPosition(6);
+    cursor.setPosition(9, QTextCursor::KeepAnchor);
+    box.setTextCursor(cursor);
+    EXPECT_EQ(box.SelStart(), 6);
+    box.SetSelText("small");
+    EXPECT_EQ(box.Text(), "hello small world\n");
+    EXPECT_EQ(box.TextLength(), 18);
+    EXPECT_EQ(changes.count(), 3);
+
+    // Positions past either end are clamped.
+    box.SetSelStart(-5);
+    EXPECT_EQ(box.SelStart(), 0);
+    box.SetSelStart(1000);
+    EXPECT_EQ(box.SelStart(), 18);
+}
+
+// Lines written in one turn of the loop reach the document together when
+// control returns to it; the length and caret count them from the start.
+TEST(RichTextBox, AppliesBufferedTextWhenControlReturnsToTheLoop) {
+    RichTextBox box;
+    box.show();
+    QSignalSpy changes(&box, &RichTextBox::Change);
+    box.SetSelText("one\r\n");
+    box.SetSelText("two\r\n");
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(box.TextLength(), 8);
+    EXPECT_EQ(box.SelStart(), 8);
+    EXPECT_TRUE(box.document()->isEmpty());
+    ASSERT_TRUE(testsupport::waitFor([&] { return !box.document()->isEmpty(); }));
+    EXPECT_EQ(box.document()->toPlainText(), "one\ntwo\n");
+    EXPECT_EQ(box.textCursor().position(), 8);
+}
+
+TEST(RichTextBox, KeepsTheNewestLines) {
+    RichTextBox box;
+    QSignalSpy changes(&box, &RichTextBox::Change);
+    const int total = RichTextBox::kKeptLines + 5;
+    for (int i = 0; i < RichTextBox::kKeptLines; ++i) box.SetSelText(QString("line %1\r\n").arg(i));
+    box.Flush();
+    ASSERT_EQ(box.document()->blockCount(), RichTextBox::kKeptLines + 1);
+    EXPECT_EQ(box.document()->firstBlock().text(), "line 0");
+    changes.clear();
+
+    for (int i = RichTextBox::kKeptLines; i < total; ++i) box.SetSelText(QString("line %1\r\n").arg(i));
+    EXPECT_EQ(box.TextLength(), box.Text().size());
+    box.Flush();
+
+    const QTextDocument* doc = box.document();
+    EXPECT_EQ(doc->blockCount(), RichTextBox::kKeptLines + 1);
+    EXPECT_EQ(doc->firstBlock().text(), "line 5");
+    EXPECT_EQ(doc->lastBlock().previous().text(), QString("line %1").arg(total - 1));
+    EXPECT_TRUE(doc->lastBlock().text().isEmpty());
+    EXPECT_EQ(box.TextLength(), box.Text().size());
+    EXPECT_EQ(box.SelStart(), box.TextLength());
+    EXPECT_EQ(box.textCursor().position(), box.TextLength());
+    // Five insertions, and one notice for the dropped lines.
+    EXPECT_EQ(changes.count(), 6);
+}
+
+// Nobody sees a minimised or hidden log: no edit until it is shown again, or
+// until a large batch has gathered.
+TEST(RichTextBox, WaitsWhileTheWindowIsMinimisedOrHidden) {
+    QWidget window;
+    window.resize(300, 200);
+    auto* box = new RichTextBox(&window);
+    box->resize(300, 200);
+    window.show();
+    window.showMinimized();
+    box->SetSelText("while minimised\r\n");
+    testsupport::settle(RichTextBox::kFlushGapMs * 3);
+    EXPECT_TRUE(box->document()->isEmpty());
+    EXPECT_EQ(box->TextLength(), 16);
+    EXPECT_EQ(box->SelStart(), 16);
+
+    window.showNormal();
+    EXPECT_EQ(box->document()->toPlainText(), "while minimised\n");
+    EXPECT_EQ(box->textCursor().position(), 16);
+
+    window.hide();
+    for (int i = 0; i < RichTextBox::kHiddenBatchLines; ++i) box->SetSelText("x\r\n");
+    EXPECT_EQ(box->document()->blockCount(), RichTextBox::kHiddenBatchLines + 2);
+    EXPECT_EQ(box->SelStart(), box->TextLength());
+}
+
+// The operator's click lands in the whole text, buffered lines included, and
+// typing changes nothing.
+TEST(RichTextBox, OperatorSelectsButCannotEdit) {
+    RichTextBox box;
+    box.resize(300, 200);
+    box.show();
+    box.SetSelText("first line\r\n");
+    box.Flush();
+    box.SetSelText("second line\r\n");
+    QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(box.document()->toPlainText(), "first line\nsecond line\n");
+    EXPECT_LT(box.SelStart(), 11);
+
+    QTest::keyClicks(&box, "typed");
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    EXPECT_EQ(box.Text(), "first line\nsecond line\n");
+
+    QTest::keyClick(&box, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_TRUE(box.textCursor().hasSelection());
+
+    // A write that first puts the caret at the end still appends there.
+    box.SetSelStart(box.TextLength());
+    box.SetSelText("third line\r\n");
+    EXPECT_EQ(box.Text(), "first line\nsecond line\nthird line\n");
+}
+
+}  // namespace
