@@ -9,9 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/aboutfrm.h"
 #include "console/chatlog.h"
 #include "console/clicklabel.h"
+#include "console/frmaboutprogrammer.h"
+#include "console/picturebutton.h"
 #include "console/servername.h"
+#include "console/windowdrag.h"
 #include "imagestrip/mcimagelist.h"
 #include "listcontrol/items/mclistbox.h"
 #include "platform/richtextbox.h"
@@ -105,14 +109,15 @@ void frmMain::createControls(const platform::WindowDesign& design) {
                                                                              : Qt::Checked);
     });
 
-    About = new ClickLabel(this);
-    About->setPixmap(QPixmap(kCrossL[2]));
-    MinBtn = new ClickLabel(this);
-    MinBtn->setPixmap(QPixmap(kCrossL[4]));
+    About = new PictureButton(QPixmap(kCrossL[2]), QPixmap(kCrossL[3]), &chat.pump, this);
+    connect(About, &ClickLabel::clicked, this, &frmMain::ShowAboutWindows);
+    MinBtn = new PictureButton(QPixmap(kCrossL[4]), QPixmap(kCrossL[5]), &chat.pump, this);
     connect(MinBtn, &ClickLabel::clicked, this, &QWidget::showMinimized);
-    CrossBtn = new ClickLabel(this);
-    CrossBtn->setPixmap(QPixmap(kCrossL[0]));
+    CrossBtn = new PictureButton(QPixmap(kCrossL[0]), QPixmap(kCrossL[1]), &chat.pump, this);
     connect(CrossBtn, &ClickLabel::clicked, this, &frmMain::Exit);
+
+    // Pixels inside: the window eases after the pointer.
+    Drag = new BackgroundDrag(this, WindowDrag::Units::Pixels, 12);
 }
 
 void frmMain::placeControls() {
@@ -148,6 +153,13 @@ void frmMain::Load(quint16 port) {
                             .arg(port)
                             .arg(error));
     }
+}
+
+void frmMain::ShowAboutWindows() {
+    if (!AboutWindow) AboutWindow = new Aboutfrm(this);
+    if (!ProgrammerWindow) ProgrammerWindow = new frmAboutProgrammer(this);
+    ShowInFront(AboutWindow);
+    ShowInFront(ProgrammerWindow);
 }
 
 void frmMain::paintEvent(QPaintEvent*) {

@@ -3,14 +3,19 @@
 #pragma once
 
 #include <QPixmap>
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
 
+#include "console/picturebutton.h"
 #include "server/chatconsole.h"
 #include "server/chatservice.h"
 
 class QCheckBox;
+class Aboutfrm;
+class BackgroundDrag;
+class frmAboutProgrammer;
 class QLineEdit;
 class ClickLabel;
 class McImageList;
@@ -56,9 +61,17 @@ public:
     ClickLabel* lblExit = nullptr;
     QCheckBox* chkSend2All = nullptr;
     ClickLabel* Label1 = nullptr;
-    ClickLabel* About = nullptr;
-    ClickLabel* MinBtn = nullptr;
-    ClickLabel* CrossBtn = nullptr;
+    PictureButton* About = nullptr;
+    PictureButton* MinBtn = nullptr;
+    PictureButton* CrossBtn = nullptr;
+    BackgroundDrag* Drag = nullptr;  // moves the window; its Timer1 ticks every 12 ms
+
+    // The about windows, made at their first showing; the credits window
+    // again after a close through its title bar, which destroys it.
+    QPointer<Aboutfrm> AboutWindow;
+    QPointer<frmAboutProgrammer> ProgrammerWindow;
+    // The about button's click: the about window, then the credits on top.
+    void ShowAboutWindows();
 
     server::ChatService chat{this};
 
