@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -82,6 +83,8 @@ void RichTextBox::SetSelStart(int position) {
         return;
     }
     Flush();
+    // The flush may have dropped old lines: the position meant the same text.
+    position = std::max(0, position - (length - TextLength()));
     QTextCursor cursor = textCursor();
     cursor.setPosition(position);
     setTextCursor(cursor);
@@ -114,10 +117,11 @@ void RichTextBox::SetSelText(const QString& text) {
     const QTextCharFormat& format = charFormat();
 
     // The buffer only ever grows at the end of the text, behind a caret that
-    // is there too. Whenever pending_ is not empty, caretAtEnd_ is set: every
-    // other way of moving the caret flushes first.
-    bool atEnd = caretAtEnd_;
-    if (!atEnd) {
+    // is there too. The operator's click may have put the widget's caret into
+    // the document meanwhile: then the buffer goes in first, and the text at
+    // that caret.
+    if (!caretAtEnd_) flushText();  // may raise Change(), whose handler may move the caret
+    if (!caretAtEnd_) {
         QTextCursor cursor = textCursor();
         if (cursor.hasSelection() || cursor.position() != documentLength()) {
             cursor.insertText(normalised, format);
@@ -125,7 +129,6 @@ void RichTextBox::SetSelText(const QString& text) {
             emit Change();
             return;
         }
-        atEnd = true;
     }
     if (normalised.isEmpty()) return;
 
@@ -228,14 +231,16 @@ bool RichTextBox::eventFilter(QObject* watched, QEvent* event) {
     return QPlainTextEdit::eventFilter(watched, event);
 }
 
-// Input moves the widget's own cursor, so it must see the whole text first.
+// Keys move the caret from where it logically is, so they see the whole text.
 void RichTextBox::keyPressEvent(QKeyEvent* event) {
     Flush();
     QPlainTextEdit::keyPressEvent(event);
 }
 
+// A click lands in the text the operator sees, so it does not flush; it puts
+// the caret where the operator clicked, in place of the end.
 void RichTextBox::mousePressEvent(QMouseEvent* event) {
-    Flush();
+    if (event->button() == Qt::LeftButton) caretAtEnd_ = false;
     QPlainTextEdit::mousePressEvent(event);
 }
 

@@ -141,6 +141,14 @@ TEST(RichTextBox, KeepsTheNewestLines) {
     EXPECT_EQ(box.textCursor().position(), box.TextLength());
     // Five insertions, and one notice for the dropped lines.
     EXPECT_EQ(changes.count(), 6);
+
+    // A caret placed while lines wait to go in stays on the same text when
+    // the oldest lines make way for them.
+    box.SetSelText("newest\r\n");
+    const int lineTen = box.Text().indexOf("line 10\n");
+    box.SetSelStart(lineTen);
+    EXPECT_EQ(doc->firstBlock().text(), "line 6");
+    EXPECT_EQ(box.Text().mid(box.SelStart(), 8), "line 10\n");
 }
 
 // Nobody sees a minimised or hidden log: no edit until it is shown again, or
@@ -168,8 +176,8 @@ TEST(RichTextBox, WaitsWhileTheWindowIsMinimisedOrHidden) {
     EXPECT_EQ(box->SelStart(), box->TextLength());
 }
 
-// The operator's click lands in the whole text, buffered lines included, and
-// typing changes nothing.
+// The operator's click lands in the text as shown, and keeps its caret when
+// the buffered lines go in; typing changes nothing.
 TEST(RichTextBox, OperatorSelectsButCannotEdit) {
     RichTextBox box;
     box.resize(300, 200);
@@ -178,8 +186,11 @@ TEST(RichTextBox, OperatorSelectsButCannotEdit) {
     box.Flush();
     box.SetSelText("second line\r\n");
     QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+    const int clicked = box.SelStart();
+    EXPECT_LT(clicked, 11);
+    box.Flush();
     EXPECT_EQ(box.document()->toPlainText(), "first line\nsecond line\n");
-    EXPECT_LT(box.SelStart(), 11);
+    EXPECT_EQ(box.SelStart(), clicked);
 
     QTest::keyClicks(&box, "typed");
     QTest::keyClick(&box, Qt::Key_Backspace);
@@ -188,10 +199,13 @@ TEST(RichTextBox, OperatorSelectsButCannotEdit) {
     QTest::keyClick(&box, Qt::Key_End, Qt::ShiftModifier);
     EXPECT_TRUE(box.textCursor().hasSelection());
 
-    // A write that first puts the caret at the end still appends there.
+    // Inserting at the operator's caret puts buffered lines in first.
     box.SetSelStart(box.TextLength());
     box.SetSelText("third line\r\n");
-    EXPECT_EQ(box.Text(), "first line\nsecond line\nthird line\n");
+    box.SetSelStart(0);
+    box.SetSelText(">");
+    EXPECT_EQ(box.Text(), ">first line\nsecond line\nthird line\n");
+    EXPECT_EQ(box.SelStart(), 1);
 }
 
 }  // namespace
