@@ -1,11 +1,12 @@
-// Cost of the chat log: microseconds per written line and the memory the log
-// holds once it is full. Run by hand: build-*/bench/chatlog_bench [lines]
+// Cost of the chat log: microseconds per written line, the event loop's own
+// work (edits, layout, painting) included, and the memory the log holds once
+// it is full. Run by hand: build-*/bench/chatlog_bench [lines per case]
+#include <malloc.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QWidget>
-#include <malloc.h>
-
 #include <cstdio>
 #include <functional>
 
@@ -35,26 +36,37 @@ long residentKiB() {
     return -1;
 }
 
-// Every fourth line a presence line, the rest chat lines of a usual length.
+// Every fourth line a presence line, the rest chat lines of a usual length,
+// from 3000 different users.
 void writeLine(RichTextBox* log, int i) {
     const QString user = QStringLiteral("user%1").arg(i % 3000);
     switch (i % 8) {
-        case 0: LogPresenceLine(log, user, true); break;
-        case 4: LogPresenceLine(log, user, false); break;
-        case 6: LogChatLine(log, ServerName, QStringLiteral("Welcome, %1!").arg(user)); break;
+        case 0:
+            LogPresenceLine(log, user, true);
+            break;
+        case 4:
+            LogPresenceLine(log, user, false);
+            break;
+        case 6:
+            LogChatLine(log, ServerName, QStringLiteral("Welcome, %1!").arg(user));
+            break;
         default:
             LogChatLine(log, user,
                         QStringLiteral("Message %1: has anyone seen the printer on the second "
-                                       "floor working today?").arg(i));
+                                       "floor working today?")
+                            .arg(i));
     }
 }
 
-// Writes `lines` lines, `perTurn` of them in each turn of the event loop, and
-// returns the microseconds per line, the loop's own work (layout, painting)
-// included.
-double run(RichTextBox* log, int& next, int lines, int perTurn) {
-    QElapsedTimer timer;
-    timer.start();
+struct Result {
+    double perLine;    // microseconds, everything included
+    double inWriters;  // microseconds spent inside the writers
+};
+
+// Writes `lines` lines, `perTurn` of them in each turn of the event loop.
+Result run(RichTextBox* log, int& next, int lines, int perTurn) {
+    QElapsedTimer total;
+    total.start();
     qint64 writing = 0;
     for (int written = 0; written < lines;) {
         QElapsedTimer w;
@@ -63,10 +75,9 @@ double run(RichTextBox* log, int& next, int lines, int perTurn) {
         writing += w.nsecsElapsed();
         QCoreApplication::processEvents();
     }
-    std::printf("   (writers alone: %.2f us/line)\n", writing / 1000.0 / lines);
-    QCoreApplication::sendPostedEvents();
+    log->Flush();
     QCoreApplication::processEvents();
-    return timer.nsecsElapsed() / 1000.0 / lines;
+    return {total.nsecsElapsed() / 1000.0 / lines, writing / 1000.0 / lines};
 }
 
 }  // namespace
@@ -74,9 +85,10 @@ double run(RichTextBox* log, int& next, int lines, int perTurn) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int lines = argc > 1 ? atoi(argv[1]) : 60000;
+    const int lines = argc > 1 ? atoi(argv[1]) : 100000;
     ServerName = QStringLiteral("Chat Server");
 
+    const long heapBefore = heapKiB();
     const long rssBefore = residentKiB();
     // The console's window and its log, at the console's sizes.
     QWidget window;
@@ -87,13 +99,15 @@ int main(int argc, char** argv) {
     window.show();
     QCoreApplication::processEvents();
 
-    int next = 0;
-    std::printf("log keeps %d lines; %d lines per run\n",
-                RichTextBox::kKeptLines, lines);
+    std::printf("the log keeps %d lines; %d lines per case\n", RichTextBox::kKeptLines, lines);
+    std::printf("%-42s %9s %9s %10s %10s\n", "case", "us/line", "writers", "heap KiB", "rss KiB");
 
-    const double fill = run(log, next, RichTextBox::kKeptLines, 1);
+    int next = 0;
+    const Result fill = run(log, next, RichTextBox::kKeptLines, 1);
+    const long heapFull = heapKiB();
     const long rssFull = residentKiB();
-    std::printf("filling the empty log, 1 line per loop turn:   %7.2f us/line\n", fill);
+    std::printf("%-42s %9.2f %9.2f %10ld %10ld\n", "filling the empty log, 1 line per turn",
+                fill.perLine, fill.inWriters, heapFull, rssFull);
 
     struct Case {
         const char* name;
@@ -101,27 +115,30 @@ int main(int argc, char** argv) {
         std::function<void()> before;
     };
     const Case cases[] = {
-        {"full log, 1 line per loop turn:    ", 1, [] {}},
-        {"full log, 10 lines per loop turn:  ", 10, [] {}},
-        {"full log, 200 lines per loop turn: ", 200, [] {}},
-        {"full log, minimised, 1 per turn:   ", 1, [&] { window.showMinimized(); }},
-        {"full log, hidden, 1 per turn:      ", 1, [&] { window.hide(); }},
+        {"full log, 1 line per turn", 1, [] {}},
+        {"full log, 10 lines per turn", 10, [] {}},
+        {"full log, 200 lines per turn", 200, [] {}},
+        {"full log, window minimised, 1 per turn", 1, [&] { window.showMinimized(); }},
+        {"full log, window hidden, 1 per turn", 1, [&] { window.hide(); }},
     };
     for (const Case& c : cases) {
         window.showNormal();
         QCoreApplication::processEvents();
         c.before();
         QCoreApplication::processEvents();
-        std::printf("%s %7.2f us/line", c.name, run(log, next, lines, c.perTurn));
-        std::printf("  [heap %ld KiB, rss %ld KiB]\n", heapKiB(), residentKiB());
+        const Result r = run(log, next, lines, c.perTurn);
+        std::printf("%-42s %9.2f %9.2f %10ld %10ld\n", c.name, r.perLine, r.inWriters, heapKiB(),
+                    residentKiB());
     }
     window.showNormal();
     QCoreApplication::processEvents();
-    const long rssEnd = residentKiB();
 
-    std::printf("lines in the log at the end: %d\n", log->document()->blockCount() - 1);
-    std::printf("resident memory: %ld KiB before the log, %ld KiB when full (+%ld), "
-                "%ld KiB after %d lines (+%ld)\n",
-                rssBefore, rssFull, rssFull - rssBefore, rssEnd, next, rssEnd - rssBefore);
+    std::printf("lines in the log at the end: %d of %d written\n",
+                log->document()->blockCount() - 1, next);
+    std::printf(
+        "held by the full log: heap +%ld KiB, resident +%ld KiB; after all lines: "
+        "heap +%ld KiB, resident +%ld KiB\n",
+        heapFull - heapBefore, rssFull - rssBefore, heapKiB() - heapBefore,
+        residentKiB() - rssBefore);
     return 0;
 }

@@ -62,7 +62,8 @@ TEST_P(ChatLogLines, WritesItsRunsInTheirFormats) {
     EXPECT_EQ(box.SelStart(), box.TextLength());
 }
 
-const QString kStarted = QStringLiteral("> Tessaloq Server has started listening on local IP (10.0.0.7).");
+const QString kStarted =
+    QStringLiteral("> Tessaloq Server has started listening on local IP (10.0.0.7).");
 const QString kJoined = QStringLiteral("has joined the room.");
 const QString kLeft = QStringLiteral("has left the room.");
 
@@ -117,11 +118,10 @@ TEST_F(ChatLogTest, LinesFollowOneAnother) {
     LogPresenceLine(&box, "alice", true);
     LogChatLine(&box, "alice", "hi");
     EXPECT_EQ(box.Text(), "started\nalice " + kJoined + "\nalice: hi\n");
-    EXPECT_EQ(runs(), (std::vector<TextRun>{run(0, "started", false, 0x008000),
-                                            run(1, "alice ", true, 0x000080),
-                                            run(1, kJoined, false, 0x008000),
-                                            run(2, "alice: ", true, 0x000080),
-                                            run(2, "hi", false, 0x000000)}));
+    EXPECT_EQ(runs(), (std::vector<TextRun>{
+                          run(0, "started", false, 0x008000), run(1, "alice ", true, 0x000080),
+                          run(1, kJoined, false, 0x008000), run(2, "alice: ", true, 0x000080),
+                          run(2, "hi", false, 0x000000)}));
 }
 
 // The operator has put the caret, or a selection, into the old lines: the next
@@ -170,7 +170,8 @@ TEST(ChatLog, WritesNothingToAnythingButARichTextBox) {
     ServerName = QStringLiteral("Chat Server");
     QTextEdit otherText;
     QObject plain;
-    for (QObject* log : {static_cast<QObject*>(&otherText), &plain, static_cast<QObject*>(nullptr)}) {
+    for (QObject* log :
+         {static_cast<QObject*>(&otherText), &plain, static_cast<QObject*>(nullptr)}) {
         LogSystemLine(log, kLogGreen, "started");
         LogPresenceLine(log, "alice", true);
         LogChatLine(log, "alice", "hi");

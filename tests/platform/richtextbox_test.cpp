@@ -40,16 +40,15 @@ TEST_P(RichTextBoxBreaks, EachLineEndIsOneCharacter) {
     EXPECT_EQ(box.textCursor().position(), held.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RichTextBox, RichTextBoxBreaks,
-    ::testing::Values(BreakCase{"CrLf", "a\r\nb\r\n", "a\nb\n"},
-                      BreakCase{"LoneCr", "a\rb", "a\nb"},
-                      BreakCase{"LoneLf", "a\nb", "a\nb"},
-                      BreakCase{"CrLfCrLf", "a\r\n\r\nb", "a\n\nb"},
-                      BreakCase{"LfCr", "a\n\rb", "a\n\nb"},
-                      BreakCase{"OnlyCrLf", "\r\n", "\n"},
-                      BreakCase{"Empty", "", ""}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(RichTextBox, RichTextBoxBreaks,
+                         ::testing::Values(BreakCase{"CrLf", "a\r\nb\r\n", "a\nb\n"},
+                                           BreakCase{"LoneCr", "a\rb", "a\nb"},
+                                           BreakCase{"LoneLf", "a\nb", "a\nb"},
+                                           BreakCase{"CrLfCrLf", "a\r\n\r\nb", "a\n\nb"},
+                                           BreakCase{"LfCr", "a\n\rb", "a\n\nb"},
+                                           BreakCase{"OnlyCrLf", "\r\n", "\n"},
+                                           BreakCase{"Empty", "", ""}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(RichTextBox, InsertsEachRunInTheFormatSetBeforeIt) {
     RichTextBox box;
@@ -66,11 +65,11 @@ TEST(RichTextBox, InsertsEachRunInTheFormatSetBeforeIt) {
     box.SetSelColor(0xFF8000);  // R,G,B 0,128,255
     box.SetSelText("blue\r\nstill blue");
     box.Flush();
-    EXPECT_EQ(testsupport::textRuns(*box.document()),
-              (std::vector<TextRun>{{"red ", "Tahoma", 9, true, false, false, 0x0000FF, 0},
-                                    {"blue", "Verdana", 12, false, true, true, 0xFF8000, 0},
-                                    {"still blue", "Verdana", 12, false, true, true, 0xFF8000,
-                                     1}}));
+    EXPECT_EQ(
+        testsupport::textRuns(*box.document()),
+        (std::vector<TextRun>{{"red ", "Tahoma", 9, true, false, false, 0x0000FF, 0},
+                              {"blue", "Verdana", 12, false, true, true, 0xFF8000, 0},
+                              {"still blue", "Verdana", 12, false, true, true, 0xFF8000, 1}}));
 }
 
 TEST(RichTextBox, InsertsAtTheCaretAndReplacesTheSelection) {
@@ -127,7 +126,8 @@ TEST(RichTextBox, KeepsTheNewestLines) {
     EXPECT_EQ(box.document()->firstBlock().text(), "line 0");
     changes.clear();
 
-    for (int i = RichTextBox::kKeptLines; i < total; ++i) box.SetSelText(QString("line %1\r\n").arg(i));
+    for (int i = RichTextBox::kKeptLines; i < total; ++i)
+        box.SetSelText(QString("line %1\r\n").arg(i));
     EXPECT_EQ(box.TextLength(), box.Text().size());
     box.Flush();
 
