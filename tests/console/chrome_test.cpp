@@ -1,0 +1,259 @@
+// The console's chrome: the drag by the background, the picture buttons and
+// every way of closing the window.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "console/aboutfrm.h"
+#include "console/frmaboutprogrammer.h"
+#include "console/frmmain.h"
+#include "console/picturebutton.h"
+#include "console/windowdrag.h"
+#include "platform/process.h"
+#include "support/waitfor.h"
+
+using testsupport::waitFor;
+
+namespace {
+
+// --- the drag arithmetic ---------------------------------------------------------
+
+struct DragCase {
+    const char* name;
+    WindowDrag::Units units;
+    QPoint pointerMove;                // from the grabbed point, in pixels
+    std::vector<QPoint> firstSteps;    // window offsets after ticks 1, 2, ...
+    int maxTicksToRest;
+};
+
+class DragArithmetic : public ::testing::TestWithParam<DragCase> {};
+
+// The window starts at (100, 100) and is grabbed at (10, 10) inside it; the
+// pointer then jumps and stays. Offsets are from the starting position.
+TEST_P(DragArithmetic, MovesTowardsThePointerAndComesToRest) {
+    const DragCase& c = GetParam();
+    const QPoint start(100, 100), grab(10, 10);
+    const QPoint pointer = start + grab + c.pointerMove;
+    WindowDrag drag(c.units);
+    drag.Press(grab);
+    QPoint window = start;
+    for (size_t i = 0; i < c.firstSteps.size(); ++i) {
+        window = drag.Tick(window, pointer);
+        EXPECT_EQ(window - start, c.firstSteps[i]) << "after tick " << i + 1;
+    }
+    int ticks = int(c.firstSteps.size());
+    while (window != pointer - grab && ticks < 1000) {
+        window = drag.Tick(window, pointer);
+        ++ticks;
+    }
+    EXPECT_EQ(window - start, c.pointerMove) << "the grabbed point lies under the pointer again";
+    EXPECT_LE(ticks, c.maxTicksToRest);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(drag.Tick(window, pointer), window) << "at rest";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowDrag, DragArithmetic,
+    ::testing::Values(
+        // 150 px away: 150 twips, that is 10 px, on the first tick; then a
+        // fifteenth of what is left (140 twips = 9.33 px) and so on.
+        DragCase{"ConsoleEasesByAFifteenthPerTick", WindowDrag::Units::Pixels, {150, 30},
+                 {{10, 2}, {19, 4}, {28, 6}}, 90},
+        DragCase{"ConsoleEasesUpAndLeftToo", WindowDrag::Units::Pixels, {-90, -45},
+                 {{-6, -3}, {-12, -6}}, 90},
+        // A single pixel is 1 twip per tick: the steps smaller than a pixel add
+        // up until the window has moved that pixel, and no further.
+        DragCase{"ConsoleClosesTheLastPixel", WindowDrag::Units::Pixels, {1, 0}, {}, 15},
+        DragCase{"AboutWindowFollowsAtOnce", WindowDrag::Units::Twips, {150, 30}, {{150, 30}}, 1},
+        DragCase{"AboutWindowFollowsUpAndLeft", WindowDrag::Units::Twips, {-7, -3}, {{-7, -3}}, 1},
+        DragCase{"ConsoleStaysWhenThePointerStays", WindowDrag::Units::Pixels, {0, 0},
+                 {{0, 0}, {0, 0}}, 2},
+        DragCase{"AboutWindowStaysWhenThePointerStays", WindowDrag::Units::Twips, {0, 0},
+                 {{0, 0}}, 1}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(WindowDrag, KeepsInnerUnitsAndSeedsTheMoveWithThePress) {
+    WindowDrag pixels(WindowDrag::Units::Pixels), twips(WindowDrag::Units::Twips);
+    pixels.Press({10, 20});
+    twips.Press({10, 20});
+    EXPECT_EQ(QPoint(pixels.MoveX, pixels.MoveY), QPoint(10, 20));
+    EXPECT_EQ(QPoint(twips.DownX, twips.DownY), QPoint(150, 300));
+    EXPECT_EQ(QPoint(twips.MoveX, twips.MoveY), QPoint(150, 300));
+    twips.Moved({12, 20});
+    EXPECT_EQ(twips.MoveX, 180);
+}
+
+TEST(WindowDrag, StartsAfreshFromWhereSomethingElsePutTheWindow) {
+    WindowDrag drag(WindowDrag::Units::Pixels);
+    drag.Press({0, 0});
+    EXPECT_EQ(drag.Tick({0, 0}, {7, 0}), QPoint(0, 0));  // 7 twips carried over
+    // The window was moved meanwhile: the carried twips belong to the old place.
+    EXPECT_EQ(drag.Tick({300, 0}, {307, 0}), QPoint(300, 0));
+    EXPECT_EQ(drag.Tick({300, 0}, {307, 0}), QPoint(301, 0));  // 7 + 7 twips
+}
+
+// --- the console window ----------------------------------------------------------
+
+class Chrome : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = std::make_unique<frmMain>();
+        window->openPage = [this](const QUrl& url) { opened << url; };
+        window->endProgram = [this] { ++ended; };
+        window->Drag->pointerPosition = [this] { return pointer; };
+        window->move(200, 150);
+        window->show();
+        window->Load(0);
+    }
+
+    // A spot of the title band with no control on it.
+    static constexpr QPoint kBackground{300, 30};
+
+    std::unique_ptr<frmMain> window;
+    QList<QUrl> opened;
+    int ended = 0;
+    QPoint pointer;
+};
+
+TEST_F(Chrome, ConsoleEasesAfterThePointerWhileTheBackgroundIsHeld) {
+    const QPoint start = window->pos();
+    QTest::mousePress(window.get(), Qt::RightButton, {}, kBackground);  // any button drags
+    ASSERT_TRUE(window->Drag->dragging());
+    EXPECT_EQ(window->Drag->Timer1->interval(), 12);
+    pointer = start + kBackground + QPoint(90, -60);
+    ASSERT_TRUE(waitFor([&] { return window->pos() != start; }));
+    const QPoint firstStep = window->pos() - start;
+    EXPECT_LT(firstStep.x(), 90) << "eases rather than jumps";
+    ASSERT_TRUE(waitFor([&] { return window->pos() == start + QPoint(90, -60); }, 5000));
+    QTest::mouseRelease(window.get(), Qt::RightButton, {}, kBackground);
+    EXPECT_FALSE(window->Drag->dragging());
+    pointer += QPoint(50, 50);
+    testsupport::settle(60);
+    EXPECT_EQ(window->pos(), start + QPoint(90, -60)) << "released: the window stays";
+}
+
+TEST_F(Chrome, PressOnAChildControlStartsNoDrag) {
+    for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisible()) continue;
+        QTest::mousePress(child, Qt::LeftButton, {}, child->rect().center());
+        EXPECT_FALSE(window->Drag->dragging()) << child->metaObject()->className();
+        // Released away from it, so that no button is clicked.
+        QTest::mouseRelease(child, Qt::LeftButton, {}, {-50, -50});
+    }
+    EXPECT_EQ(ended, 0);
+}
+
+struct ButtonCase {
+    const char* name;
+    PictureButton* frmMain::*button;
+    int normal;   // CrossL picture numbers, from 1
+    int pressed;
+};
+
+class PictureButtons : public Chrome, public ::testing::WithParamInterface<ButtonCase> {
+protected:
+    static QImage crossL(int number) {
+        return QImage(QString(":/art/crossl%1.png").arg(number)).convertToFormat(
+            QImage::Format_RGB32);
+    }
+    static QImage shown(QWidget* button) {
+        return button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+TEST_P(PictureButtons, PressShowsThePressedPictureAndReleaseAnywhereTheNormal) {
+    PictureButton* button = window.get()->*GetParam().button;
+    ASSERT_EQ(button->size(), QSize(15, 15));
+    EXPECT_EQ(shown(button), crossL(GetParam().normal));
+    for (Qt::MouseButton mouse : {Qt::LeftButton, Qt::RightButton}) {
+        QTest::mousePress(button, mouse, {}, {7, 7});
+        EXPECT_EQ(shown(button), crossL(GetParam().pressed));
+        // Released away from the button: no click, the normal picture again.
+        QTest::mouseRelease(button, mouse, {}, {-40, 30});
+        EXPECT_EQ(shown(button), crossL(GetParam().normal));
+    }
+    EXPECT_EQ(ended, 0);
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_FALSE(window->AboutWindow);
+}
+
+TEST_P(PictureButtons, PictureAlreadyShownOnlyLetsPendingEventsRun) {
+    PictureButton* button = window.get()->*GetParam().button;
+    int pumps = 0;
+    window->chat.pump.setProbe([&] { ++pumps; });
+    QTest::mouseRelease(button, Qt::RightButton, {}, {7, 7});  // normal already shown
+    EXPECT_EQ(pumps, 1);
+    QTest::mousePress(button, Qt::RightButton, {}, {7, 7});
+    EXPECT_EQ(pumps, 1);  // a picture changed instead
+    QTest::mousePress(button, Qt::RightButton, {}, {7, 7});
+    EXPECT_EQ(pumps, 2);
+    window->chat.pump.setProbe({});
+}
+
+INSTANTIATE_TEST_SUITE_P(Console, PictureButtons,
+                         ::testing::Values(ButtonCase{"Close", &frmMain::CrossBtn, 1, 2},
+                                           ButtonCase{"About", &frmMain::About, 3, 4},
+                                           ButtonCase{"Minimise", &frmMain::MinBtn, 5, 6}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(Chrome, ButtonClicksMinimiseShowTheAboutWindowsAndExit) {
+    QTest::mouseClick(window->MinBtn, Qt::LeftButton);
+    EXPECT_TRUE(window->isMinimized());
+    window->showNormal();
+    QTest::mouseClick(window->About, Qt::LeftButton);
+    ASSERT_TRUE(window->AboutWindow && window->ProgrammerWindow);
+    EXPECT_TRUE(window->AboutWindow->isVisible());
+    EXPECT_TRUE(window->ProgrammerWindow->isVisible());
+    EXPECT_EQ(ended, 0);
+    QTest::mouseClick(window->CrossBtn, Qt::LeftButton);
+    EXPECT_EQ(ended, 1);
+}
+
+// --- every way of closing ----------------------------------------------------------
+
+struct CloseCase {
+    const char* name;
+    std::function<void(frmMain&)> close;
+};
+
+class Closing : public Chrome, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(Closing, OpensTheExitPageOnceAndEndsOnce) {
+    GetParam().close(*window);
+    EXPECT_EQ(opened, QList<QUrl>{window->ExitPageAddress});
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(window->ShuttingDown);
+    // Any other way in afterwards changes nothing.
+    window->close();
+    QTest::mouseClick(window->CrossBtn, Qt::LeftButton);
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(ended, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, Closing,
+    ::testing::Values(
+        CloseCase{"CloseButton",
+                  [](frmMain& w) { QTest::mouseClick(w.CrossBtn, Qt::LeftButton); }},
+        CloseCase{"ExitLabel", [](frmMain& w) { QTest::mouseClick(w.lblExit, Qt::LeftButton); }},
+        // The window manager's close, Alt+F4 and the end of the session.
+        CloseCase{"CloseRequest", [](frmMain& w) { w.close(); }},
+        // SIGINT and SIGTERM arrive as this signal; it is emitted here rather
+        // than raised, which would end the test program.
+        CloseCase{"TerminationSignal",
+                  [](frmMain& w) {
+                      platform::TerminationSignals termination;
+                      QObject::connect(&termination,
+                                       &platform::TerminationSignals::terminationRequested, &w,
+                                       &frmMain::Exit);
+                      emit termination.terminationRequested(SIGTERM);
+                  }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+
+// TODO currently untested: the drag under a real window manager, which may
+// place a moved window itself (checked by hand under Xvfb).
