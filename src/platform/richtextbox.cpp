@@ -19,9 +19,15 @@ QColor fromBgr(quint32 colour) {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
-// CR LF and a lone CR become "\n", so that the buffered text has the length
-// it will have in the document. A lone LF, and the paragraph separator that
-// QTextCursor::insertText also breaks at, are already one break each.
+bool isBreak(QChar c) {
+    // What QTextCursor::insertText starts a new block at: line feed, carriage
+    // return, the paragraph separator and the two frame marks.
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) ||
+           c == QChar(0xFDD1);
+}
+
+// Every line end becomes "\n", and CR LF counts as one, so that the buffered
+// text is what the document will hold, character for character.
 QString normaliseBreaks(const QString& text, int* lines) {
     QString out(text.size(), Qt::Uninitialized);
     QChar* to = out.data();
@@ -30,11 +36,11 @@ QString normaliseBreaks(const QString& text, int* lines) {
     int breaks = 0;
     for (; from != end; ++from) {
         QChar c = *from;
-        if (c == u'\r') {
-            if (from + 1 != end && from[1] == u'\n') ++from;
+        if (isBreak(c)) {
+            if (c == u'\r' && from + 1 != end && from[1] == u'\n') ++from;
             c = u'\n';
+            ++breaks;
         }
-        breaks += (c == u'\n' || c == QChar::ParagraphSeparator);
         *to++ = c;
     }
     out.truncate(to - out.constData());

@@ -12,9 +12,10 @@
 
 namespace platform {
 
-// Text positions count one character per line break. Whatever ends a line in
-// inserted text (CR LF, a lone CR, a lone LF) becomes one line break, which
-// Text() gives as "\n". So TextLength() == Text().size() at every moment, and
+// Text positions count one character per line break: CR LF in inserted text
+// is one break, as are a lone CR, a lone LF and the other characters a
+// QTextDocument breaks a line at (U+2029, U+FDD0, U+FDD1). Text() gives every
+// break as "\n". So TextLength() == Text().size() at every moment, and
 // SelStart() runs from 0 to TextLength(): a QTextDocument position.
 //
 // Insertions at the end of the text are buffered and go into the document in

@@ -40,15 +40,16 @@ TEST_P(RichTextBoxBreaks, EachLineEndIsOneCharacter) {
     EXPECT_EQ(box.textCursor().position(), held.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(RichTextBox, RichTextBoxBreaks,
-                         ::testing::Values(BreakCase{"CrLf", "a\r\nb\r\n", "a\nb\n"},
-                                           BreakCase{"LoneCr", "a\rb", "a\nb"},
-                                           BreakCase{"LoneLf", "a\nb", "a\nb"},
-                                           BreakCase{"CrLfCrLf", "a\r\n\r\nb", "a\n\nb"},
-                                           BreakCase{"LfCr", "a\n\rb", "a\n\nb"},
-                                           BreakCase{"OnlyCrLf", "\r\n", "\n"},
-                                           BreakCase{"Empty", "", ""}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    RichTextBox, RichTextBoxBreaks,
+    ::testing::Values(BreakCase{"CrLf", "a\r\nb\r\n", "a\nb\n"},
+                      BreakCase{"LoneCr", "a\rb", "a\nb"}, BreakCase{"LoneLf", "a\nb", "a\nb"},
+                      BreakCase{"CrLfCrLf", "a\r\n\r\nb", "a\n\nb"},
+                      BreakCase{"LfCr", "a\n\rb", "a\n\nb"}, BreakCase{"OnlyCrLf", "\r\n", "\n"},
+                      BreakCase{"ParagraphSeparator", QString::fromUtf16(u"a\u2029b"), "a\nb"},
+                      BreakCase{"FrameMarks", QString::fromUtf16(u"a\uFDD0b\uFDD1"), "a\nb\n"},
+                      BreakCase{"Empty", "", ""}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(RichTextBox, InsertsEachRunInTheFormatSetBeforeIt) {
     RichTextBox box;
