@@ -30,6 +30,7 @@ public:
     int ListCount() const override { return 0; }
     QString List(int) const override { return {}; }
     void Remove(int) override {}
+    int FindUser(const QString&) const override { return -1; }
     bool IsMinimized() const override { return false; }
     void FlashWindow() override {}
     int connected = 0;

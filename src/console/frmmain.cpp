@@ -194,6 +194,8 @@ QString frmMain::List(int index) const { return lstUsers->List(index); }
 
 void frmMain::Remove(int index) { lstUsers->Remove(index); }
 
+int frmMain::FindUser(const QString& name) const { return lstUsers->FindText(name); }
+
 bool frmMain::IsMinimized() const { return isMinimized(); }
 
 void frmMain::FlashWindow() { QApplication::alert(this); }

@@ -84,6 +84,7 @@ public:
     int ListCount() const override;
     QString List(int index) const override;
     void Remove(int index) override;
+    int FindUser(const QString& name) const override;
     bool IsMinimized() const override;
     void FlashWindow() override;
 

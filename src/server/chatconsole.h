@@ -26,6 +26,10 @@ public:
     virtual int ListCount() const = 0;
     virtual QString List(int index) const = 0;
     virtual void Remove(int index) = 0;
+    // The first entry whose text equals `name` when both are lower-cased, or
+    // -1. The list keeps its texts lower-cased, so this need not fold every
+    // entry on every join.
+    virtual int FindUser(const QString& name) const = 0;
 
     virtual bool IsMinimized() const = 0;
     // Flashes the window's title and task-bar button once.

@@ -19,14 +19,8 @@ void ChatServer::SendUserList(int index) {
 }
 
 void ChatServer::RemoveUserFromList(const QString& name) {
-    const QString wanted = name.toLower();
-    const int count = console_->ListCount();
-    for (int i = 0; i < count; ++i) {
-        if (console_->List(i).toLower() == wanted) {
-            console_->Remove(i);
-            return;
-        }
-    }
+    const int index = console_->FindUser(name);
+    if (index >= 0) console_->Remove(index);
 }
 
 }  // namespace server

@@ -33,6 +33,11 @@ public:
         users.removeAt(index);
         icons.removeAt(index);
     }
+    int FindUser(const QString& name) const override {
+        for (int i = 0; i < users.size(); ++i)
+            if (users[i].toLower() == name.toLower()) return i;
+        return -1;
+    }
     bool IsMinimized() const override { return minimized; }
     void FlashWindow() override { ++flashes; }
 
