@@ -25,7 +25,7 @@ constexpr QPoint kRuleTo(6600 / 15, 1320 / 15);
 const char* const kCredits[4] = {
     "The Parlomine team",
     "Makers of a chat for the LAN",
-    "C++20 and Qt 6: epoll sockets, owner-drawn lists and skinned windows.",
+    "C++20 and Qt 6: epoll sockets and owner-drawn controls.",
     "Write to us on the project's issues.",
 };
 
@@ -104,7 +104,7 @@ frmAboutProgrammer::frmAboutProgrammer(QWidget* parent)
 
 void frmAboutProgrammer::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setPen(QPen(kOlive, 2));
+    painter.setPen(QPen(kOlive, 2, Qt::SolidLine, Qt::FlatCap));
     painter.drawLine(kRuleFrom, kRuleTo);
 }
 
