@@ -11,7 +11,10 @@ void EventPump::LetPendingEventsRun() {
     ++depth_;
     // Socket events never come through Qt's dispatch here: the outermost pump
     // takes them itself, below, and a nested pump leaves them for later.
+    const bool held = sockets_ && sockets_->heldBack();
+    if (sockets_) sockets_->HoldBack(true);
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::ExcludeSocketNotifiers);
+    if (sockets_) sockets_->HoldBack(held);
     if (depth_ == 1) {
         if (probe_) probe_();
         if (sockets_) sockets_->DispatchPending();

@@ -5,10 +5,23 @@
 namespace server {
 
 QString ChatServer::BuildUserList() const {
-    QString list = console_->ServerName();
+    // Every join builds the whole list: size it once instead of growing it
+    // name by name, which a join storm would pay for quadratically.
+    const auto listed = [](const ClientRecord& r) {
+        return !r.RemoteIP.isEmpty() && !r.Name.isEmpty();
+    };
+    const QString server = console_->ServerName();
+    qsizetype length = server.size();
     for (int i = 0; i <= Clients.UpperBound() && !Clients.empty(); ++i) {
-        const ClientRecord& r = Clients[i];
-        if (!r.RemoteIP.isEmpty() && !r.Name.isEmpty()) list += "\r\n" + r.Name;
+        if (listed(Clients[i])) length += 2 + Clients[i].Name.size();
+    }
+    QString list;
+    list.reserve(length);
+    list += server;
+    for (int i = 0; i <= Clients.UpperBound() && !Clients.empty(); ++i) {
+        if (!listed(Clients[i])) continue;
+        list += QLatin1String("\r\n");
+        list += Clients[i].Name;
     }
     return list;
 }

@@ -62,7 +62,9 @@ SocketArray::SocketArray(SocketEvents* events, QObject* parent)
     spareFd_ = openSpare();
     slots_.push_back(std::make_unique<Slot>());
     notifier_ = new QSocketNotifier(epoll_, QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &SocketArray::DispatchPending);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] {
+        if (!heldBack_) DispatchPending();
+    });
     // Queued output goes out once per pass of the loop, just before it sleeps.
     if (auto* dispatcher = QAbstractEventDispatcher::instance(thread())) {
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &SocketArray::FlushAll);
@@ -260,6 +262,7 @@ void SocketArray::Drop(int index) {
 // Event dispatch
 
 void SocketArray::DispatchPending() {
+    ++dispatchDepth_;
     constexpr int kMaxEvents = 256;
     epoll_event events[kMaxEvents];
     const int n = epoll_wait(epoll_, events, kMaxEvents, 0);
@@ -282,7 +285,13 @@ void SocketArray::DispatchPending() {
         }
     }
     raiseDroppedCloses();
-    FlushAll();
+    --dispatchDepth_;
+    // A batch nested in a handler's pump (a broadcast pumps after its sends)
+    // leaves the queues to the outer batch: flushing after every broadcast of
+    // a join storm would write to every client once per join. Queues still go
+    // out at least once per kFlushInterval, and always before the loop sleeps.
+    const auto now = std::chrono::steady_clock::now();
+    if (dispatchDepth_ == 0 || now - lastFlush_ >= kFlushInterval) FlushAll();
 }
 
 qintptr SocketArray::acceptOne() {
@@ -394,6 +403,7 @@ void SocketArray::flush(int index) {
 }
 
 void SocketArray::FlushAll() {
+    lastFlush_ = std::chrono::steady_clock::now();
     // Flushing cannot raise events (failures are deferred), so the list is stable.
     for (const int index : dirty_) {
         Slot* s = slot(index);

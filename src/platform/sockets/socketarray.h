@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QObject>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
     static constexpr qsizetype kOutputCap = 8 * 1024 * 1024;
     // Bytes read from one socket per readiness, so one busy peer cannot starve the rest.
     static constexpr qsizetype kReadChunk = 64 * 1024;
+    // Longest time queued output waits while batches nest inside handlers.
+    static constexpr std::chrono::milliseconds kFlushInterval{2};
 
     // Creates the array with the listener, socket 0, closed. Events go to `events`.
     explicit SocketArray(SocketEvents* events, QObject* parent = nullptr);
@@ -53,6 +56,12 @@ public:
     void DispatchPending();
     // Writes every queued output that the kernel takes now.
     void FlushAll();
+    // While held back, the event loop does not hand socket events to this
+    // array; an explicit DispatchPending still does. The event pump holds
+    // them back while it runs window and timer events, since Qt's dispatcher
+    // here does not honour QEventLoop::ExcludeSocketNotifiers.
+    void HoldBack(bool held) { heldBack_ = held; }
+    bool heldBack() const { return heldBack_; }
 
 private:
     struct Slot;
@@ -78,6 +87,9 @@ private:
     std::vector<std::pair<int, quint32>> dropped_;  // closes to raise, with the serial dropped
     qintptr pendingRequest_ = -1;
     bool dropTimerPosted_ = false;
+    int dispatchDepth_ = 0;
+    bool heldBack_ = false;
+    std::chrono::steady_clock::time_point lastFlush_{};
 };
 
 }  // namespace platform
