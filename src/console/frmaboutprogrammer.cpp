@@ -66,8 +66,11 @@ ClickLabel* text(QWidget* parent, const QString& caption, const QFont& font, con
 }  // namespace
 
 frmAboutProgrammer::frmAboutProgrammer(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+    // Without CustomizeWindowHint the window manager would add its default
+    // minimise and maximise buttons to the title bar.
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle("About Programmer");
     setAttribute(Qt::WA_DeleteOnClose);
     // 6705 x 3030 twips is taken as the inside of the window: every control
@@ -90,8 +93,8 @@ frmAboutProgrammer::frmAboutProgrammer(QWidget* parent)
     connect(Image1, &ClickLabel::clicked, this, &QWidget::hide);
 
     const QFont small = sized("MS Sans Serif", 9.75, true);
-    lblLabel[0] = text(this, kCredits[0], sized("Times New Roman", 21.75, true),
-                       twips(2160, 840, 4335, 495));
+    lblLabel[0] =
+        text(this, kCredits[0], sized("Times New Roman", 21.75, true), twips(2160, 840, 4335, 495));
     lblLabel[1] = text(this, kCredits[1], small, twips(2160, 1440, 4095, 255));
     lblLabel[2] = text(this, kCredits[2], small, twips(2160, 1800, 4095, 615));
     lblLabel[3] = text(this, kCredits[3], small, twips(2160, 2640, 4095, 255));
@@ -114,7 +117,8 @@ void frmAboutProgrammer::mousePressEvent(QMouseEvent* event) {
 }
 
 void frmAboutProgrammer::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->pos());
+    const bool click =
+        pressed_ && event->button() == Qt::LeftButton && rect().contains(event->pos());
     pressed_ = false;
     if (click) hide();
 }

@@ -31,9 +31,7 @@ QPoint WindowDrag::Tick(QPoint window, QPoint pointer) {
     twips_ += QPoint(MoveX - DownX, MoveY - DownY);
     // A twips position is never halfway between two pixels (15 is odd), so
     // rounding to the nearest pixel has no ties to break.
-    const auto toPixel = [](int twips) {
-        return int(std::lround(double(twips) / kTwipsPerPixel));
-    };
+    const auto toPixel = [](int twips) { return int(std::lround(double(twips) / kTwipsPerPixel)); };
     placed_ = QPoint(toPixel(twips_.x()), toPixel(twips_.y()));
     return *placed_;
 }
@@ -53,7 +51,9 @@ BackgroundDrag::BackgroundDrag(QWidget* window, WindowDrag::Units units, int int
     window->installEventFilter(this);
 }
 
-bool BackgroundDrag::dragging() const { return Timer1->isActive(); }
+bool BackgroundDrag::dragging() const {
+    return Timer1->isActive();
+}
 
 bool BackgroundDrag::eventFilter(QObject* watched, QEvent* event) {
     if (watched != window_) return false;

@@ -124,6 +124,10 @@ TEST_F(AboutWindows, CreditsClosedThroughTheTitleBarAreMadeAnew) {
 TEST_F(AboutWindows, CreditsHaveTheirColoursAndTheirTextFits) {
     EXPECT_EQ(credits()->size(), QSize(447, 202));
     EXPECT_EQ(credits()->windowTitle(), "About Programmer");
+    // A title bar with a close button only: customised, or the window
+    // manager adds its minimise and maximise buttons.
+    EXPECT_TRUE(credits()->windowFlags() & Qt::CustomizeWindowHint);
+    EXPECT_TRUE(credits()->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(credits()->windowFlags() & Qt::WindowMinMaxButtonsHint);
     EXPECT_EQ(pixel(credits(), {440, 195}), QColor(255, 255, 128));  // the background
     EXPECT_EQ(pixel(credits(), {441, 88}), QColor(255, 255, 128));   // past the rule's end
@@ -135,8 +139,9 @@ TEST_F(AboutWindows, CreditsHaveTheirColoursAndTheirTextFits) {
     std::vector<ClickLabel*> texts{credits()->Label1};
     for (ClickLabel* line : credits()->lblLabel) texts.push_back(line);
     for (ClickLabel* label : texts) {
-        const QRect needed = QFontMetrics(label->font()).boundingRect(
-            QRect(QPoint(), label->size()), Qt::TextWordWrap, label->text());
+        const QRect needed =
+            QFontMetrics(label->font())
+                .boundingRect(QRect(QPoint(), label->size()), Qt::TextWordWrap, label->text());
         EXPECT_LE(needed.width(), label->width()) << label->text().toStdString();
         EXPECT_LE(needed.height(), label->height()) << label->text().toStdString();
     }

@@ -25,8 +25,8 @@ namespace {
 struct DragCase {
     const char* name;
     WindowDrag::Units units;
-    QPoint pointerMove;                // from the grabbed point, in pixels
-    std::vector<QPoint> firstSteps;    // window offsets after ticks 1, 2, ...
+    QPoint pointerMove;              // from the grabbed point, in pixels
+    std::vector<QPoint> firstSteps;  // window offsets after ticks 1, 2, ...
     int maxTicksToRest;
 };
 
@@ -60,19 +60,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 150 px away: 150 twips, that is 10 px, on the first tick; then a
         // fifteenth of what is left (140 twips = 9.33 px) and so on.
-        DragCase{"ConsoleEasesByAFifteenthPerTick", WindowDrag::Units::Pixels, {150, 30},
-                 {{10, 2}, {19, 4}, {28, 6}}, 90},
-        DragCase{"ConsoleEasesUpAndLeftToo", WindowDrag::Units::Pixels, {-90, -45},
-                 {{-6, -3}, {-12, -6}}, 90},
+        DragCase{"ConsoleEasesByAFifteenthPerTick",
+                 WindowDrag::Units::Pixels,
+                 {150, 30},
+                 {{10, 2}, {19, 4}, {28, 6}},
+                 90},
+        DragCase{"ConsoleEasesUpAndLeftToo",
+                 WindowDrag::Units::Pixels,
+                 {-90, -45},
+                 {{-6, -3}, {-12, -6}},
+                 90},
         // A single pixel is 1 twip per tick: the steps smaller than a pixel add
         // up until the window has moved that pixel, and no further.
         DragCase{"ConsoleClosesTheLastPixel", WindowDrag::Units::Pixels, {1, 0}, {}, 15},
         DragCase{"AboutWindowFollowsAtOnce", WindowDrag::Units::Twips, {150, 30}, {{150, 30}}, 1},
         DragCase{"AboutWindowFollowsUpAndLeft", WindowDrag::Units::Twips, {-7, -3}, {{-7, -3}}, 1},
-        DragCase{"ConsoleStaysWhenThePointerStays", WindowDrag::Units::Pixels, {0, 0},
-                 {{0, 0}, {0, 0}}, 2},
-        DragCase{"AboutWindowStaysWhenThePointerStays", WindowDrag::Units::Twips, {0, 0},
-                 {{0, 0}}, 1}),
+        DragCase{"ConsoleStaysWhenThePointerStays",
+                 WindowDrag::Units::Pixels,
+                 {0, 0},
+                 {{0, 0}, {0, 0}},
+                 2},
+        DragCase{
+            "AboutWindowStaysWhenThePointerStays", WindowDrag::Units::Twips, {0, 0}, {{0, 0}}, 1}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(WindowDrag, KeepsInnerUnitsAndSeedsTheMoveWithThePress) {
@@ -149,15 +158,15 @@ TEST_F(Chrome, PressOnAChildControlStartsNoDrag) {
 struct ButtonCase {
     const char* name;
     PictureButton* frmMain::*button;
-    int normal;   // CrossL picture numbers, from 1
+    int normal;  // CrossL picture numbers, from 1
     int pressed;
 };
 
 class PictureButtons : public Chrome, public ::testing::WithParamInterface<ButtonCase> {
 protected:
     static QImage crossL(int number) {
-        return QImage(QString(":/art/crossl%1.png").arg(number)).convertToFormat(
-            QImage::Format_RGB32);
+        return QImage(QString(":/art/crossl%1.png").arg(number))
+            .convertToFormat(QImage::Format_RGB32);
     }
     static QImage shown(QWidget* button) {
         return button->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -236,8 +245,7 @@ TEST_P(Closing, OpensTheExitPageOnceAndEndsOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Console, Closing,
     ::testing::Values(
-        CloseCase{"CloseButton",
-                  [](frmMain& w) { QTest::mouseClick(w.CrossBtn, Qt::LeftButton); }},
+        CloseCase{"CloseButton", [](frmMain& w) { QTest::mouseClick(w.CrossBtn, Qt::LeftButton); }},
         CloseCase{"ExitLabel", [](frmMain& w) { QTest::mouseClick(w.lblExit, Qt::LeftButton); }},
         // The window manager's close, Alt+F4 and the end of the session.
         CloseCase{"CloseRequest", [](frmMain& w) { w.close(); }},
