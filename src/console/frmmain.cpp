@@ -153,6 +153,7 @@ void frmMain::Load(quint16 port) {
                             .arg(port)
                             .arg(error));
     }
+    txtMsg->setFocus();  // the operator can type at once
 }
 
 void frmMain::ShowAboutWindows() {

@@ -8,6 +8,7 @@ Picture Picture::fromPixmap(const QPixmap& pixmap) {
     p.kind_ = Kind::Bitmap;
     p.size_ = pixmap.size();
     p.pixmap_ = pixmap;
+    p.scaled_ = std::make_shared<Scaled>();
     return p;
 }
 
@@ -30,7 +31,12 @@ QPixmap Picture::toPixmap(QSize size) const {
     switch (kind_) {
         case Kind::Bitmap:
             if (size == size_) return pixmap_;
-            return pixmap_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            if (scaled_->size != size) {
+                scaled_->pixmap =
+                    pixmap_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                scaled_->size = size;
+            }
+            return scaled_->pixmap;
         case Kind::Icon:
             return icon_.pixmap(size);
         case Kind::None:

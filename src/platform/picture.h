@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QSize>
 #include <QString>
+#include <memory>
 
 namespace platform {
 
@@ -27,7 +28,9 @@ public:
     QString source() const { return source_; }
 
     // The picture at `size`: a bitmap is scaled smoothly, an icon picks its best
-    // rendering for that size. A null picture gives a null pixmap.
+    // rendering for that size. A null picture gives a null pixmap. The last
+    // scaling of a bitmap is kept, shared by every copy of the picture: a list
+    // draws the same icon into cells of one size row after row.
     QPixmap toPixmap(QSize size) const;
     // The picture at its own size.
     QPixmap toPixmap() const { return toPixmap(size_); }
@@ -41,6 +44,11 @@ private:
     QPixmap pixmap_;
     QIcon icon_;
     QString source_;
+    struct Scaled {
+        QSize size;
+        QPixmap pixmap;
+    };
+    std::shared_ptr<Scaled> scaled_;
 };
 
 }  // namespace platform
