@@ -8,7 +8,6 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev
   fonts-dejavu-core fonts-liberation
-  xvfb xauth
 )
 
 missing=()
