@@ -150,6 +150,21 @@ TEST_F(Console, SendRepeatedDuringItsOwnBroadcastGoesOutOnce) {
     EXPECT_EQ(log().count("Chat Server: once"), 1);
 }
 
+TEST_F(Console, ClientGoneDuringItsJoinLeavesNoEntry) {
+    auto watcher = joined("watcher");
+    auto ann = std::make_unique<LoopbackClient>(port);
+    ASSERT_TRUE(waitFor([&] { return log().count("connected!") == 2; }));
+    window->chat.pump.setProbe([&] {
+        ann->close();  // while "ENT ann" is being broadcast
+        window->chat.pump.setProbe({});
+    });
+    ann->join("ann");
+    ASSERT_TRUE(waitFor([&] { return log().contains("ann has left the room.\n"); }));
+    testsupport::settle();
+    EXPECT_EQ(window->lstUsers->ListCount(), 2);
+    EXPECT_EQ(window->lstUsers->FindText("ann"), -1);
+}
+
 TEST_F(Console, EveryWayOfClosingOpensTheExitPageOnceAndEnds) {
     auto ann = joined("ann");
     QTest::mouseClick(window->CrossBtn, Qt::LeftButton);
