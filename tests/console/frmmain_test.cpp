@@ -13,6 +13,7 @@
 #include "imagestrip/mcimagelist.h"
 #include "listcontrol/items/mclistbox.h"
 #include "platform/richtextbox.h"
+#include "support/consolelistsettings.h"
 #include "support/loopbackclient.h"
 #include "support/qtprinters.h"
 #include "support/waitfor.h"
@@ -74,22 +75,8 @@ TEST_F(Console, UserListAndIconsComeFromTheSavedDesign) {
     const McListBox& list = *window->lstUsers;
     EXPECT_EQ(list.Font().family(), "Verdana");
     EXPECT_DOUBLE_EQ(list.Font().pointSizeF(), 8.25);
-    EXPECT_EQ(list.ForeColor(), 16744576u);
-    EXPECT_EQ(list.SelColor(), 33023u);
-    EXPECT_EQ(list.SelForeColor(), 16576u);
-    EXPECT_TRUE(list.StrechIcon());
-    EXPECT_EQ(list.BorderStyle(), 131072);
-    EXPECT_TRUE(list.FullRowSelect());
-    EXPECT_EQ(list.SortOrder(), -1);
-    EXPECT_EQ(list.RowHeight(), 30);
-    EXPECT_TRUE(list.GridLines());
-    EXPECT_EQ(list.GridColor(), 16761024u);
-    EXPECT_EQ(list.SelGradient(), 6);
-    EXPECT_EQ(list.SelGradientCol(), 12648447u);
-    EXPECT_TRUE(list.ShowIcon());
-    EXPECT_TRUE(list.FlatScrollBar());
+    testsupport::expectConsoleListSettings(list);
     EXPECT_EQ(list.Picture().size(), QSize(158, 353));
-    EXPECT_EQ(list.Mode(), 0);
     EXPECT_EQ(window->McImageList1->ImageCount(), 2);
     EXPECT_EQ(window->McImageList1->CurrentImage(), 1);
     EXPECT_EQ(window->McImageList1->ListImages(0).size(), QSize(46, 48));
