@@ -22,6 +22,7 @@ void McListBox::SetUpRuntime() {
                     if (hooked_) zSubclass_Proc(bar == 0 ? WM_HSCROLL : WM_VSCROLL, quint32(request));
                 });
     }
+    CreateTipBox();
 }
 
 bool McListBox::event(QEvent* e) {
@@ -72,7 +73,7 @@ void McListBox::zSubclass_Proc(unsigned uMsg, quint32 wParam) {
                 const qint16 delta = qint16(wParam >> 16);
                 scrollRequest(bar, delta < 0 ? platform::SB_LINEDOWN : platform::SB_LINEUP);
             }
-            state_.TipRow = -100;  // the tooltip hides (once it exists)
+            hideTip();  // even when nothing scrolled
             break;
         case WM_MOUSEMOVE:
             if (!state_.MouseInside) {
@@ -82,7 +83,7 @@ void McListBox::zSubclass_Proc(unsigned uMsg, quint32 wParam) {
             break;
         case WM_MOUSELEAVE:
             state_.MouseInside = false;
-            state_.TipRow = -100;
+            hideTip();
             emit MouseLeave();
             break;
         default: break;

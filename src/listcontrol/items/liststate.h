@@ -55,8 +55,9 @@ struct ListState {
     int IconColumnWidth = 0;
     int RowOriginX = 0;
     int ContentRight = 0;
-    int SelAnchor = 0;
-    int LastMoveIndex = -1;
+    int SelAnchor = 0;      // anchor of a Shift range; moved by every other press
+    int LastMoveIndex = 0;  // ListIndex as the last handled mouse move left it
+    bool PointerInsideY = false;  // the last move lay between 0 and the inner height
     bool MouseInside = false;
     int TipRow = -100;  // visible row the tooltip shows; -100 hidden
     QList<int> SelectedItems;  // public indexes, in the order they were added

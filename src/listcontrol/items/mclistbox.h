@@ -15,6 +15,7 @@ class ImageSource;
 class PropertyBag;
 }  // namespace platform
 class ScrollAdapter;
+class TipBox;
 
 // Public indexes count from 0. Members that check their arguments return a
 // fallback (List gives "", Text gives "", the ListIndex setter ignores an index
@@ -25,8 +26,10 @@ class ScrollAdapter;
 // the property's name and repaints (Redraw); "refreshing" does the same with
 // Refresh; "file" empties and refills the list from its folder, then Refresh.
 //
-// Re-entrancy: nothing here pumps events except the FlatScrollBar setter,
-// which lets pending window events run before its Refresh.
+// Re-entrancy: the FlatScrollBar setter lets pending window events run before
+// its Refresh; a mouse press lets them run before it repaints, and a drag held
+// outside the rows lets them run between its steps (never socket events). So
+// Refresh, Redraw and the mouse handlers may run nested inside one another.
 class McListBox : public QWidget {
     Q_OBJECT
 
@@ -191,6 +194,8 @@ public:
     // The scroll bars, numbered 0 horizontal and 1 vertical.
     ScrollAdapter& scroller() { return *scroll_; }
     const ListState& state() const { return state_; }
+    // The popup that shows a clipped row text; null before the run-time set-up.
+    const TipBox* tipBox() const { return tipBox_; }
 
 signals:
     // The host's notice that a saved property changed, with its exact name.
@@ -200,7 +205,8 @@ signals:
     void Click();
     void SelChange();
     void DbClick();
-    void KeyDown(qint16 KeyCode, qint16 Shift);
+    // KeyCode by reference: a handler may change it (0 stops the navigation).
+    void KeyDown(qint16& KeyCode, qint16 Shift);
     void KeyPress(qint16 KeyAscii);
     void KeyUp(qint16 KeyCode, qint16 Shift);
     void MouseUp(qint16 Button, qint16 Shift, float X, float y);
@@ -213,6 +219,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     // items
@@ -244,6 +256,23 @@ private:
     void layoutBars();
     // A bar that appeared or went changes the inner area as a resize would.
     void followInnerSize();
+    // mouse and keys; X and Y are pixels of the inner area
+    double rowPitch() const { return double(ScaleHeight()) / state_.VisibleRows; }
+    // Button 999 is keyboard navigation, with the target item in X. Each may
+    // let window events run; they return false when the control is gone then.
+    bool HandleMouseDown(qint16 Button, qint16 Shift, float X, float Y);
+    void HandleMouseMove(qint16 Button, qint16 Shift, float X, float Y);
+    void HandleMouseUp(qint16 Button, qint16 Shift, float X, float Y);
+    bool HandleKeyDown(qint16 KeyCode, qint16 Shift);
+    bool dragStep(float Y);
+    // The Shift argument of the events: 1 Shift, 2 Ctrl, 4 Alt.
+    static qint16 ShiftCode(Qt::KeyboardModifiers modifiers);
+    bool SetIndexClamped(int index);
+    void SortSelection();
+    // tooltip
+    void CreateTipBox();
+    void ShowTip(int row);
+    void hideTip();
     template <typename T>
     void setStandard(T& field, const T& value, const char* name);
 
@@ -256,4 +285,9 @@ private:
     bool hooked_ = false;
     int refreshTimerId_ = 0;  // "timer 1" of the control; 0 while stopped
     int resizeDepth_ = 0;
+    TipBox* tipBox_ = nullptr;  // a top-level window owned as a child object
+    int tipItem_ = -1;          // the item the shown popup belongs to
+    quint32 pressedInside_ = 0;  // buttons pressed on the rows' area, not on the frame
+    quint32 clickArmed_ = 0;     // those of them whose release is a click
+    float dragY_ = 0;           // the pointer's latest y while a drag repeats
 };

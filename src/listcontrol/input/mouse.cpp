@@ -1,0 +1,281 @@
+// McListBox: the mouse. Which row lies under the pointer, how a press and a
+// drag move the current item and the selection, and the events they raise.
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+#include "listcontrol/input/scrolladapter.h"
+#include "listcontrol/items/mclistbox.h"
+
+namespace {
+
+// A press inside a drag step may still let events run; deeper than that a
+// pump does nothing, so moves that keep arriving cannot deepen the stack.
+constexpr int kMaxPumpDepth = 2;
+int pumpDepth = 0;
+// The list whose drag is repeating (one pointer: one drag at a time). Moves
+// that arrive inside its pump take one step and leave the repeating to it.
+const McListBox* repeatingDrag = nullptr;
+// A drag held outside the rows steps once per this many milliseconds at
+// most: the list scrolls at a pace the eye can follow and the loop does not
+// spin while the pointer is still.
+constexpr int kDragStepMs = 15;
+
+// Lets pending window and timer events run; never socket events, which the
+// chat server takes in its own order. With waitMs it keeps running them until
+// that time has passed. False when `self` was destroyed meanwhile.
+bool letWindowEventsRun(QObject* self, int waitMs = 0) {
+    if (pumpDepth >= kMaxPumpDepth) return true;
+    QPointer<QObject> alive(self);
+    ++pumpDepth;
+    if (waitMs > 0) {
+        QEventLoop loop;
+        QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeSocketNotifiers);
+    } else {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::ExcludeSocketNotifiers);
+    }
+    --pumpDepth;
+    return !alive.isNull();
+}
+
+// Rows from the top of the inner area down to y, at the real-valued pitch
+// (negative above the area). Kept within a range that no index arithmetic
+// overflows; an area of no height has every row at 0.
+int rowsDown(double y, double pitch) {
+    const double rows = std::floor(y / pitch);
+    if (std::isnan(rows)) return 0;
+    return int(std::clamp(rows, -1e8, 1e8));
+}
+
+// Button codes of the events: 1 left, 2 right, 4 middle; or'ed together for
+// the buttons held during a move.
+qint16 buttonCode(Qt::MouseButtons buttons) {
+    qint16 code = 0;
+    if (buttons & Qt::LeftButton) code |= 1;
+    if (buttons & Qt::RightButton) code |= 2;
+    if (buttons & Qt::MiddleButton) code |= 4;
+    return code;
+}
+
+// Modifier and button state as of the input handled last, read when a
+// decision needs it (not from the event's own arguments).
+bool held(Qt::KeyboardModifier key) {
+    return QGuiApplication::keyboardModifiers() & key;
+}
+bool leftButtonDown() {
+    return QGuiApplication::mouseButtons() & Qt::LeftButton;
+}
+
+}  // namespace
+
+qint16 McListBox::ShiftCode(Qt::KeyboardModifiers modifiers) {
+    qint16 code = 0;
+    if (modifiers & Qt::ShiftModifier) code |= 1;
+    if (modifiers & Qt::ControlModifier) code |= 2;
+    if (modifiers & Qt::AltModifier) code |= 4;
+    return code;
+}
+
+// --- the widget's mouse events ---
+// The frame is the window's edge, not its client area: a press or a double
+// click there is no press on the rows, and neither is a move there without a
+// button. With a button held the moves follow the pointer anywhere.
+
+void McListBox::mousePressEvent(QMouseEvent* e) {
+    const QRect inner = innerRect();
+    if (!inner.contains(e->position().toPoint())) return;
+    pressedInside_ |= e->button();
+    clickArmed_ |= e->button();
+    const QPointF at = e->position() - inner.topLeft();
+    HandleMouseDown(buttonCode(e->button()), ShiftCode(e->modifiers()), float(at.x()),
+                    float(at.y()));
+}
+
+void McListBox::mouseDoubleClickEvent(QMouseEvent* e) {
+    // The second press of a double click raises DbClick instead of a press,
+    // and its release is no further click.
+    if (!innerRect().contains(e->position().toPoint())) return;
+    pressedInside_ |= e->button();
+    Refresh();
+    emit DbClick();
+}
+
+void McListBox::mouseReleaseEvent(QMouseEvent* e) {
+    if (!(pressedInside_ & e->button())) return;
+    const QRect inner = innerRect();
+    const bool click = (clickArmed_ & e->button()) && inner.contains(e->position().toPoint());
+    pressedInside_ &= ~quint32(e->button());
+    clickArmed_ &= ~quint32(e->button());
+    const QPointF at = e->position() - inner.topLeft();
+    HandleMouseUp(buttonCode(e->button()), ShiftCode(e->modifiers()), float(at.x()), float(at.y()));
+    if (click) emit Click();
+}
+
+void McListBox::mouseMoveEvent(QMouseEvent* e) {
+    const QRect inner = innerRect();
+    if (e->buttons() == Qt::NoButton && !inner.contains(e->position().toPoint())) return;
+    const QPointF at = e->position() - inner.topLeft();
+    HandleMouseMove(buttonCode(e->buttons()), ShiftCode(e->modifiers()), float(at.x()),
+                    float(at.y()));
+}
+
+// --- the handlers ---
+
+bool McListBox::HandleMouseDown(qint16 Button, qint16 Shift, float X, float Y) {
+    ListState& s = state_;
+    const int count = store_.count();
+    if (s.ListIndex < 0 || s.ListIndex > count - 1) return true;
+    if (Button == 999) {
+        s.ListIndex = int(X);
+    } else {
+        // Only below the last item of a list that does not fill its rows.
+        if (Y / rowPitch() >= count) return true;
+        s.ListIndex = scroll_->ScrollValue(1) + rowsDown(Y, rowPitch());
+    }
+    if (Button == 1 && held(Qt::ControlModifier) && s.MultiSelect) {
+        const int p = SelectionPosition(s.ListIndex);
+        if (p == 0) {
+            s.SelectedItems.append(s.ListIndex);
+            SortSelection();
+        } else {
+            s.SelectedItems.removeAt(p - 1);
+        }
+        s.SelAnchor = s.ListIndex;
+    } else if (held(Qt::ShiftModifier) && s.MultiSelect) {
+        ResetSelection();
+        for (int i = std::min(s.SelAnchor, s.ListIndex); i <= std::max(s.SelAnchor, s.ListIndex);
+             ++i)
+            s.SelectedItems.append(i);
+        SortSelection();
+    } else {
+        s.SelAnchor = s.ListIndex;
+        ResetSelection();
+        addToSelection(s.ListIndex);
+    }
+    // A deferred refresh may run in here and re-sort the items: the current
+    // index then designates whatever item sorted into its place.
+    if (!letWindowEventsRun(this)) return false;
+    Redraw();
+    emit SelChange();
+    emit MouseDown(Button, Shift, X, Y);
+    return true;
+}
+
+void McListBox::HandleMouseUp(qint16 Button, qint16 Shift, float X, float Y) {
+    if (state_.ListIndex < 0 || state_.ListIndex > store_.count() - 1) return;
+    if (state_.MultiSelect) emit SelChange();
+    emit MouseUp(Button, Shift, X, Y);
+}
+
+void McListBox::HandleMouseMove(qint16 Button, qint16 Shift, float X, float Y) {
+    ListState& s = state_;
+    ScrollAdapter& sc = *scroll_;
+    s.PointerInsideY = Y >= 0 && Y <= ScaleHeight();
+    dragY_ = Y;
+    const int r = rowsDown(Y, rowPitch());
+    ShowTip(r + 1);
+
+    const bool left = leftButtonDown();
+    if (left && s.MultiSelect && !held(Qt::ControlModifier) && !held(Qt::ShiftModifier)) {
+        // One step of a range drag per move: at most one row of scrolling.
+        s.ListIndex = sc.ScrollValue(1) + r;
+        if (!SetIndexClamped(s.ListIndex) || s.ListIndex == s.LastMoveIndex) return;
+        if (sc.ScrollBarVisible(1)) {
+            if (s.ListIndex < sc.ScrollValue(1) && sc.ScrollValue(1) > 0) {
+                sc.SetScrollValue(1, sc.ScrollValue(1) - 1);
+            }
+            const int top = sc.ScrollValue(1);
+            if (s.RowHeight > 0 && ScaleHeight() / s.RowHeight + top <= s.ListIndex &&
+                top != sc.ScrollMax(1)) {
+                sc.SetScrollValue(1, top + 1);
+            }
+        }
+        ResetSelection();
+        for (int i = std::max(0, std::min(s.SelAnchor, s.ListIndex));
+             i <= std::max(s.SelAnchor, s.ListIndex); ++i)
+            s.SelectedItems.append(i);
+        SortSelection();
+        Redraw();  // SelChange comes with the release
+    } else if (left && !s.MultiSelect) {
+        if (repeatingDrag || pumpDepth >= kMaxPumpDepth) {
+            // Inside the pump of a repeating drag: one step now, and the
+            // repeating drag goes on from this move's position.
+            if (!dragStep(Y)) return;
+        } else {
+            // Held outside the rows, the drag repeats: every pass moves the
+            // current item and the top row on, farther outside faster, until
+            // the pointer is back over the rows, the button is up or the
+            // list has no further item.
+            repeatingDrag = this;
+            bool ended = false;
+            for (;;) {
+                if (!dragStep(dragY_)) {
+                    ended = true;
+                    break;
+                }
+                if (!letWindowEventsRun(this, s.PointerInsideY ? 0 : kDragStepMs)) {
+                    repeatingDrag = nullptr;
+                    return;  // the list is gone
+                }
+                if (s.PointerInsideY || !leftButtonDown()) break;
+            }
+            repeatingDrag = nullptr;
+            if (ended) return;
+        }
+    }
+
+    // The hand over the rows that hold items, counted at RowHeight from the top.
+    const bool overItem = s.RowHeight > 0 && rowsDown(Y, s.RowHeight) <= store_.count() - 1;
+    const Qt::CursorShape shape = overItem ? Qt::PointingHandCursor : Qt::ArrowCursor;
+    if (cursor().shape() != shape) setCursor(shape);
+    s.LastMoveIndex = s.ListIndex;
+    emit MouseMove(Button, Shift, X, Y);
+}
+
+bool McListBox::dragStep(float Y) {
+    ListState& s = state_;
+    ScrollAdapter& sc = *scroll_;
+    s.ListIndex = sc.ScrollValue(1) + rowsDown(Y, rowPitch());
+    if (!SetIndexClamped(s.ListIndex)) return false;
+    if (s.ListIndex == s.LastMoveIndex) return true;
+    s.LastMoveIndex = s.ListIndex;
+    ResetSelection();
+    addToSelection(s.ListIndex);
+    if (sc.ScrollBarVisible(1)) {
+        if (s.ListIndex < sc.ScrollValue(1)) sc.SetScrollValue(1, s.ListIndex);
+        const int top = sc.ScrollValue(1);
+        if (s.RowHeight > 0 && ScaleHeight() / s.RowHeight + top <= s.ListIndex &&
+            top != sc.ScrollMax(1)) {
+            sc.SetScrollValue(1, s.ListIndex - s.VisibleRows + 1);
+        }
+    }
+    Redraw();
+    emit SelChange();
+    return true;
+}
+
+bool McListBox::SetIndexClamped(int index) {
+    const int count = store_.count();
+    if (index > count - 1) {
+        state_.ListIndex = count - 1;
+        return false;
+    }
+    if (index < 0) {
+        state_.ListIndex = 0;
+        return false;
+    }
+    state_.ListIndex = index;
+    return true;
+}
+
+void McListBox::SortSelection() {
+    // Ascending: a range added in order stays as it is, and SelItem reads the
+    // selected items from the top of the list down.
+    std::sort(state_.SelectedItems.begin(), state_.SelectedItems.end());
+}

@@ -1,0 +1,238 @@
+// The mouse on the real control: hit testing at the real-valued row pitch,
+// presses with Shift and Ctrl, drags, the pointer shape, and the order of
+// the events the container receives.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "eventlog.h"
+#include "listcontrol/input/scrolladapter.h"
+#include "listfixture.h"
+#include "support/qtprinters.h"
+
+using namespace listtest;
+
+namespace {
+
+QList<int> selection(const McListBox& list) {
+    QList<int> out;
+    for (int k = 0; k < list.SelCount(); ++k) out << list.SelItem(k);
+    return out;
+}
+
+// A shown list of `n` items "i0", "i1", ...: 200 x 100 pixels without frame,
+// rows 22 high, so 4 rows fit at a pitch of exactly 25 unless told otherwise.
+std::unique_ptr<McListBox> shownList(int n, QSize size = QSize(200, 100)) {
+    auto list = makeList({}, size);
+    for (int i = 0; i < n; ++i) list->AddItem(QStringLiteral("i%1").arg(i));
+    list->Refresh();
+    list->show();
+    return list;
+}
+
+// The centre of row `row` at a pitch of 25.
+QPoint rowPoint(int row) {
+    return QPoint(40, row * 25 + 12);
+}
+
+// A move without buttons, as the pointer hovering.
+void hover(McListBox& list, QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, at, list.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&list, &move);
+}
+
+}  // namespace
+
+TEST(Mouse, ClickMakesTheItemCurrentAndSelectsItAlone) {
+    auto list = shownList(5);
+    EventLog log(*list);
+    QTest::mouseClick(list.get(), Qt::LeftButton, Qt::NoModifier, rowPoint(2));
+    EXPECT_EQ(list->ListIndex(), 2);
+    EXPECT_EQ(list->Text(), "i2");
+    EXPECT_EQ(selection(*list), QList<int>({2}));
+    EXPECT_EQ(log.take(), "SelChange | MouseDown 1 0 40 62 | MouseUp 1 0 40 62 | Click");
+    // The row is painted selected: the band starts one pixel into the row.
+    EXPECT_NE(pixel(*list, 100, 2 * 25 + 5), 0xFFFFFFu);
+    EXPECT_EQ(pixel(*list, 100, 1 * 25 + 5), 0xFFFFFFu);
+}
+
+TEST(Mouse, DoubleClickRaisesDbClickAfterTheFirstClick) {
+    auto list = shownList(5);
+    EventLog log(*list);
+    QTest::mousePress(list.get(), Qt::LeftButton, Qt::NoModifier, rowPoint(1));
+    QTest::mouseRelease(list.get(), Qt::LeftButton, Qt::NoModifier, rowPoint(1));
+    QTest::mouseDClick(list.get(), Qt::LeftButton, Qt::NoModifier, rowPoint(1));
+    QTest::mouseRelease(list.get(), Qt::LeftButton, Qt::NoModifier, rowPoint(1));
+    EXPECT_EQ(log.take(),
+              "SelChange | MouseDown 1 0 40 37 | MouseUp 1 0 40 37 | Click | DbClick | "
+              "MouseUp 1 0 40 37");
+    EXPECT_EQ(list->ListIndex(), 1);
+}
+
+TEST(Mouse, PressesThatHitNoItemChangeNothingButStillClick) {
+    auto empty = shownList(0);
+    EventLog emptyLog(*empty);
+    QTest::mouseClick(empty.get(), Qt::LeftButton, Qt::NoModifier, rowPoint(0));
+    EXPECT_EQ(emptyLog.take(), "Click");
+    EXPECT_EQ(empty->SelCount(), 0);
+
+    // Two items in four rows: a press below the last item is ignored.
+    auto shortList = shownList(2);
+    shortList->setListIndex(1);
+    EventLog log(*shortList);
+    QTest::mouseClick(shortList.get(), Qt::LeftButton, Qt::NoModifier, rowPoint(3));
+    EXPECT_EQ(shortList->ListIndex(), 1);
+    EXPECT_EQ(log.take(), "MouseUp 1 0 40 87 | Click");
+}
+
+TEST(Mouse, HitTestingUsesTheRealRowPitch) {
+    // 100 pixels at rows of 30: 3 rows at a pitch of 33.33, so the row
+    // boundaries lie at 33.33 and 66.67. Whole-pixel pitch (33) would put
+    // y = 66 into the third row.
+    auto list = shownList(6);
+    list->setRowHeight(30);
+    ASSERT_EQ(list->state().VisibleRows, 3);
+    ASSERT_EQ(list->ScaleHeight(), 100);
+    const struct {
+        int top, y, index;
+    } cases[] = {{0, 0, 0},  {0, 33, 0}, {0, 34, 1}, {0, 66, 1},
+                 {0, 67, 2}, {0, 99, 2}, {2, 34, 3}, {3, 99, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "top " << c.top << ", y " << c.y);
+        list->scroller().SetScrollValue(1, c.top);
+        QTest::mouseClick(list.get(), Qt::LeftButton, Qt::NoModifier, QPoint(40, c.y));
+        EXPECT_EQ(list->ListIndex(), c.index);
+    }
+}
+
+TEST(Mouse, ShiftAndCtrlPresses) {
+    // Each case starts from a plain click on item 1 (current, selected and
+    // anchor), then presses item `row`.
+    const struct {
+        const char* name;
+        bool multi;
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers keys;
+        int row;
+        QList<int> selected;
+        int anchorCheck;  // a following Shift-press on item 0 selects 0..anchor
+    } cases[] = {
+        {"ctrl adds", true, Qt::LeftButton, Qt::ControlModifier, 3, {1, 3}, 3},
+        {"ctrl removes a selected item", true, Qt::LeftButton, Qt::ControlModifier, 1, {}, 1},
+        {"shift selects from the anchor", true, Qt::LeftButton, Qt::ShiftModifier, 3, {1, 2, 3}, 1},
+        {"only the left button toggles", true, Qt::RightButton, Qt::ControlModifier, 3, {3}, 3},
+        {"right selects like left", false, Qt::RightButton, Qt::NoModifier, 2, {2}, -1},
+        {"no multi-select: ctrl is plain", false, Qt::LeftButton, Qt::ControlModifier, 3, {3}, -1},
+        {"no multi-select: shift is plain", false, Qt::LeftButton, Qt::ShiftModifier, 3, {3}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = shownList(5);
+        list->setMultiSelect(c.multi);
+        QTest::mouseClick(list.get(), Qt::LeftButton, Qt::NoModifier, rowPoint(1));
+        EventLog log(*list);
+        QTest::mousePress(list.get(), c.button, c.keys, rowPoint(c.row));
+        EXPECT_EQ(list->ListIndex(), c.row);
+        EXPECT_EQ(selection(*list), c.selected);
+        const qint16 button = c.button == Qt::LeftButton ? 1 : 2;
+        const qint16 shift =
+            (c.keys & Qt::ShiftModifier ? 1 : 0) | (c.keys & Qt::ControlModifier ? 2 : 0);
+        EXPECT_EQ(log.take(), QStringLiteral("SelChange | MouseDown %1 %2 40 %3")
+                                  .arg(button)
+                                  .arg(shift)
+                                  .arg(c.row * 25 + 12)
+                                  .toStdString());
+        QTest::mouseRelease(list.get(), c.button, c.keys, rowPoint(c.row));
+        if (c.anchorCheck >= 0) {
+            QTest::mouseClick(list.get(), Qt::LeftButton, Qt::ShiftModifier, rowPoint(0));
+            QList<int> range;
+            for (int i = 0; i <= c.anchorCheck; ++i) range << i;
+            EXPECT_EQ(selection(*list), range);
+        }
+    }
+}
+
+TEST(Mouse, SingleSelectDragHeldBelowScrollsToTheEnd) {
+    // 20 items, rows of 22 in 180 pixels: 8 rows at a pitch of 22.5.
+    auto list = shownList(20, QSize(200, 180));
+    ASSERT_EQ(list->state().VisibleRows, 8);
+    QTest::mousePress(list.get(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 5));
+    EventLog log(*list);
+    // Just below the control, the button held and the pointer still: one row
+    // per pass until the last item is current and at the bottom.
+    QTest::mouseMove(list.get(), QPoint(40, 181));
+    EXPECT_EQ(list->ListIndex(), 19);
+    EXPECT_EQ(list->scroller().ScrollValue(1), 12);
+    QStringList twelveSteps;
+    for (int i = 0; i < 12; ++i) twelveSteps << "SelChange";
+    // The pass past the end ends the handling: no MouseMove.
+    EXPECT_EQ(log.take(), twelveSteps.join(" | ").toStdString());
+    EXPECT_EQ(selection(*list), QList<int>({19}));
+    QTest::mouseRelease(list.get(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 181));
+
+    // Back up: held above, it climbs to the first item.
+    QTest::mousePress(list.get(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 5));
+    QTest::mouseMove(list.get(), QPoint(40, -30));
+    EXPECT_EQ(list->ListIndex(), 0);
+    EXPECT_EQ(list->scroller().ScrollValue(1), 0);
+    QTest::mouseRelease(list.get(), Qt::LeftButton, Qt::NoModifier, QPoint(40, -30));
+}
+
+TEST(Mouse, SingleSelectDragOverTheRowsFollowsThePointer) {
+    auto list = shownList(5);
+    QTest::mousePress(list.get(), Qt::LeftButton, Qt::NoModifier, rowPoint(0));
+    EventLog log(*list);
+    QTest::mouseMove(list.get(), rowPoint(2));
+    EXPECT_EQ(list->ListIndex(), 2);
+    EXPECT_EQ(selection(*list), QList<int>({2}));
+    QTest::mouseMove(list.get(), rowPoint(2) + QPoint(5, 0));  // same item: no SelChange
+    QTest::mouseRelease(list.get(), Qt::LeftButton, Qt::NoModifier, rowPoint(2));
+    EXPECT_EQ(log.take(),
+              "SelChange | MouseMove 1 0 40 62 | MouseMove 1 0 45 62 | MouseUp 1 0 40 62 | "
+              "Click");
+}
+
+TEST(Mouse, MultiSelectDragSelectsTheRangeAndReportsOnRelease) {
+    auto list = shownList(5);
+    list->setMultiSelect(true);
+    QTest::mousePress(list.get(), Qt::LeftButton, Qt::NoModifier, rowPoint(1));
+    EventLog log(*list);
+    QTest::mouseMove(list.get(), rowPoint(3));
+    EXPECT_EQ(selection(*list), QList<int>({1, 2, 3}));
+    QTest::mouseMove(list.get(), rowPoint(3) + QPoint(5, 0));  // same item: nothing raised
+    QTest::mouseMove(list.get(), rowPoint(0));
+    EXPECT_EQ(selection(*list), QList<int>({0, 1}));
+    QTest::mouseRelease(list.get(), Qt::LeftButton, Qt::NoModifier, rowPoint(0));
+    EXPECT_EQ(log.take(),
+              "MouseMove 1 0 40 87 | MouseMove 1 0 40 12 | SelChange | MouseUp 1 0 40 12 | "
+              "Click");
+    EXPECT_EQ(list->ListIndex(), 0);
+}
+
+TEST(Mouse, HandOverItemsArrowBelowThem) {
+    auto list = shownList(2);
+    hover(*list, rowPoint(1));
+    EXPECT_EQ(list->cursor().shape(), Qt::PointingHandCursor);
+    hover(*list, rowPoint(3));
+    EXPECT_EQ(list->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST(Mouse, FrameIsNotTheRows) {
+    // A sunken edge of 2 pixels: the first row starts at y = 2 of the widget,
+    // and a press on the edge itself is no press.
+    auto list = shownList(5);
+    list->setBorderStyle(512);
+    list->Refresh();
+    EventLog log(*list);
+    QTest::mouseClick(list.get(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 1));
+    EXPECT_EQ(log.take(), "");
+    QTest::mouseClick(list.get(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 27));
+    EXPECT_EQ(list->ListIndex(), 1);
+    EXPECT_EQ(log.take(), "SelChange | MouseDown 1 0 38 25 | MouseUp 1 0 38 25 | Click");
+}
+
+// TODO currently untested: nested handlers running inside the press's pump
+// (a deferred refresh re-sorting the items between a press and its repaint).
