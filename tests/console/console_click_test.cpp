@@ -1,0 +1,65 @@
+// The operator picks the addressee by clicking a user's entry in the
+// console's list: the real window, real clients on loopback.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+
+#include "console/clicklabel.h"
+#include "console/frmmain.h"
+#include "listcontrol/items/mclistbox.h"
+#include "support/loopbackclient.h"
+#include "support/waitfor.h"
+
+using testsupport::LoopbackClient;
+using testsupport::waitFor;
+
+namespace {
+
+// The chat messages a client has received.
+QList<QByteArray> chat(LoopbackClient& c) {
+    QList<QByteArray> out;
+    for (const QByteArray& m : c.messages())
+        if (m.startsWith("MSG")) out << m;
+    return out;
+}
+
+}  // namespace
+
+TEST(ConsoleClick, ClickedUserBecomesTheAddresseeOfTheOperatorsMessage) {
+    frmMain window;
+    window.openPage = [](const QUrl&) {};
+    window.endProgram = [] {};
+    window.show();
+    window.Load(0);
+    const quint16 port = window.chat.sockets.LocalPort(0);
+    McListBox& list = *window.lstUsers;
+
+    LoopbackClient ann(port), bob(port);
+    ann.join("ann");
+    ASSERT_TRUE(ann.waitForMessages(2));
+    bob.join("bob");
+    ASSERT_TRUE(bob.waitForMessages(2));
+    // After the deferred refresh the list is sorted: ann, bob, Chat Server,
+    // and the current entry is the first one, ann.
+    ASSERT_TRUE(waitFor([&] { return list.ListCount() == 3 && list.List(1) == "bob"; }));
+    ASSERT_EQ(list.Text(), "ann");
+
+    const double pitch = double(list.ScaleHeight()) / list.state().VisibleRows;
+    QTest::mouseClick(&list, Qt::LeftButton, Qt::NoModifier, QPoint(40, int(1.5 * pitch) + 1));
+    ASSERT_EQ(list.Text(), "bob");
+
+    ASSERT_FALSE(window.chkSend2All->isChecked());
+    window.txtMsg->setText("just for you");
+    QTest::mouseClick(window.cmdSend, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return chat(ann).size() == 1; }));
+    // Every client receives it, with bob as the addressee.
+    EXPECT_EQ(chat(ann)[0],
+              "MSG\x02"
+              "Chat Server\x02just for you\x02"
+              "bob");
+    ASSERT_TRUE(waitFor([&] { return chat(bob).size() == 1; }));
+    EXPECT_EQ(chat(bob)[0], chat(ann)[0]);
+}
