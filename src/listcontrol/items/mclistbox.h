@@ -27,9 +27,10 @@ class TipBox;
 // Refresh; "file" empties and refills the list from its folder, then Refresh.
 //
 // Re-entrancy: the FlatScrollBar setter lets pending window events run before
-// its Refresh; a mouse press lets them run before it repaints, and a drag held
-// outside the rows lets them run between its steps (never socket events). So
-// Refresh, Redraw and the mouse handlers may run nested inside one another.
+// its Refresh; a mouse press (and a navigation key, which acts as one) lets
+// them run before it repaints, and a drag held outside the rows lets them run
+// between its steps; never socket events. So Refresh, Redraw and the mouse
+// handlers may run nested inside one another.
 class McListBox : public QWidget {
     Q_OBJECT
 
@@ -264,6 +265,8 @@ private:
     void HandleMouseMove(qint16 Button, qint16 Shift, float X, float Y);
     void HandleMouseUp(qint16 Button, qint16 Shift, float X, float Y);
     bool HandleKeyDown(qint16 KeyCode, qint16 Shift);
+    // One step of a single-select drag: the item at Y becomes current, alone
+    // selected and scrolled into view. False when Y lies past either end.
     bool dragStep(float Y);
     // The Shift argument of the events: 1 Shift, 2 Ctrl, 4 Alt.
     static qint16 ShiftCode(Qt::KeyboardModifiers modifiers);
@@ -271,6 +274,7 @@ private:
     void SortSelection();
     // tooltip
     void CreateTipBox();
+    // Shows, moves or hides the popup for visible row `row` (from 1).
     void ShowTip(int row);
     void hideTip();
     template <typename T>
