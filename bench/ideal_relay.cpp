@@ -33,22 +33,22 @@ namespace {
 
 constexpr char kSep = '\x02';
 constexpr char kEnd = '\x04';
-constexpr size_t kMaxInput = 64 * 1024;    // an incomplete message longer than this closes
-constexpr size_t kMaxOutput = 64u << 20;   // a client that stops reading is closed past this
+constexpr size_t kMaxInput = 64 * 1024;   // an incomplete message longer than this closes
+constexpr size_t kMaxOutput = 64u << 20;  // a client that stops reading is closed past this
 
 struct Peer {
     bool open = false;
-    bool dirty = false;      // listed in g_dirty, to be flushed after this batch
-    bool waiting = false;    // EPOLLOUT armed: the kernel took only part of the output
-    size_t slot = 0;         // position in g_members
+    bool dirty = false;    // listed in g_dirty, to be flushed after this batch
+    bool waiting = false;  // EPOLLOUT armed: the kernel took only part of the output
+    size_t slot = 0;       // position in g_members
     std::string name, in, out;
 };
 
 int g_epoll = -1;
 int g_listener = -1;
-int g_spare = -1;                 // reserved descriptor for the EMFILE trick
-std::vector<Peer> g_peers;        // indexed by descriptor
-std::vector<int> g_members;       // open client descriptors, in no particular order
+int g_spare = -1;            // reserved descriptor for the EMFILE trick
+std::vector<Peer> g_peers;   // indexed by descriptor
+std::vector<int> g_members;  // open client descriptors, in no particular order
 std::vector<int> g_dirty;
 
 void Queue(int fd, std::string_view bytes) {
@@ -229,8 +229,10 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < g_dirty.size(); ++i) {
             int fd = g_dirty[i];
             g_peers[fd].dirty = false;
-            if (!g_peers[fd].waiting) Flush(fd);
-            else if (g_peers[fd].out.size() > kMaxOutput) Drop(fd);
+            if (!g_peers[fd].waiting)
+                Flush(fd);
+            else if (g_peers[fd].out.size() > kMaxOutput)
+                Drop(fd);
         }
         g_dirty.clear();
     }

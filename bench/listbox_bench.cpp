@@ -36,7 +36,9 @@ double microseconds(int repeats, const std::function<void(int)>& step) {
     return double(timer.nsecsElapsed()) / 1000.0 / repeats;
 }
 
-QString userName(int n) { return QStringLiteral("user%1").arg((n * 7919) % 1000003); }
+QString userName(int n) {
+    return QStringLiteral("user%1").arg((n * 7919) % 1000003);
+}
 
 void configure(McListBox& list, McImageList& strip) {
     QPixmap user(46, 48), server(34, 34);

@@ -66,7 +66,7 @@ namespace {
 
 constexpr char kSep = '\x02';
 constexpr char kEnd = '\x04';
-constexpr int kMaxPerProcess = 18000;      // the open-file limit here is 20000 per process
+constexpr int kMaxPerProcess = 18000;  // the open-file limit here is 20000 per process
 constexpr int kMaxSenders = 64;
 constexpr int kConnectWindow = 256;        // connections in progress at once, per worker
 constexpr long kMaxPendingAccepts = 1024;  // stop connecting while the server is this far behind
@@ -82,8 +82,12 @@ int64_t NowNs() {
     return int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
-double Sec(int64_t ns) { return double(ns) * 1e-9; }
-int64_t Ns(double seconds) { return int64_t(seconds * 1e9); }
+double Sec(int64_t ns) {
+    return double(ns) * 1e-9;
+}
+int64_t Ns(double seconds) {
+    return int64_t(seconds * 1e9);
+}
 
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -190,20 +194,34 @@ Options ParseOptions(int argc, char** argv) {
         std::string key = argv[i];
         if (i + 1 >= argc) Usage(("missing value for " + key).c_str());
         const char* v = argv[++i];
-        if (key == "--clients") o.clients = atoi(v);
-        else if (key == "--port") o.port = atoi(v);
-        else if (key == "--host") o.host = v;
-        else if (key == "--senders") o.senders = atoi(v);
-        else if (key == "--seconds") o.seconds = atof(v);
-        else if (key == "--window") o.window = atoi(v);
-        else if (key == "--warmup") o.warmup = atof(v);
-        else if (key == "--rounds") o.rounds = atoi(v);
-        else if (key == "--procs") o.procs = atoi(v);
-        else if (key == "--per-source") o.per_source = atoi(v);
-        else if (key == "--source-base") o.source_base = atoi(v);
-        else if (key == "--timeout") o.timeout = atof(v);
-        else if (key == "--join") o.join_all = std::string(v) != "sender";
-        else Usage(("unknown option " + key).c_str());
+        if (key == "--clients")
+            o.clients = atoi(v);
+        else if (key == "--port")
+            o.port = atoi(v);
+        else if (key == "--host")
+            o.host = v;
+        else if (key == "--senders")
+            o.senders = atoi(v);
+        else if (key == "--seconds")
+            o.seconds = atof(v);
+        else if (key == "--window")
+            o.window = atoi(v);
+        else if (key == "--warmup")
+            o.warmup = atof(v);
+        else if (key == "--rounds")
+            o.rounds = atoi(v);
+        else if (key == "--procs")
+            o.procs = atoi(v);
+        else if (key == "--per-source")
+            o.per_source = atoi(v);
+        else if (key == "--source-base")
+            o.source_base = atoi(v);
+        else if (key == "--timeout")
+            o.timeout = atof(v);
+        else if (key == "--join")
+            o.join_all = std::string(v) != "sender";
+        else
+            Usage(("unknown option " + key).c_str());
     }
     in_addr a{};
     if (inet_pton(AF_INET, o.host.c_str(), &a) != 1 || (ntohl(a.s_addr) >> 24) != 127)
@@ -215,8 +233,8 @@ Options ParseOptions(int argc, char** argv) {
         Usage("source addresses would pass 127.0.0.254: raise --per-source");
     if (o.timeout <= 0 || o.seconds <= 0 || o.warmup < 0 || o.warmup >= o.seconds)
         Usage("bad --timeout, --seconds or --warmup");
-    if (o.scenario == "relay" && (o.senders < 1 || o.senders > kMaxSenders ||
-                                  o.senders > o.clients || o.window < 1))
+    if (o.scenario == "relay" &&
+        (o.senders < 1 || o.senders > kMaxSenders || o.senders > o.clients || o.window < 1))
         Usage("--senders must be 1 to 64 and at most --clients; --window at least 1");
     if (o.rounds < 1) Usage("--rounds must be at least 1");
     return o;
@@ -387,9 +405,10 @@ void Worker::Connect() {
         }
         Pump(NowNs() + 2'000'000);
         if (NowNs() > deadline)
-            throw Failure(Format("timed out after %.0f s connecting: %d of %d connections "
-                                 "established to %s:%d",
-                                 o_.timeout, connected_, count_, o_.host.c_str(), o_.port));
+            throw Failure(
+                Format("timed out after %.0f s connecting: %d of %d connections "
+                       "established to %s:%d",
+                       o_.timeout, connected_, count_, o_.host.c_str(), o_.port));
     }
 }
 
@@ -529,13 +548,14 @@ void Worker::Broadcasts() {
             std::string text = Format("B%d.", round_);
             text.resize(26, 'x');
             sent_at = NowNs();
-            Write(clients_[0], "MSG" + std::string(1, kSep) + "u0" + kSep + text + kSep + "&All" +
-                                   kEnd);
+            Write(clients_[0],
+                  "MSG" + std::string(1, kSep) + "u0" + kSep + text + kSep + "&All" + kEnd);
         }
-        WaitFor([&] { return round_readers_ == count_; }, NowNs() + Ns(o_.timeout), [&] {
-            return Format("round %d: %d of %d clients read the message", round_, round_readers_,
-                          count_);
-        });
+        WaitFor([&] { return round_readers_ == count_; }, NowNs() + Ns(o_.timeout),
+                [&] {
+                    return Format("round %d: %d of %d clients read the message", round_,
+                                  round_readers_, count_);
+                });
         Ctl done;
         done.cmd = kRoundDone;
         done.arg = round_;
@@ -619,8 +639,8 @@ void Worker::Parse(Client& c, const char* data, size_t n) {
         if (!e) {
             c.in.append(p, end);
             if (c.in.size() > kMaxIncomplete)
-                throw Failure(Format("u%d: over 16 MiB from the server without a terminator",
-                                     c.global));
+                throw Failure(
+                    Format("u%d: over 16 MiB from the server without a terminator", c.global));
             return;
         }
         c.in.append(p, e);
@@ -703,9 +723,9 @@ void Worker::TopUp(Client& c) {
     char msg[96];
     size_t before = c.out.size();
     while (c.sent - c.acked < uint64_t(o_.window)) {
-        int len = snprintf(msg, sizeof msg, "MSG%cu%d%cR%d.%llu.relay-payload%c&All%c", kSep,
-                           c.global, kSep, c.sender, static_cast<unsigned long long>(c.sent), kSep,
-                           kEnd);
+        int len =
+            snprintf(msg, sizeof msg, "MSG%cu%d%cR%d.%llu.relay-payload%c&All%c", kSep, c.global,
+                     kSep, c.sender, static_cast<unsigned long long>(c.sent), kSep, kEnd);
         c.out.append(msg, size_t(len));
         ++c.sent;
     }
@@ -855,8 +875,10 @@ void Parent::Quit() {
     while (!g_workers.empty() && NowNs() < deadline) {
         pid_t pid = g_workers.back();
         pid_t r = waitpid(pid, nullptr, WNOHANG);
-        if (r == pid || r < 0) g_workers.pop_back();
-        else usleep(5'000);
+        if (r == pid || r < 0)
+            g_workers.pop_back();
+        else
+            usleep(5'000);
     }
     KillWorkers();
 }
@@ -867,8 +889,7 @@ int Parent::Run() {
     lim.rlim_cur = lim.rlim_max;
     setrlimit(RLIMIT_NOFILE, &lim);
     const int per_process = int(std::min<rlim_t>(kMaxPerProcess, lim.rlim_cur - 64));
-    const int procs =
-        std::max(o_.procs, (o_.clients + per_process - 1) / std::max(per_process, 1));
+    const int procs = std::max(o_.procs, (o_.clients + per_process - 1) / std::max(per_process, 1));
     if (per_process < 1 || (o_.clients + procs - 1) / procs > per_process)
         throw Failure("the open-file limit is too low for this many clients per process");
     // Every phase is bounded by --timeout; this catches anything that is not.
@@ -877,8 +898,8 @@ int Parent::Run() {
 
     const int last_source = o_.source_base + (o_.clients - 1) / o_.per_source;
     printf("%s: %d clients -> %s:%d, %d process%s, sources 127.0.0.%d-127.0.0.%d\n",
-           o_.scenario.c_str(), o_.clients, o_.host.c_str(), o_.port, procs,
-           procs == 1 ? "" : "es", o_.source_base, last_source);
+           o_.scenario.c_str(), o_.clients, o_.host.c_str(), o_.port, procs, procs == 1 ? "" : "es",
+           o_.source_base, last_source);
     started_ = NowNs();
     Spawn(procs);
     const int64_t deadline = NowNs() + Ns(o_.timeout + 5);
@@ -892,8 +913,9 @@ int Parent::Run() {
     c.cmd = kGo;
     c.t[0] = go;
     ToAll(c);
-    int status = o_.scenario == "storm" ? Storm(go) : o_.scenario == "relay" ? Relay(go)
-                                                                            : Broadcast(go);
+    int status = o_.scenario == "storm"   ? Storm(go)
+                 : o_.scenario == "relay" ? Relay(go)
+                                          : Broadcast(go);
     Quit();
     return status;
 }
@@ -909,9 +931,10 @@ int Parent::Storm(int64_t go) {
         bytes += d.n[2];
     }
     const double join_s = Sec(last - go);
-    printf("  join:    every client had its LST %.3f s after the joins were sent (%.0f joins/s); "
-           "first LST after %.4f s\n",
-           join_s, o_.clients / join_s, Sec(first - go));
+    printf(
+        "  join:    every client had its LST %.3f s after the joins were sent (%.0f joins/s); "
+        "first LST after %.4f s\n",
+        join_s, o_.clients / join_s, Sec(first - go));
     printf("  read:    %.1f MiB, %llu ENT by then\n", double(bytes) / (1 << 20),
            static_cast<unsigned long long>(ents));
     printf("result scenario=storm clients=%d connect_s=%.3f join_s=%.3f joins_per_s=%.0f\n",
@@ -965,16 +988,16 @@ int Parent::Relay(int64_t go) {
     if (complete)
         printf("           %.0f deliveries/s until every client had every message (%.3f s)\n",
                until_complete, Sec(complete_at - start.t[0]));
-    printf("  check:   %s; %llu clients incomplete, %llu out of order or repeated\n",
-           complete && order_errors == 0 ? "every client read every message once, in order"
-                                         : "FAILED",
-           static_cast<unsigned long long>(incomplete),
-           static_cast<unsigned long long>(order_errors));
-    printf("result scenario=relay clients=%d senders=%d seconds=%.1f window_rate=%.0f "
-           "complete_rate=%.0f messages=%llu complete=%d order_errors=%llu\n",
-           o_.clients, o_.senders, o_.seconds, window_rate, until_complete,
-           static_cast<unsigned long long>(messages), complete ? 1 : 0,
-           static_cast<unsigned long long>(order_errors));
+    printf(
+        "  check:   %s; %llu clients incomplete, %llu out of order or repeated\n",
+        complete && order_errors == 0 ? "every client read every message once, in order" : "FAILED",
+        static_cast<unsigned long long>(incomplete), static_cast<unsigned long long>(order_errors));
+    printf(
+        "result scenario=relay clients=%d senders=%d seconds=%.1f window_rate=%.0f "
+        "complete_rate=%.0f messages=%llu complete=%d order_errors=%llu\n",
+        o_.clients, o_.senders, o_.seconds, window_rate, until_complete,
+        static_cast<unsigned long long>(messages), complete ? 1 : 0,
+        static_cast<unsigned long long>(order_errors));
     return complete && order_errors == 0 ? 0 : 4;
 }
 
@@ -1001,16 +1024,17 @@ int Parent::Broadcast(int64_t go) {
     }
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
-    const double median = sorted.size() % 2 ? sorted[sorted.size() / 2]
-                                             : (sorted[sorted.size() / 2 - 1] +
-                                                sorted[sorted.size() / 2]) / 2;
+    const double median = sorted.size() % 2
+                              ? sorted[sorted.size() / 2]
+                              : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
     std::string all;
     for (double t : times) all += Format(" %.2f", t);
     printf("  rounds:  ms until every client read the 40-byte message:%s\n", all.c_str());
     printf("  median:  %.2f ms (min %.2f, max %.2f)\n", median, sorted.front(), sorted.back());
-    printf("result scenario=broadcast clients=%d rounds=%d median_ms=%.2f min_ms=%.2f "
-           "max_ms=%.2f\n",
-           o_.clients, o_.rounds, median, sorted.front(), sorted.back());
+    printf(
+        "result scenario=broadcast clients=%d rounds=%d median_ms=%.2f min_ms=%.2f "
+        "max_ms=%.2f\n",
+        o_.clients, o_.rounds, median, sorted.front(), sorted.back());
     return 0;
 }
 

@@ -61,7 +61,9 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
     }
 }
 
-frmMain::~frmMain() { Shutdown(); }
+frmMain::~frmMain() {
+    Shutdown();
+}
 
 void frmMain::createControls(const platform::WindowDesign& design) {
     const platform::PropertyBag* own = design.find("frmMain");
@@ -106,7 +108,7 @@ void frmMain::createControls(const platform::WindowDesign& design) {
     Label1->setText("Send to All");
     connect(Label1, &ClickLabel::clicked, this, [this] {
         chkSend2All->setCheckState(chkSend2All->checkState() != Qt::Unchecked ? Qt::Unchecked
-                                                                             : Qt::Checked);
+                                                                              : Qt::Checked);
     });
 
     About = new PictureButton(QPixmap(kCrossL[2]), QPixmap(kCrossL[3]), &chat.pump, this);
@@ -148,10 +150,9 @@ void frmMain::Load(quint16 port) {
     } else {
         // Say why in the log and keep the window open: the operator can free
         // the port and start the console again.
-        ::LogSystemLine(rtbChat, kLogMaroon,
-                        QStringLiteral("> The server cannot listen on port %1 (%2).")
-                            .arg(port)
-                            .arg(error));
+        ::LogSystemLine(
+            rtbChat, kLogMaroon,
+            QStringLiteral("> The server cannot listen on port %1 (%2).").arg(port).arg(error));
     }
     txtMsg->setFocus();  // the operator can type at once
 }
@@ -171,7 +172,9 @@ void frmMain::paintEvent(QPaintEvent*) {
 
 // --- what the chat server drives ---------------------------------------------
 
-QString frmMain::ServerName() const { return ::ServerName; }
+QString frmMain::ServerName() const {
+    return ::ServerName;
+}
 
 void frmMain::LogSystemLine(quint32 colour, const QString& text) {
     ::LogSystemLine(rtbChat, colour, text);
@@ -189,14 +192,26 @@ void frmMain::AddItem(const QString& text, int position, int icon) {
     lstUsers->AddItem(text, position, icon);
 }
 
-int frmMain::ListCount() const { return lstUsers->ListCount(); }
+int frmMain::ListCount() const {
+    return lstUsers->ListCount();
+}
 
-QString frmMain::List(int index) const { return lstUsers->List(index); }
+QString frmMain::List(int index) const {
+    return lstUsers->List(index);
+}
 
-void frmMain::Remove(int index) { lstUsers->Remove(index); }
+void frmMain::Remove(int index) {
+    lstUsers->Remove(index);
+}
 
-int frmMain::FindUser(const QString& name) const { return lstUsers->FindText(name); }
+int frmMain::FindUser(const QString& name) const {
+    return lstUsers->FindText(name);
+}
 
-bool frmMain::IsMinimized() const { return isMinimized(); }
+bool frmMain::IsMinimized() const {
+    return isMinimized();
+}
 
-void frmMain::FlashWindow() { QApplication::alert(this); }
+void frmMain::FlashWindow() {
+    QApplication::alert(this);
+}

@@ -8,9 +8,7 @@
 namespace server {
 
 struct ChatService {
-    explicit ChatService(ChatConsole* console) : server(console) {
-        server.Attach(&sockets, &pump);
-    }
+    explicit ChatService(ChatConsole* console) : server(console) { server.Attach(&sockets, &pump); }
     ChatServer server;
     platform::SocketArray sockets{&server};
     platform::EventPump pump{&sockets};

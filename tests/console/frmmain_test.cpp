@@ -85,7 +85,9 @@ TEST_F(Console, UserListAndIconsComeFromTheSavedDesign) {
 
 TEST_F(Console, ClientsJoinChatAndLeaveInTheLogAndTheList) {
     auto ann = joined("ann");
-    EXPECT_EQ(ann->messages().last(), "LST\x02" "Chat Server\r\nann");
+    EXPECT_EQ(ann->messages().last(),
+              "LST\x02"
+              "Chat Server\r\nann");
     EXPECT_TRUE(log().contains("> 127.0.0.1 connected!\nann has joined the room.\n"));
     ASSERT_EQ(window->lstUsers->ListCount(), 2);
     ann->say("ann", "hello there");
@@ -101,7 +103,10 @@ TEST_F(Console, OperatorWritesToTheCurrentEntryOrToAll) {
     type("hi");
     QTest::mouseClick(window->cmdSend, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return chat(*ann).size() == 1; }));
-    EXPECT_EQ(chat(*ann)[0], "MSG\x02" "Chat Server\x02hi\x02" "Chat Server");
+    EXPECT_EQ(chat(*ann)[0],
+              "MSG\x02"
+              "Chat Server\x02hi\x02"
+              "Chat Server");
     EXPECT_TRUE(log().contains("Chat Server: hi\n"));
     EXPECT_TRUE(window->txtMsg->text().isEmpty());
 
@@ -110,7 +115,9 @@ TEST_F(Console, OperatorWritesToTheCurrentEntryOrToAll) {
     type("  to everyone");  // leading spaces are kept
     QTest::keyClick(window->txtMsg, Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return chat(*ann).size() == 2; }));
-    EXPECT_EQ(chat(*ann)[1], "MSG\x02" "Chat Server\x02  to everyone\x02&All");
+    EXPECT_EQ(chat(*ann)[1],
+              "MSG\x02"
+              "Chat Server\x02  to everyone\x02&All");
     EXPECT_TRUE(window->txtMsg->text().isEmpty());  // Enter inserted nothing
     QTest::mouseClick(window->Label1, Qt::LeftButton);
     EXPECT_FALSE(window->chkSend2All->isChecked());

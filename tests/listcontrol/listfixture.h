@@ -36,7 +36,9 @@ inline QRgb pixel(const McListBox& list, int x, int y) {
     return list.backImage().pixel(x, y) & 0xFFFFFF;
 }
 
-inline QRgb rgbOf(int r, int g, int b) { return QRgb((r << 16) | (g << 8) | b); }
+inline QRgb rgbOf(int r, int g, int b) {
+    return QRgb((r << 16) | (g << 8) | b);
+}
 
 // Whether any pixel of the rectangle differs from `background`.
 inline bool anyInk(const McListBox& list, QRect area, QRgb background) {

@@ -63,8 +63,16 @@ TEST(Ordering, OrderTable) {
         QStringList icons;
     };
     const Case cases[] = {
-        {"ascending", -1, {{"bob", -1}, {"Alice", -1}, {"carol", -1}}, {"Alice", "bob", "carol"}, {}},
-        {"descending", 1, {{"bob", -1}, {"Alice", -1}, {"carol", -1}}, {"carol", "bob", "Alice"}, {}},
+        {"ascending",
+         -1,
+         {{"bob", -1}, {"Alice", -1}, {"carol", -1}},
+         {"Alice", "bob", "carol"},
+         {}},
+        {"descending",
+         1,
+         {{"bob", -1}, {"Alice", -1}, {"carol", -1}},
+         {"carol", "bob", "Alice"},
+         {}},
         {"case ties keep order up", -1, {{"Bob", -1}, {"bob", -1}}, {"Bob", "bob"}, {}},
         {"case ties keep order down", 1, {{"Bob", -1}, {"bob", -1}}, {"Bob", "bob"}, {}},
         {"icon digits decide", -1, {{"Bob", 1}, {"Bob", 0}}, {"Bob", "Bob"}, {"0", "1"}},
@@ -103,8 +111,8 @@ TEST(Ordering, CurrentIndexKeepsItsNumberAcrossTheSort) {
 }
 
 TEST(Ordering, SameOrderAsInsertionOnRandomLists) {
-    const QStringList names = {"bob", "Bob", "BOB", "alice", "Alice", "Émile", "emile", "zoë",
-                               "Zoe", "x1", "x10", "x2", "_under", "a b", "ab", ""};
+    const QStringList names = {"bob", "Bob", "BOB", "alice", "Alice",  "Émile", "emile", "zoë",
+                               "Zoe", "x1",  "x10", "x2",    "_under", "a b",   "ab",    ""};
     QRandomGenerator rng(20261216);
     const QLocale saved;
     for (int round = 0; round < 40; ++round) {

@@ -56,7 +56,7 @@ TEST(Paint, SelectionColoursOfTheDefaultSelColor) {
     list->SelectAll();
     list->setListIndex(1);  // the current item alone is selected, no focus
     const int right = list->ScaleWidth() - 5;
-    EXPECT_EQ(pixel(*list, 1, 30), rgbOf(25, 137, 250));     // frame
+    EXPECT_EQ(pixel(*list, 1, 30), rgbOf(25, 137, 250));       // frame
     EXPECT_EQ(pixel(*list, right, 30), rgbOf(188, 221, 255));  // fill without focus
     EXPECT_EQ(pixel(*list, right, 5), kWhite);                 // row 0 not selected
 
@@ -64,7 +64,7 @@ TEST(Paint, SelectionColoursOfTheDefaultSelColor) {
     list->SelectAll();
     EXPECT_EQ(pixel(*list, right, 30), rgbOf(120, 187, 255));  // focused current item
     EXPECT_EQ(pixel(*list, right, 5), rgbOf(165, 210, 255));   // focused other item
-    giveFocus(*list, false);  // losing the focus repaints at once
+    giveFocus(*list, false);                                   // losing the focus repaints at once
     EXPECT_EQ(pixel(*list, right, 5), rgbOf(188, 221, 255));
 
     list->setSelectionStyle(0);
@@ -125,8 +125,7 @@ TEST(Paint, DesignerShowsOneSelectedSampleRow) {
     EXPECT_EQ(list.ListCount(), 1);
     EXPECT_EQ(list.List(0), "McListBox");
     EXPECT_EQ(list.SelCount(), 1);
-    EXPECT_EQ(list.backImage().pixel(list.ScaleWidth() - 5, 10) & 0xFFFFFF,
-              rgbOf(188, 221, 255));
+    EXPECT_EQ(list.backImage().pixel(list.ScaleWidth() - 5, 10) & 0xFFFFFF, rgbOf(188, 221, 255));
 }
 
 TEST(Paint, BackGradientRunsFromTheGradientColourAndHidesThePicture) {

@@ -152,7 +152,8 @@ TEST(Persistence, SaveAndLoadRoundTrip) {
     ASSERT_EQ(again.entries().size(), bag.entries().size());
     for (size_t i = 0; i < bag.entries().size(); ++i) {
         EXPECT_EQ(again.entries()[i].name, bag.entries()[i].name);
-        EXPECT_EQ(again.entries()[i].value, bag.entries()[i].value) << bag.entries()[i].name.toStdString();
+        EXPECT_EQ(again.entries()[i].value, bag.entries()[i].value)
+            << bag.entries()[i].name.toStdString();
     }
     EXPECT_EQ(loaded.ListIndex(), -1);
     EXPECT_EQ(loaded.Path(), saved->Path());

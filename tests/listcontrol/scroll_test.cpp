@@ -99,9 +99,9 @@ TEST(ListScrolling, RequestTable) {
     };
     // 20 items, 4 rows: the top row goes from 0 to 16.
     const Case cases[] = {
-        {5, SB_LINEUP, 4},   {0, SB_LINEUP, 0},    {5, SB_LINEDOWN, 6},  {16, SB_LINEDOWN, 16},
-        {10, SB_PAGEUP, 5},  {3, SB_PAGEUP, 0},    {5, SB_PAGEDOWN, 10}, {14, SB_PAGEDOWN, 16},
-        {9, SB_TOP, 0},      {2, SB_BOTTOM, 16},   {7, SB_THUMBPOSITION, 7}, {7, 8, 7},
+        {5, SB_LINEUP, 4},  {0, SB_LINEUP, 0},  {5, SB_LINEDOWN, 6},      {16, SB_LINEDOWN, 16},
+        {10, SB_PAGEUP, 5}, {3, SB_PAGEUP, 0},  {5, SB_PAGEDOWN, 10},     {14, SB_PAGEDOWN, 16},
+        {9, SB_TOP, 0},     {2, SB_BOTTOM, 16}, {7, SB_THUMBPOSITION, 7}, {7, 8, 7},
     };
     auto list = listOf(20);
     ScrollAdapter& bars = list->scroller();

@@ -17,7 +17,8 @@ TEST(TextCodec, MapsTheFramingBytesAndWesternLetters) {
     EXPECT_EQ(decodeAnsi(QByteArray("\x02\x04", 2)), QString(QChar(2)) + QChar(4));
     EXPECT_EQ(decodeAnsi("\x80"), QString(QChar(0x20AC)));
     EXPECT_EQ(decodeAnsi("\xE9"), QString(QChar(0xE9)));
-    EXPECT_EQ(encodeAnsi(QString::fromUtf16(u"\u20ACe\u00E9")), QByteArray("\x80" "e\xE9"));
+    EXPECT_EQ(encodeAnsi(QString::fromUtf16(u"\u20ACe\u00E9")), QByteArray("\x80"
+                                                                           "e\xE9"));
 }
 
 TEST(TextCodec, UnmappableCharactersBecomeQuestionMarks) {

@@ -12,7 +12,9 @@ namespace {
 
 using ChatServerTest = ServerFixture;
 
-QByteArray lst(const QByteArray& list) { return "LST\x02" + list; }
+QByteArray lst(const QByteArray& list) {
+    return "LST\x02" + list;
+}
 
 TEST_F(ChatServerTest, JoinIsAnnouncedToEveryoneAndTheNewcomerGetsTheList) {
     auto watcher = connect();  // connected, never joined: still receives broadcasts
@@ -21,9 +23,12 @@ TEST_F(ChatServerTest, JoinIsAnnouncedToEveryoneAndTheNewcomerGetsTheList) {
     auto ann = connect();
     ann->join("ann");
     ASSERT_TRUE(ann->waitForMessages(2));
-    EXPECT_EQ(ann->messages(), (QList<QByteArray>{"ENT\x02" "ann", lst("Chat Server\r\nann")}));
+    EXPECT_EQ(ann->messages(), (QList<QByteArray>{"ENT\x02"
+                                                  "ann",
+                                                  lst("Chat Server\r\nann")}));
     ASSERT_TRUE(watcher->waitForMessages(1));
-    EXPECT_EQ(watcher->messages(), QList<QByteArray>{"ENT\x02" "ann"});
+    EXPECT_EQ(watcher->messages(), QList<QByteArray>{"ENT\x02"
+                                                     "ann"});
     EXPECT_EQ(console.log.last(), "ann has joined the room.");
     EXPECT_EQ(console.users, (QStringList{"Chat Server", "ann"}));
     EXPECT_EQ(console.icons.last(), 0);
@@ -68,7 +73,10 @@ TEST_F(ChatServerTest, MessageToOneUserReachesEveryClientAndTheLog) {
     auto bob = joined("bob");
     auto watcher = connect();
     ann->say("ann", "psst", "bob");
-    const QByteArray relayed = "MSG\x02" "ann\x02psst\x02" "bob";
+    const QByteArray relayed =
+        "MSG\x02"
+        "ann\x02psst\x02"
+        "bob";
     for (LoopbackClient* c : {ann.get(), bob.get(), watcher.get()}) {
         ASSERT_TRUE(waitFor([&] { return c->messages().contains(relayed); }));
     }
@@ -81,15 +89,23 @@ TEST_F(ChatServerTest, SpoofedAndMalformedMessagesAreDroppedSilently) {
     auto bob = joined("bob");
     const qsizetype logged = console.log.size();
     const qsizetype seen = bob->messages().size();
-    ann->say("bob", "it was me");                       // someone else's name
-    ann->send("msg\x02" "ann\x02hi\x02&All\x04");       // lower-case command
-    ann->send("MSG\x04" "CONann\x04" "ENT\x02x\x04");   // too short, no separator, server-only
-    ann->send("MSG\x02" "ann\x04");                      // no text field
+    ann->say("bob", "it was me");  // someone else's name
+    ann->send(
+        "msg\x02"
+        "ann\x02hi\x02&All\x04");  // lower-case command
+    ann->send(
+        "MSG\x04"
+        "CONann\x04"
+        "ENT\x02x\x04");  // too short, no separator, server-only
+    ann->send(
+        "MSG\x02"
+        "ann\x04");  // no text field
     auto stranger = connect();
-    stranger->say("", "hi");                            // never joined
-    ann->say("ann", "still here");                      // the connection stays open
+    stranger->say("", "hi");        // never joined
+    ann->say("ann", "still here");  // the connection stays open
     ASSERT_TRUE(waitFor([&] { return bob->messages().size() > seen; }));
-    EXPECT_EQ(bob->messages().mid(seen), QList<QByteArray>{"MSG\x02" "ann\x02still here\x02&All"});
+    EXPECT_EQ(bob->messages().mid(seen), QList<QByteArray>{"MSG\x02"
+                                                           "ann\x02still here\x02&All"});
     EXPECT_EQ(console.log.mid(logged + 1), QStringList{"ann: still here"});  // +1: "connected!"
 }
 

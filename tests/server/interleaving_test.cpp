@@ -20,7 +20,10 @@ TEST_F(Interleaving, ArrivalDuringABroadcastIsHandledOnceAndInOrder) {
     console.onChatLine = [&] {
         if (sent) return;
         sent = true;
-        ann->send("MSG\x02" "ann\x02two\x02&All\x04MSG\x02" "ann\x02th");
+        ann->send(
+            "MSG\x02"
+            "ann\x02two\x02&All\x04MSG\x02"
+            "ann\x02th");
     };
     ann->say("ann", "one");
     ASSERT_TRUE(waitFor([&] { return console.log.last() == "ann: two"; }));
@@ -50,7 +53,9 @@ TEST_F(Interleaving, ConnectionClosedDuringItsJoinLeavesNoListEntry) {
     ASSERT_TRUE(waitFor([&] { return console.log.contains("ann has left the room."); }));
     testsupport::settle();
     EXPECT_EQ(console.users, (QStringList{"Chat Server", "watcher"}));
-    EXPECT_TRUE(watcher->messages().contains("LEA\x02" "ann"));
+    EXPECT_TRUE(
+        watcher->messages().contains("LEA\x02"
+                                     "ann"));
 }
 
 TEST_F(Interleaving, LeaveKeepsToItsOwnRecordWhenTheIndexIsReusedMeanwhile) {
@@ -69,7 +74,9 @@ TEST_F(Interleaving, LeaveKeepsToItsOwnRecordWhenTheIndexIsReusedMeanwhile) {
     ASSERT_TRUE(waitFor([&] { return console.users.contains("carl"); }));
     EXPECT_EQ(service.server.Clients[1].Name, "carl");
     EXPECT_EQ(console.users, (QStringList{"Chat Server", "bob", "carl"}));
-    EXPECT_TRUE(bob->messages().contains("LEA\x02" "ann"));
+    EXPECT_TRUE(
+        bob->messages().contains("LEA\x02"
+                                 "ann"));
 }
 
 }  // namespace

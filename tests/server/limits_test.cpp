@@ -18,14 +18,18 @@ TEST_F(Limits, EndlessMessageIsDroppedAsIfThePeerHadClosed) {
     auto ann = joined("ann");
     auto bob = joined("bob");
     const QByteArray chunk(16 * 1024, 'x');
-    ann->send("MSG\x02" "ann\x02");
+    ann->send(
+        "MSG\x02"
+        "ann\x02");
     for (int i = 0; i < 6 && !ann->poll(); ++i) {
         ann->send(chunk);
         testsupport::settle(5);
     }
     ASSERT_TRUE(ann->waitForClose());
     ASSERT_TRUE(waitFor([&] { return console.log.last() == "ann has left the room."; }));
-    EXPECT_TRUE(bob->messages().contains("LEA\x02" "ann"));
+    EXPECT_TRUE(
+        bob->messages().contains("LEA\x02"
+                                 "ann"));
     EXPECT_EQ(console.users, (QStringList{"Chat Server", "bob"}));
 }
 
@@ -42,7 +46,9 @@ TEST_F(Limits, PeerThatStopsReadingIsDroppedAndTheOthersGoOn) {
     }
     ASSERT_TRUE(console.log.contains("sleeper has left the room."));
     talker->say("talker", "after");
-    const QByteArray after = "MSG\x02talker\x02" "after\x02&All";
+    const QByteArray after =
+        "MSG\x02talker\x02"
+        "after\x02&All";
     EXPECT_TRUE(waitFor([&] { return reader->messages().contains(after); }, 10000));
 }
 

@@ -25,16 +25,21 @@ LoopbackClient::LoopbackClient(quint16 port) {
     if (fd_ >= 0) fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
 }
 
-LoopbackClient::~LoopbackClient() { close(); }
+LoopbackClient::~LoopbackClient() {
+    close();
+}
 
 void LoopbackClient::send(const QByteArray& bytes) {
     qsizetype sent = 0;
     for (int tries = 0; fd_ >= 0 && sent < bytes.size() && tries < 1000; ++tries) {
-        const ssize_t n = ::send(fd_, bytes.constData() + sent, std::size_t(bytes.size() - sent),
-                                 MSG_NOSIGNAL);
-        if (n > 0) sent += n;
-        else if (n < 0 && errno != EAGAIN && errno != EINTR) break;
-        else waitFor([] { return false; }, 1);
+        const ssize_t n =
+            ::send(fd_, bytes.constData() + sent, std::size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        if (n > 0)
+            sent += n;
+        else if (n < 0 && errno != EAGAIN && errno != EINTR)
+            break;
+        else
+            waitFor([] { return false; }, 1);
     }
 }
 

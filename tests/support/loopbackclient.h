@@ -18,7 +18,7 @@ public:
 
     bool isOpen() const { return fd_ >= 0; }
     void send(const QByteArray& bytes);
-    void join(const QString& name);                  // CON STX name EOT
+    void join(const QString& name);  // CON STX name EOT
     void say(const QString& sender, const QString& text, const QString& to = "&All");
     void close();
 

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "server/chatservice.h"
-#include "support/qtprinters.h"
 #include "support/loopbackclient.h"
+#include "support/qtprinters.h"
 #include "support/recordingconsole.h"
 #include "support/waitfor.h"
 

@@ -19,7 +19,8 @@ void McListBox::SetUpRuntime() {
     for (int bar : {0, 1}) {
         connect(&scroll_->bar(bar), &platform::ScrollBar::scrollRequest, this,
                 [this, bar](int request) {
-                    if (hooked_) zSubclass_Proc(bar == 0 ? WM_HSCROLL : WM_VSCROLL, quint32(request));
+                    if (hooked_)
+                        zSubclass_Proc(bar == 0 ? WM_HSCROLL : WM_VSCROLL, quint32(request));
                 });
     }
     CreateTipBox();
@@ -45,12 +46,15 @@ bool McListBox::event(QEvent* e) {
             wheel->accept();
             return true;
         }
-        case QEvent::MouseMove: zSubclass_Proc(WM_MOUSEMOVE, 0); break;
+        case QEvent::MouseMove:
+            zSubclass_Proc(WM_MOUSEMOVE, 0);
+            break;
         case QEvent::Leave:
             // The leave notice comes only after a move asked for it.
             if (state_.MouseInside) zSubclass_Proc(WM_MOUSELEAVE, 0);
             break;
-        default: break;
+        default:
+            break;
     }
     return result;
 }
@@ -64,8 +68,12 @@ void McListBox::zSubclass_Proc(unsigned uMsg, quint32 wParam) {
                 Refresh();
             }
             break;
-        case WM_HSCROLL: scrollRequest(0, int(wParam & 0xFFFF)); break;
-        case WM_VSCROLL: scrollRequest(1, int(wParam & 0xFFFF)); break;
+        case WM_HSCROLL:
+            scrollRequest(0, int(wParam & 0xFFFF));
+            break;
+        case WM_VSCROLL:
+            scrollRequest(1, int(wParam & 0xFFFF));
+            break;
         case WM_MOUSEWHEEL:
             // One line per wheel message, whatever its delta; nothing when all fits.
             if (store_.count() > state_.VisibleRows) {
@@ -86,6 +94,7 @@ void McListBox::zSubclass_Proc(unsigned uMsg, quint32 wParam) {
             hideTip();
             emit MouseLeave();
             break;
-        default: break;
+        default:
+            break;
     }
 }

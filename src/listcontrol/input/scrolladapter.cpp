@@ -128,17 +128,26 @@ bool ScrollAdapter::HandleRequest(int b, int request) {
                 SetScrollValue(b, std::min(old + ScrollSmallChange(b), ScrollMax(b)));
             }
             break;
-        case platform::SB_PAGEUP: SetScrollValue(b, old - ScrollPage(b)); break;
-        case platform::SB_PAGEDOWN: SetScrollValue(b, old + ScrollPage(b)); break;
+        case platform::SB_PAGEUP:
+            SetScrollValue(b, old - ScrollPage(b));
+            break;
+        case platform::SB_PAGEDOWN:
+            SetScrollValue(b, old + ScrollPage(b));
+            break;
         case platform::SB_THUMBTRACK: {
             ScrollInfo info;
             ReadScrollInfo(b, info, platform::SIF_TRACKPOS);
             SetScrollValue(b, info.nTrackPos);
             break;
         }
-        case platform::SB_TOP: SetScrollValue(b, ScrollMin(b)); break;
-        case platform::SB_BOTTOM: SetScrollValue(b, ScrollMax(b)); break;
-        default: break;  // SB_THUMBPOSITION, SB_ENDSCROLL and unknown requests
+        case platform::SB_TOP:
+            SetScrollValue(b, ScrollMin(b));
+            break;
+        case platform::SB_BOTTOM:
+            SetScrollValue(b, ScrollMax(b));
+            break;
+        default:
+            break;  // SB_THUMBPOSITION, SB_ENDSCROLL and unknown requests
     }
     return ScrollValue(b) != old;
 }

@@ -82,7 +82,7 @@ private:
     QHash<QString, int> loweredCount_;
     std::unique_ptr<QCollator> collator_;
     bool plainLocale_ = false;  // the C locale: case-insensitive code point order
-    int sortedCount_ = 0;  // entries [0, sortedCount_) are in sortedOrder_
+    int sortedCount_ = 0;       // entries [0, sortedCount_) are in sortedOrder_
     int sortedOrder_ = 0;
 };
 

@@ -48,17 +48,17 @@ struct ListState {
     bool ShowHiddenFiles = false;
 
     // Working fields.
-    int ListIndex = 0;    // stored current item; reported as -1 while the list is empty
-    int VisibleRows = 1;  // whole rows that fit, set by every Refresh
+    int ListIndex = 0;     // stored current item; reported as -1 while the list is empty
+    int VisibleRows = 1;   // whole rows that fit, set by every Refresh
     int RefreshTicks = 0;  // timer ticks since the last AddItem
     bool HasFocus = false;
     int IconColumnWidth = 0;
     int RowOriginX = 0;
     int ContentRight = 0;
-    int SelAnchor = 0;      // anchor of a Shift range; moved by every other press
-    int LastMoveIndex = 0;  // ListIndex as the last handled mouse move left it
+    int SelAnchor = 0;            // anchor of a Shift range; moved by every other press
+    int LastMoveIndex = 0;        // ListIndex as the last handled mouse move left it
     bool PointerInsideY = false;  // the last move lay between 0 and the inner height
     bool MouseInside = false;
-    int TipRow = -100;  // visible row the tooltip shows; -100 hidden
+    int TipRow = -100;         // visible row the tooltip shows; -100 hidden
     QList<int> SelectedItems;  // public indexes, in the order they were added
 };

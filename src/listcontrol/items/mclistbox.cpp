@@ -71,8 +71,9 @@ void McListBox::paintEvent(QPaintEvent*) {
         painter.setPen(palette().color(QPalette::Mid));
         painter.drawRect(r);
     } else if (f >= 2) {
-        const QColor shades[2][2] = {{palette().color(QPalette::Mid), palette().color(QPalette::Light)},
-                                     {palette().color(QPalette::Dark), palette().color(QPalette::Midlight)}};
+        const QColor shades[2][2] = {
+            {palette().color(QPalette::Mid), palette().color(QPalette::Light)},
+            {palette().color(QPalette::Dark), palette().color(QPalette::Midlight)}};
         for (int k = 0; k < 2; ++k) {
             const QRect e = r.adjusted(k, k, -k, -k);
             painter.setPen(shades[k][0]);

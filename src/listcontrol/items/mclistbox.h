@@ -289,9 +289,9 @@ private:
     bool hooked_ = false;
     int refreshTimerId_ = 0;  // "timer 1" of the control; 0 while stopped
     int resizeDepth_ = 0;
-    TipBox* tipBox_ = nullptr;  // a top-level window owned as a child object
-    int tipItem_ = -1;          // the item the shown popup belongs to
+    TipBox* tipBox_ = nullptr;   // a top-level window owned as a child object
+    int tipItem_ = -1;           // the item the shown popup belongs to
     quint32 pressedInside_ = 0;  // buttons pressed on the rows' area, not on the frame
     quint32 clickArmed_ = 0;     // those of them whose release is a click
-    float dragY_ = 0;           // the pointer's latest y while a drag repeats
+    float dragY_ = 0;            // the pointer's latest y while a drag repeats
 };

@@ -89,8 +89,8 @@ void McListBox::ReadProperties(const PropertyBag& bag) {
     const ListState d;
     const QFont ambient = containerFont(this);
     state_.ListIndex = -1;
-    state_.Picture = raw(bag, "Picture", QVariant::fromValue(platform::Picture()))
-                         .value<platform::Picture>();
+    state_.Picture =
+        raw(bag, "Picture", QVariant::fromValue(platform::Picture())).value<platform::Picture>();
     state_.Font = raw(bag, "Font", ambient).value<QFont>();
     state_.BackColor = readColour(bag, "BackColor", d.BackColor);
     state_.ForeColor = readColour(bag, "ForeColor", d.ForeColor);

@@ -57,7 +57,9 @@ void McListBox::setFont(const QFont& font) {
     Refresh();
 }
 
-void McListBox::setForeColor(OleColor c) { setStandard(state_.ForeColor, c, "ForeColor"); }
+void McListBox::setForeColor(OleColor c) {
+    setStandard(state_.ForeColor, c, "ForeColor");
+}
 
 void McListBox::setBackColor(OleColor c) {
     state_.BackColor = c;
@@ -65,9 +67,15 @@ void McListBox::setBackColor(OleColor c) {
     Redraw();  // every paint clears to BackColor first
 }
 
-void McListBox::setSelColor(OleColor c) { setStandard(state_.SelColor, c, "SelColor"); }
-void McListBox::setSelForeColor(OleColor c) { setStandard(state_.SelForeColor, c, "SelForeColor"); }
-void McListBox::setStrechIcon(bool v) { setStandard(state_.StrechIcon, v, "StrechIcon"); }
+void McListBox::setSelColor(OleColor c) {
+    setStandard(state_.SelColor, c, "SelColor");
+}
+void McListBox::setSelForeColor(OleColor c) {
+    setStandard(state_.SelForeColor, c, "SelForeColor");
+}
+void McListBox::setStrechIcon(bool v) {
+    setStandard(state_.StrechIcon, v, "StrechIcon");
+}
 
 void McListBox::setAppearance(int value) {
     if (value < -32768 || value > 32767) {
@@ -88,7 +96,9 @@ void McListBox::setBorderStyle(int value) {
     followInnerSize();
 }
 
-void McListBox::setFullRowSelect(bool v) { setStandard(state_.FullRowSelect, v, "FullRowSelect"); }
+void McListBox::setFullRowSelect(bool v) {
+    setStandard(state_.FullRowSelect, v, "FullRowSelect");
+}
 
 void McListBox::setMultiSelect(bool value) {
     state_.MultiSelect = value;
@@ -98,8 +108,12 @@ void McListBox::setMultiSelect(bool value) {
     Redraw();
 }
 
-void McListBox::setFocusRectangle(bool v) { setStandard(state_.FocusRectangle, v, "FocusRectangle"); }
-void McListBox::setShowIcon(bool v) { setStandard(state_.ShowIcon, v, "ShowIcon"); }
+void McListBox::setFocusRectangle(bool v) {
+    setStandard(state_.FocusRectangle, v, "FocusRectangle");
+}
+void McListBox::setShowIcon(bool v) {
+    setStandard(state_.ShowIcon, v, "ShowIcon");
+}
 
 void McListBox::setSortOrder(int order) {
     state_.SortOrder = order;
@@ -108,10 +122,18 @@ void McListBox::setSortOrder(int order) {
     Redraw();
 }
 
-void McListBox::setIconFocus(bool v) { setStandard(state_.IconFocus, v, "IconFocus"); }
-void McListBox::setTextAlignment(int v) { setStandard(state_.TextAlignment, v, "TextAlignment"); }
-void McListBox::setGridLines(bool v) { setStandard(state_.GridLines, v, "GridLines"); }
-void McListBox::setGridColor(OleColor c) { setStandard(state_.GridColor, c, "GridColor"); }
+void McListBox::setIconFocus(bool v) {
+    setStandard(state_.IconFocus, v, "IconFocus");
+}
+void McListBox::setTextAlignment(int v) {
+    setStandard(state_.TextAlignment, v, "TextAlignment");
+}
+void McListBox::setGridLines(bool v) {
+    setStandard(state_.GridLines, v, "GridLines");
+}
+void McListBox::setGridColor(OleColor c) {
+    setStandard(state_.GridColor, c, "GridColor");
+}
 
 void McListBox::setRowHeight(int value) {
     const int height = textHeightOfA();
@@ -121,15 +143,21 @@ void McListBox::setRowHeight(int value) {
     Refresh();
 }
 
-void McListBox::setBackGradient(int v) { setStandard(state_.BackGradient, v, "BackGradient"); }
-void McListBox::setSelGradient(int v) { setStandard(state_.SelGradient, v, "SelGradient"); }
+void McListBox::setBackGradient(int v) {
+    setStandard(state_.BackGradient, v, "BackGradient");
+}
+void McListBox::setSelGradient(int v) {
+    setStandard(state_.SelGradient, v, "SelGradient");
+}
 void McListBox::setBackGradientCol(OleColor c) {
     setStandard(state_.BackGradientCol, c, "BackGradientCol");
 }
 void McListBox::setSelGradientCol(OleColor c) {
     setStandard(state_.SelGradientCol, c, "SelGradientCol");
 }
-void McListBox::setSelectionStyle(int v) { setStandard(state_.SelectionStyle, v, "SelectionStyle"); }
+void McListBox::setSelectionStyle(int v) {
+    setStandard(state_.SelectionStyle, v, "SelectionStyle");
+}
 
 void McListBox::setFlatScrollBar(bool value) {
     state_.FlatScrollBar = value;

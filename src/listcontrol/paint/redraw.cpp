@@ -13,7 +13,9 @@
 namespace {
 
 // Halves to the even neighbour, as the platform's rounding does.
-int roundEven(double v) { return int(std::nearbyint(v)); }
+int roundEven(double v) {
+    return int(std::nearbyint(v));
+}
 
 // RGB for the surface; a colour that cannot be translated draws white.
 platform::ColorRef rgb(OleColor colour) {
@@ -129,8 +131,8 @@ void McListBox::paintRows() {
             } else {
                 surface_.SetPenColor(rgb(sel.frame));
                 surface_.SetFillColor(rgb(i == s.ListIndex ? sel.current : sel.other));
-                const int left = s.FullRowSelect ? s.RowOriginX + 1
-                                                 : s.RowOriginX + s.IconColumnWidth + 1;
+                const int left =
+                    s.FullRowSelect ? s.RowOriginX + 1 : s.RowOriginX + s.IconColumnWidth + 1;
                 surface_.Rectangle(left, top + 1, roundEven(scaleWidth), roundEven(top + pitch));
             }
             if (s.IconFocus && !s.FullRowSelect && s.ShowIcon && s.HasFocus) {
@@ -153,9 +155,10 @@ void McListBox::paintRows() {
         if (s.GridLines) surface_.Line(0, top, scaleWidth, top, rgb(s.GridColor));
         if (i == s.ListIndex && s.FocusRectangle) {
             const int left = !s.FullRowSelect && s.ShowIcon ? s.RowOriginX + s.IconColumnWidth
-                                                             : s.RowOriginX - 1;
+                                                            : s.RowOriginX - 1;
             surface_.SetPenColor(0x000000);
-            surface_.DrawFocusRect(left, top, roundEven(scaleWidth + 1), roundEven(top + pitch + 1));
+            surface_.DrawFocusRect(left, top, roundEven(scaleWidth + 1),
+                                   roundEven(top + pitch + 1));
         }
     }
     if (s.GridLines) {
@@ -165,7 +168,9 @@ void McListBox::paintRows() {
     configureHorizontalBar();
 }
 
-int McListBox::textHeightOfA() const { return surface_.TextHeight(QStringLiteral("A")); }
+int McListBox::textHeightOfA() const {
+    return surface_.TextHeight(QStringLiteral("A"));
+}
 
 void McListBox::DrawRowText(const QString& text, int x, int y) {
     const int top = roundEven((state_.RowHeight - textHeightOfA()) / 2.0 + y);

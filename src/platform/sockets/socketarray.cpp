@@ -34,9 +34,15 @@ namespace {
 
 // epoll carries the index and the serial, so an event that was collected before
 // its socket changed hands is recognised as stale.
-quint64 tag(int index, quint32 serial) { return (quint64(serial) << 32) | quint32(index); }
-int tagIndex(quint64 t) { return int(t & 0xffffffffu); }
-quint32 tagSerial(quint64 t) { return quint32(t >> 32); }
+quint64 tag(int index, quint32 serial) {
+    return (quint64(serial) << 32) | quint32(index);
+}
+int tagIndex(quint64 t) {
+    return int(t & 0xffffffffu);
+}
+quint32 tagSerial(quint64 t) {
+    return quint32(t >> 32);
+}
 
 QString peerAddress(int fd) {
     sockaddr_storage addr{};
@@ -51,12 +57,13 @@ QString peerAddress(int fd) {
     return QString::fromLatin1(text);
 }
 
-int openSpare() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
+int openSpare() {
+    return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
 
 }  // namespace
 
-SocketArray::SocketArray(SocketEvents* events, QObject* parent)
-    : QObject(parent), events_(events) {
+SocketArray::SocketArray(SocketEvents* events, QObject* parent) : QObject(parent), events_(events) {
     epoll_ = epoll_create1(EPOLL_CLOEXEC);
     if (epoll_ < 0) qFatal("epoll_create1: %s", strerror(errno));
     spareFd_ = openSpare();
@@ -154,7 +161,8 @@ quint16 SocketArray::LocalPort(int index) const {
 bool SocketArray::Listen(int index, QString* error) {
     Slot* s = slot(index);
     auto failWith = [&](const char* what) {
-        if (error) *error = QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(strerror(errno)));
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(strerror(errno)));
         if (s) closeFd(*s);
         return false;
     };
@@ -168,7 +176,8 @@ bool SocketArray::Listen(int index, QString* error) {
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_ANY);
     addr.sin_port = htons(s->localPort);
-    if (::bind(s->fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return failWith("bind");
+    if (::bind(s->fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+        return failWith("bind");
     if (::listen(s->fd, SOMAXCONN) != 0) return failWith("listen");
     s->state = Listening;
     epoll_event ev{};

@@ -83,7 +83,7 @@ private:
     bool listenerPaused_ = false;
     QSocketNotifier* notifier_ = nullptr;
     std::vector<std::unique_ptr<Slot>> slots_;
-    std::vector<int> dirty_;    // indexes with queued output
+    std::vector<int> dirty_;                        // indexes with queued output
     std::vector<std::pair<int, quint32>> dropped_;  // closes to raise, with the serial dropped
     qintptr pendingRequest_ = -1;
     bool dropTimerPosted_ = false;
