@@ -11,7 +11,8 @@
 
 namespace {
 
-// The console's way of finding a user: lower-case every text and compare.
+// A plain search that lower-cases every text and compares, as a yardstick for
+// FindText, which the console uses.
 void removeUserFromList(McListBox& list, const QString& name) {
     const QString wanted = name.toLower();
     const int count = list.ListCount();
@@ -23,7 +24,7 @@ void removeUserFromList(McListBox& list, const QString& name) {
     }
 }
 
-// The same search through the list's own lower-cased texts.
+// The console's search, through the list's own lower-cased texts.
 void removeUserFindText(McListBox& list, const QString& name) {
     const int at = list.FindText(name);
     if (at >= 0) list.Remove(at);
