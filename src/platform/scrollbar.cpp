@@ -181,6 +181,10 @@ void ScrollBar::OnAction(int action) {
 }
 
 bool ScrollBar::eventFilter(QObject* watched, QEvent* event) {
+    // Look at the event's type first: the filter also sees the bar's last
+    // events while it is being destroyed, when it is no longer a QScrollBar
+    // and even comparing it with bar_ would cast it to one.
+    if (event->type() != QEvent::Wheel && event->type() != QEvent::MouseButtonRelease) return false;
     if (watched != bar_) return false;
     if (event->type() == QEvent::Wheel) {
         QWidget* host = bar_->parentWidget();

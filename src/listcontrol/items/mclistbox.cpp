@@ -10,7 +10,7 @@
 #include "listcontrol/input/scrolladapter.h"
 
 McListBox::McListBox(QWidget* parent, bool userMode)
-    : QWidget(parent), scroll_(std::make_unique<ScrollAdapter>(this)), userMode_(userMode) {
+    : QWidget(parent), userMode_(userMode), scroll_(std::make_unique<ScrollAdapter>(this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     // Created as a newly placed control; ReadProperties afterwards replaces

@@ -280,13 +280,15 @@ private:
     template <typename T>
     void setStandard(T& field, const T& value, const char* name);
 
+    // Declared before scroll_: the scroll adapter creates child widgets, whose
+    // arrival is already an event() of this control.
+    bool userMode_ = true;
+    bool hooked_ = false;
     ListState state_;
     ItemStore store_;
     std::unique_ptr<ScrollAdapter> scroll_;
     platform::Surface surface_;
     platform::ImageSource* images_ = nullptr;
-    bool userMode_ = true;
-    bool hooked_ = false;
     int refreshTimerId_ = 0;  // "timer 1" of the control; 0 while stopped
     int resizeDepth_ = 0;
     TipBox* tipBox_ = nullptr;   // a top-level window owned as a child object
