@@ -188,8 +188,22 @@ void frmMain::LogChatLine(const QString& sender, const QString& text) {
     ::LogChatLine(rtbChat, sender, text);
 }
 
+namespace {
+
+// The list stores each item as text + "<%S%>" + icon + "<%S%>" + bold, so a
+// name holding "<%S%>" would show only its first part, and on leaving would
+// match no entry (its entry would stay for good) or someone else's. Names go
+// into the list with the marker in lower case, which the list does not split
+// at; finding a name goes through the same form.
+QString listText(const QString& name) {
+    QString text = name;
+    return text.replace(QLatin1String("<%S%>"), QLatin1String("<%s%>"));
+}
+
+}  // namespace
+
 void frmMain::AddItem(const QString& text, int position, int icon) {
-    lstUsers->AddItem(text, position, icon);
+    lstUsers->AddItem(listText(text), position, icon);
 }
 
 int frmMain::ListCount() const {
@@ -205,7 +219,7 @@ void frmMain::Remove(int index) {
 }
 
 int frmMain::FindUser(const QString& name) const {
-    return lstUsers->FindText(name);
+    return lstUsers->FindText(listText(name));
 }
 
 bool frmMain::IsMinimized() const {

@@ -97,6 +97,16 @@ TEST_F(Console, ClientsJoinChatAndLeaveInTheLogAndTheList) {
     EXPECT_EQ(window->lstUsers->ListCount(), 1);
 }
 
+TEST_F(Console, NameHoldingTheListsItemMarkerComesAndGoesWhole) {
+    auto odd = joined("ann<%S%>1<%S%>True");
+    ASSERT_EQ(window->lstUsers->ListCount(), 2);
+    EXPECT_NE(window->lstUsers->FindText("ann<%s%>1<%s%>true"), -1);
+    odd->close();
+    ASSERT_TRUE(waitFor([&] { return log().contains("has left the room.\n"); }));
+    EXPECT_EQ(window->lstUsers->ListCount(), 1);
+    EXPECT_EQ(window->lstUsers->List(0), "Chat Server");
+}
+
 TEST_F(Console, OperatorWritesToTheCurrentEntryOrToAll) {
     auto ann = joined("ann");
     // Shortly after start-up the server's own entry is the current one.
