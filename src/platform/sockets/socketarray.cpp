@@ -122,7 +122,9 @@ void SocketArray::closeFd(Slot& s) {
         s.fd = -1;
     }
     s.state = Closed;
-    ++s.serial;
+    // Serials come from one counter, so a socket removed and created again
+    // never repeats a serial that a stale event may still carry.
+    s.serial = ++lastSerial_;
     s.watchingWrite = false;
     s.remoteIP.clear();
     s.in.clear();

@@ -88,6 +88,7 @@ private:
     qintptr pendingRequest_ = -1;
     bool dropTimerPosted_ = false;
     int dispatchDepth_ = 0;
+    quint32 lastSerial_ = 0;
     bool heldBack_ = false;
     std::chrono::steady_clock::time_point lastFlush_{};
 };
