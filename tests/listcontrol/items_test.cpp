@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "listcontrol/items/mclistbox.h"
@@ -153,8 +154,10 @@ TEST(McListBoxItems, ClearEmptiesEverything) {
 
 TEST(McListBoxItems, FileModesIgnoreStoreChanges) {
     McListBox list;
+    QTemporaryDir empty;
+    list.setPath(empty.path());
     list.AddItem("a");
-    list.setMode(1);  // a file mode empties the plain list
+    list.setMode(3);  // a file mode empties the plain list (the folder is empty)
     EXPECT_EQ(list.ListCount(), 0);
     list.AddItem("x");
     EXPECT_NO_THROW(list.Remove(5));

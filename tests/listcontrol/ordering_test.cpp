@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QCollator>
+#include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "listfixture.h"
@@ -92,11 +94,18 @@ TEST(Ordering, OrderTable) {
 }
 
 TEST(Ordering, FileModeDoesNotReorder) {
-    auto list = makeList({});
+    QTemporaryDir folder;
+    for (const char* name : {"a", "b"}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    auto list = makeList({"z"});
+    list->setPath(folder.path());
     list->setMode(3);
-    list->setSortOrder(-1);
-    EXPECT_EQ(list->SortOrder(), -1);
-    EXPECT_EQ(list->ListCount(), 0);  // the plain items went with the switch
+    list->setSortOrder(1);  // descending would put b first
+    list->Refresh();
+    EXPECT_EQ(list->SortOrder(), 1);
+    EXPECT_EQ(texts(*list), QStringList({"a", "b"}));  // the plain item went with the switch
 }
 
 TEST(Ordering, CurrentIndexKeepsItsNumberAcrossTheSort) {

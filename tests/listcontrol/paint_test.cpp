@@ -140,14 +140,14 @@ TEST(Paint, BackGradientRunsFromTheGradientColourAndHidesThePicture) {
 
 TEST(Paint, TreeGuidesOfAPath) {
     auto list = makeList({});
-    QString text = "C:\\Windows\\System";
+    QString text = "C:/Windows/System";
     int shift = 0;
     list->CheckItem(text, shift, -1);  // measuring draws nothing
     EXPECT_EQ(text, "System");
     EXPECT_EQ(shift, 44);
     EXPECT_FALSE(anyInk(*list, QRect(0, 0, 200, 100), kWhite));
 
-    text = "C:\\Windows\\System";
+    text = "C:/Windows/System";
     shift = 0;
     list->CheckItem(text, shift, 0);
     const QRgb grey = QRgb(TranslateColor(0x80000011));

@@ -102,6 +102,9 @@ void McListBox::mouseDoubleClickEvent(QMouseEvent* e) {
     // and its release is no further click.
     if (!innerRect().contains(e->position().toPoint())) return;
     pressedInside_ |= e->button();
+    // In the folder tree the double click opens or closes the current node
+    // (the first press of it made that node current).
+    if (state_.Mode == 4 || state_.Mode == 5) ToggleTreeNode();
     Refresh();
     emit DbClick();
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "listcontrol/files/fileicons.h"
 #include "listcontrol/items/itemstore.h"
 #include "listcontrol/items/listboxerror.h"
 #include "listcontrol/items/liststate.h"
@@ -170,10 +171,17 @@ public:
     void Clear();
     // Recomputes the rows that fit, sets up the vertical bar, sorts, repaints.
     void Refresh();
-    // Tree guides of one row (a path of "\"-separated levels): moves lShift one
-    // RowHeight right per level and cuts sText to its last level. lTop -1
-    // measures without drawing.
+    // Tree guides of one row, a path whose levels are separated by "/": moves
+    // lShift one RowHeight right per level and cuts sText to its last level.
+    // Levels count from the end of the row's drive root (a drive's own row,
+    // such as "/media/usb", has none); a path under none of the listed drives
+    // has one level per "/". lTop -1 measures without drawing.
     void CheckItem(QString& sText, int& lShift, int lTop);
+    // The icon of a file, folder or drive path in the file modes, from the
+    // per-type cache (file types with icons of their own are fetched each time).
+    platform::Picture IconForPath(const QString& path);
+    // The icons cached since the last rebuild of a file mode.
+    const IconCache& iconCache() const { return iconCache_; }
     // Upper bound of a string array; -1 when it has no elements.
     static int GetMax(const QStringList& sArr) { return int(sArr.size()) - 1; }
 
@@ -237,8 +245,14 @@ private:
     int SelectionPosition(int index) const;
     void addToSelection(int index);
     // Empties the store, the icon cache and the selection, then lists the
-    // folder in the file modes (not built yet: they list nothing).
+    // drives, the folders or the files that Mode asks for. Stops quietly at an
+    // unreadable folder with what it has.
     void FillFromFolder();
+    // Opens the current tree node (lists its folder after it, bold) or, when
+    // rows lie below it, closes it (removes them, not bold). Modes 4 and 5.
+    void ToggleTreeNode();
+    // Where the tree levels of a row's text begin: after its drive's root.
+    int treeLevelStart(const QString& text) const;
     // deferred refresh
     void startRefreshTimer();
     void stopRefreshTimer();
@@ -291,6 +305,8 @@ private:
     platform::ImageSource* images_ = nullptr;
     int refreshTimerId_ = 0;  // "timer 1" of the control; 0 while stopped
     int resizeDepth_ = 0;
+    IconCache iconCache_;
+    QStringList driveRoots_;     // the drives of the last rebuild in modes 1, 4 and 5
     TipBox* tipBox_ = nullptr;   // a top-level window owned as a child object
     int tipItem_ = -1;           // the item the shown popup belongs to
     quint32 pressedInside_ = 0;  // buttons pressed on the rows' area, not on the frame

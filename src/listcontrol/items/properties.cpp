@@ -37,12 +37,6 @@ void McListBox::setPath(const QString& path) {
     Refresh();
 }
 
-void McListBox::FillFromFolder() {
-    store_.clear();
-    ResetSelection();
-    // The folder listing of the file modes plugs in here; the plain list adds nothing.
-}
-
 void McListBox::setPicture(const platform::Picture& picture) {
     setStandard(state_.Picture, picture, "Picture");
 }
@@ -180,8 +174,8 @@ void McListBox::setAutoHideScrollBars(bool value) {
 void McListBox::setIconExtractSize(int value) {
     state_.IconExtractSize = value;
     emit PropertyChanged(QStringLiteral("IconExtractSize"));
-    // The file icons are extracted at this size; their cache starts over once
-    // the file modes keep one.
+    // The cached file icons have the old size.
+    iconCache_.clear();
     Refresh();
 }
 

@@ -4,6 +4,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include "listcontrol/files/drives.h"
+#include "listcontrol/files/folders.h"
 #include "listcontrol/input/scrolladapter.h"
 #include "listcontrol/items/mclistbox.h"
 #include "listcontrol/paint/colours.h"
@@ -100,14 +102,25 @@ void McListBox::paintRows() {
         lastTop = top;
         s.RowOriginX = -scroll_->ScrollValue(0);
         const bool treeMode = s.Mode == 4 || s.Mode == 5;
+        const QString fullText = text;
         if (treeMode) CheckItem(text, s.RowOriginX, top);
 
         platform::Picture picture;
-        if (s.ShowIcon && s.Mode == 0 && icon != -1) {
-            if (!images_) throw std::runtime_error("no image list for an item icon");
-            picture = images_->ListImages(icon);
+        if (s.ShowIcon) {
+            if (s.Mode == 0 && icon != -1) {
+                if (!images_) throw std::runtime_error("no image list for an item icon");
+                picture = images_->ListImages(icon);
+            } else if (s.Mode == 1 || treeMode) {
+                picture = IconForPath(fullText);
+            } else if (s.Mode == 2 || s.Mode == 3) {
+                picture = IconForPath(s.Path + text);
+            }
         }
         const bool bold = ItemStore::piece(entry, 2) == u"True";
+        // A drive's row (no tree indent) reads its caption, then its root.
+        if ((s.Mode == 1 || treeMode) && s.RowOriginX == -scroll_->ScrollValue(0)) {
+            text = DriveCaption(withSeparator(text)) + QStringLiteral(" (") + text + u')';
+        }
 
         if (!selected) {
             if (treeMode && s.IconFocus) {
@@ -194,8 +207,10 @@ void McListBox::DrawItemIcon(const platform::Picture& picture, int x, int y, int
 void McListBox::CheckItem(QString& sText, int& lShift, int lTop) {
     const int h = state_.RowHeight;
     const platform::ColorRef grey = rgb(0x80000011);
-    qsizetype from = 0;
-    while ((from = sText.indexOf(u'\\', from)) >= 0) {
+    // Levels are separated by "/" and begin after the drive root of the row.
+    const qsizetype start = treeLevelStart(sText);
+    qsizetype from = start;
+    while ((from = sText.indexOf(u'/', from)) >= 0) {
         if (lTop != -1) {
             // Each level's guide runs 2 pixels into the next row so the guides join.
             surface_.Line(h / 2.0 + lShift, lTop, h / 2.0 + lShift, lTop + h + 2, grey);
@@ -203,7 +218,8 @@ void McListBox::CheckItem(QString& sText, int& lShift, int lTop) {
         lShift += h;
         ++from;
     }
-    sText = sText.mid(sText.lastIndexOf(u'\\') + 1);
+    const qsizetype last = sText.lastIndexOf(u'/');
+    if (last >= start) sText = sText.mid(last + 1);
     if (lTop != -1) {
         surface_.Line(lShift - h / 2.0, lTop + h / 2.0, lShift, lTop + h / 2.0, grey);
     }
