@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "listfixture.h"
+#include "platform/propertybag.h"
 
 using namespace listtest;
 
@@ -111,6 +112,19 @@ TEST_F(ListIcons, ExtractSizeEmptiesTheCacheAndRepaintsLarge) {
     ASSERT_NE(list_->iconCache().find("txt"), nullptr);
     EXPECT_EQ(list_->iconCache().find("txt")->size(), QSize(32, 32));
     EXPECT_EQ(list_->IconForPath(dir_.filePath("c.exe")).size(), QSize(32, 32));
+}
+
+TEST_F(ListIcons, SavedPathWithoutSeparatorFindsTheFolders) {
+    platform::PropertyBag bag;
+    bag.WriteProperty("Mode", 2);
+    bag.WriteProperty("Path", dir_.path());  // saved without its final "/"
+    bag.WriteProperty("ShowIcon", true);
+    McListBox loaded;
+    loaded.resize(200, 100);
+    loaded.ReadProperties(bag);
+    EXPECT_EQ(loaded.ListCount(), 2);
+    EXPECT_TRUE(loaded.iconCache().contains("folder"));
+    EXPECT_FALSE(loaded.iconCache().contains("default"));
 }
 
 }  // namespace

@@ -276,6 +276,22 @@ TEST_F(FolderTree, ClosingTheRootDriveLeavesTheOtherDrives) {
     EXPECT_EQ(texts(*list_), drives);
 }
 
+TEST(Drives, DriveRowsReadTheirCaptionThenTheirRoot) {
+    // The first row of the drives and of the tree paints exactly as a plain
+    // row holding the caption text would.
+    auto plain = makeList({});
+    plain->AddItem(DriveCaption("/") + " (/)");
+    plain->Refresh();
+    ASSERT_TRUE(anyInk(*plain, QRect(0, 0, 200, 25), 0xFFFFFF));
+    const QImage expected = plain->backImage().copy(0, 0, 200, 25);
+    for (int mode : {1, 4}) {
+        auto drives = makeList({});
+        drives->setIconFocus(false);  // no empty icon box in the tree's rows
+        drives->setMode(mode);
+        EXPECT_EQ(drives->backImage().copy(0, 0, 200, 25), expected) << mode;
+    }
+}
+
 TEST(Drives, KindsOfVolumes) {
     struct Case {
         const char* type;

@@ -113,7 +113,9 @@ void McListBox::paintRows() {
             } else if (s.Mode == 1 || treeMode) {
                 picture = IconForPath(fullText);
             } else if (s.Mode == 2 || s.Mode == 3) {
-                picture = IconForPath(s.Path + text);
+                // As the listing does: a Path read from saved settings may lack
+                // its final "/", and an empty one lists "/".
+                picture = IconForPath(withSeparator(s.Path) + text);
             }
         }
         const bool bold = ItemStore::piece(entry, 2) == u"True";
