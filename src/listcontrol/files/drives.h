@@ -1,34 +1,21 @@
-// The drives of the file modes: which mounted volumes the list shows as
-// drives, what kind each is, and the caption a drive row reads.
+// The captions of the drive rows of the file modes.
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
-// Drive kinds, numbered as the drive-type query of the desktop platform the
-// control was first written for numbers them; the captions depend on them.
-enum DriveKind : int {
-    kDriveUnknown = 0,
-    kDriveNoRootDir = 1,  // not the root of a mounted volume
-    kDriveRemovable = 2,
-    kDriveFixed = 3,
-    kDriveRemote = 4,
-    kDriveCdRom = 5,
-    kDriveRamDisk = 6,
-};
+#include "platform/volumes.h"
 
-// The root folders of the volumes a user would call drives, "/" first and the
-// others by path, each without a final "/" (except "/" itself).
-QStringList ListDrives();
-
-// The kind of the volume mounted at `root` (a final "/" is allowed);
-// kDriveNoRootDir when no volume is mounted exactly there.
-int GetDriveType(const QString& root);
-
-// The kind of a volume from its file-system type, its device and whether the
-// disk under the device reports itself removable. Split off so that the
-// mapping can be checked without such volumes on the machine.
-int DriveKindOf(const QString& fsType, const QString& device, bool removable);
+using platform::DriveKind;
+using platform::DriveKindOf;
+using platform::GetDriveType;
+using platform::kDriveCdRom;
+using platform::kDriveFixed;
+using platform::kDriveNoRootDir;
+using platform::kDriveRamDisk;
+using platform::kDriveRemote;
+using platform::kDriveRemovable;
+using platform::kDriveUnknown;
+using platform::ListDrives;
 
 // The caption of a drive row: "Floppy" for a removable volume, the volume
 // label in title case or "Local Disc" for an unlabelled one, "CD Drive" for a

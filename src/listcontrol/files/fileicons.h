@@ -5,6 +5,10 @@
 #include <QString>
 
 #include "platform/picture.h"
+#include "platform/shellicons.h"
+
+using platform::IconSubject;
+using platform::LoadShellIcon;
 
 // Pictures by icon key. Keys are compared exactly; the keys of file types are
 // made lower case (IconKey), so "TXT" and "txt" are one type.
@@ -27,9 +31,6 @@ private:
     QHash<QString, platform::Picture> icons_;
 };
 
-// What a path is, as far as its icon goes.
-enum class IconSubject { File, Folder, Drive };
-
 // The key a path's icon is cached under: a drive's root as it stands, "folder"
 // for every folder, the extension of the file's own name in lower case, or
 // "default" for a file without one.
@@ -38,10 +39,3 @@ QString IconKey(const QString& path, IconSubject subject);
 // Types whose files carry icons of their own (programs, links, icon and
 // cursor files): fetched for each file, never cached. Any case.
 bool IsPerFileType(const QString& key);
-
-// The icon for a file, folder or drive path (a final "/" names the same
-// thing): the icon theme's icon for its type, else the style's own. `size` 0
-// gives the small icon (16 pixels), any other value the large one (32). A
-// drive's icon follows its kind. Never fails; a path that does not exist
-// gives the icon of its name's type.
-platform::Picture LoadShellIcon(const QString& path, int size, IconSubject subject);
