@@ -21,12 +21,6 @@ using namespace listtest;
 
 namespace {
 
-QStringList texts(const McListBox& list) {
-    QStringList out;
-    for (int i = 0; i < list.ListCount(); ++i) out << list.List(i);
-    return out;
-}
-
 // root/ alpha/ (x/, one.txt)  alphabet/  Beta/  gamma.d/  .hidden/
 //       notes.txt  b.TXT  c.exe  Readme  .profile  pipe (a FIFO: a "system" entry)
 class FolderTree : public ::testing::Test {

@@ -8,6 +8,9 @@
 #include <QTest>
 
 #include "listcontrol/items/mclistbox.h"
+#include "listfixture.h"
+
+using listtest::texts;
 
 namespace {
 
@@ -16,12 +19,6 @@ void runEvents(int ms) {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-QStringList texts(const McListBox& list) {
-    QStringList out;
-    for (int i = 0; i < list.ListCount(); ++i) out << list.List(i);
-    return out;
 }
 
 int errorNumber(const std::function<void()>& call) {

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QStringList>
 #include <initializer_list>
 #include <memory>
 
@@ -24,6 +25,13 @@ inline std::unique_ptr<McListBox> makeList(std::initializer_list<const char*> it
     list->resize(size);
     list->Refresh();
     return list;
+}
+
+// The texts of the items, in the list's order.
+inline QStringList texts(const McListBox& list) {
+    QStringList out;
+    for (int i = 0; i < list.ListCount(); ++i) out << list.List(i);
+    return out;
 }
 
 inline platform::Picture solidPicture(QColor colour, int side) {

@@ -15,12 +15,6 @@ using namespace listtest;
 
 namespace {
 
-QStringList texts(const McListBox& list) {
-    QStringList out;
-    for (int i = 0; i < list.ListCount(); ++i) out << list.List(i);
-    return out;
-}
-
 QStringList icons(const McListBox& list) {
     QStringList out;
     for (int i = 0; i < list.ListCount(); ++i) out << QString::number(list.ListIcon(i));

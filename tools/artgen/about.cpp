@@ -20,10 +20,7 @@ QImage renderAbout() {
     QImage image(kAboutSize, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
 
-    QLinearGradient body(0, kHeaderHeight, 0, kAboutSize.height());
-    body.setColorAt(0, colour::bodyTop);
-    body.setColorAt(1, colour::bodyBottom);
-    p.fillRect(image.rect(), body);
+    fillBody(p, image.rect());
 
     // The same title band as the console; CrossBtn's close picture lies at its top right.
     drawHeaderBand(p, kAboutSize.width());

@@ -156,4 +156,11 @@ void drawButton(QPainter& painter, const QRectF& rect, const QColor& top, const 
     painter.restore();
 }
 
+void fillBody(QPainter& painter, const QRect& rect) {
+    QLinearGradient body(0, kHeaderHeight, 0, rect.height());
+    body.setColorAt(0, colour::bodyTop);
+    body.setColorAt(1, colour::bodyBottom);
+    painter.fillRect(rect, body);
+}
+
 }  // namespace art

@@ -30,6 +30,9 @@ void drawCard(QPainter& painter, const QRectF& rect, qreal cornerRadius, const Q
 // The title band across the top of a window: kHeaderHeight pixels of the shared gradient.
 void drawHeaderBand(QPainter& painter, int width);
 
+// The window body's background: a soft vertical gradient below the title band.
+void fillBody(QPainter& painter, const QRect& rect);
+
 // The program's mark, a speech bubble with three dots, fitted into `box` (square).
 void drawLogo(QPainter& painter, const QRectF& box, const QColor& from, const QColor& to,
               const QColor& dots);

@@ -125,10 +125,7 @@ QImage renderSkin() {
     QImage image(kSkinSize, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
 
-    QLinearGradient body(0, kHeaderHeight, 0, kSkinSize.height());
-    body.setColorAt(0, colour::bodyTop);
-    body.setColorAt(1, colour::bodyBottom);
-    p.fillRect(image.rect(), body);
+    fillBody(p, image.rect());
 
     drawTitle(p);
     drawChatCard(p);
