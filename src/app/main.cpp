@@ -1,13 +1,24 @@
-// Parlomine server: the application object, the console window and the event loop.
+// Parlomine server: the command line, the application object, the console
+// window and the event loop.
 #include <QApplication>
 
+#include "app/commandline.h"
 #include "console/frmmain.h"
 #include "platform/process.h"
 
 int main(int argc, char** argv) {
+    QCoreApplication::setApplicationName("Parlomine");
+    QCoreApplication::setApplicationVersion(PARLOMINE_VERSION);
+    app::CommandLine commandLine(
+        "parlomine-server",
+        "The Parlomine chat server with its operator's console.\n"
+        "Clients connect on TCP port 6677; --port runs a second server beside it.");
+    commandLine.addPortOption("port", "Listen on TCP port N (default 6677).",
+                              server::ChatServer::kPort);
+    if (const auto status = commandLine.parse(app::argumentList(argc, argv))) return *status;
+
     platform::RaiseDescriptorLimit();
     QApplication app(argc, argv);
-    app.setApplicationName("Parlomine");
     app.setQuitOnLastWindowClosed(false);  // the console ends the program itself
 
     frmMain console;
@@ -19,6 +30,6 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &console, &frmMain::Exit);
 
     console.show();
-    console.Load();
+    console.Load(commandLine.port("port"));
     return app.exec();
 }
