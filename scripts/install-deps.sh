@@ -7,6 +7,7 @@ packages=(
   build-essential cmake
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev
+  desktop-file-utils appstream
   fonts-dejavu-core fonts-liberation
 )
 

@@ -25,6 +25,9 @@ QImage renderAbout();
 QImage renderCreditsBanner();
 QImage renderTeamPicture();
 
+// The application icon, square, `size` pixels (appicon.cpp).
+QImage renderAppIcon(int size);
+
 // A look at the console as it will appear, for checking the artwork by eye (preview.cpp).
 QImage renderPreview(const QImage& skin, const QList<QImage>& buttons, const QImage& userIcon,
                      const QImage& serverIcon, const QImage& listBack);

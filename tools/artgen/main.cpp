@@ -1,6 +1,7 @@
 // artgen: renders the program's artwork into PNG files.
 //
 //   artgen <folder> [preview.png]
+//   artgen --icons <folder>
 //
 // Writes every picture the console and the about windows use into <folder> (normally
 // resources/art/, whose files are compiled into the program as ":/art/<name>.png"). With a second
@@ -9,6 +10,9 @@
 // The pictures are drawn with QPainter and the "DejaVu Sans" font, so running this again on any
 // machine with that font gives the same files. Change a picture here and run it again; the PNGs
 // are committed beside this source.
+//
+// With --icons it writes the application icon instead, as the hicolor theme lays it out
+// (<folder>/<size>x<size>/apps/parlomine.png; normally resources/icons/), for installing.
 
 #include <QDir>
 #include <QGuiApplication>
@@ -30,6 +34,21 @@ bool save(const QImage& image, const QDir& folder, const QString& name) {
     return true;
 }
 
+// The sizes the desktop entries' icon is installed in.
+bool writeAppIcons(const QString& root) {
+    bool ok = true;
+    for (const int size : {48, 128, 256}) {
+        const QString sizeName = QStringLiteral("%1x%1").arg(size);
+        QDir folder(root + "/" + sizeName + "/apps");
+        if (!folder.exists() && !QDir().mkpath(folder.path())) {
+            QTextStream(stderr) << "artgen: cannot create " << folder.path() << "\n";
+            return false;
+        }
+        ok = save(art::renderAppIcon(size), folder, "parlomine.png") && ok;
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,8 +57,9 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
 
     const QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == "--icons") return writeAppIcons(args[2]) ? 0 : 1;
     if (args.size() < 2 || args.size() > 3) {
-        QTextStream(stderr) << "usage: artgen <folder> [preview.png]\n";
+        QTextStream(stderr) << "usage: artgen <folder> [preview.png] | artgen --icons <folder>\n";
         return 2;
     }
     QDir folder(args[1]);
