@@ -9,10 +9,11 @@ namespace {
 
 // QGuiApplication's and QApplication's own options, with and without a value.
 // QApplication removes them from argv itself; here they only have to pass.
+// X11's "-name" is left out: the client has a --name of its own.
 const char* const kQtValueOptions[] = {
-    "platform",    "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-    "qwindowicon", "qwindowtitle",       "session",       "style",  "stylesheet",
-    "display",     "geometry",           "title",         "name",   "qmljsdebugger",
+    "platform",    "platformpluginpath", "platformtheme", "plugin",        "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "style",         "stylesheet",
+    "display",     "geometry",           "title",         "qmljsdebugger",
 };
 const char* const kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 

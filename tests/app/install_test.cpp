@@ -51,16 +51,28 @@ protected:
     static inline QTemporaryDir* prefix = nullptr;
 };
 
-TEST_F(Installed, ProgramLandsInBinAndRuns) {
-    const QFileInfo program(file("bin/parlomine-server"));
+// One program with its desktop entry and metainfo file.
+struct Application {
+    const char* id;
+    const char* program;
+};
+
+void PrintTo(const Application& row, std::ostream* out) {
+    *out << row.id;
+}
+
+class InstalledApplication : public Installed, public ::testing::WithParamInterface<Application> {};
+
+TEST_P(InstalledApplication, ProgramLandsInBinAndRuns) {
+    const QFileInfo program(file(QStringLiteral("bin/") + GetParam().program));
     ASSERT_TRUE(program.isExecutable());
     const Finished version = run(program.filePath(), {"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_TRUE(version.output.startsWith("parlomine-server ")) << version.output.toStdString();
+    EXPECT_TRUE(version.output.startsWith(GetParam().program)) << version.output.toStdString();
 }
 
-TEST_F(Installed, DesktopEntryIsValidAndNamesTheInstalledProgramAndIcon) {
-    const QString entry = file("share/applications/org.parlomine.Parlomine.desktop");
+TEST_P(InstalledApplication, DesktopEntryIsValidAndNamesTheInstalledProgramAndIcon) {
+    const QString entry = file(QStringLiteral("share/applications/%1.desktop").arg(GetParam().id));
     ASSERT_TRUE(QFileInfo::exists(entry));
     const Finished check = run("desktop-file-validate", {entry});
     EXPECT_EQ(check.status, 0) << check.output.toStdString();
@@ -68,9 +80,32 @@ TEST_F(Installed, DesktopEntryIsValidAndNamesTheInstalledProgramAndIcon) {
 
     QSettings desktop(entry, QSettings::IniFormat);
     desktop.beginGroup("Desktop Entry");
-    EXPECT_TRUE(QFileInfo(file("bin/" + desktop.value("Exec").toString())).isExecutable());
+    EXPECT_EQ(desktop.value("Exec").toString(), GetParam().program);
     EXPECT_EQ(desktop.value("Icon").toString(), "parlomine");
 }
+
+TEST_P(InstalledApplication, MetainfoIsValidAndLaunchesTheDesktopEntry) {
+    const QString metainfo =
+        file(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(GetParam().id));
+    ASSERT_TRUE(QFileInfo::exists(metainfo));
+    const Finished check = run("appstreamcli", {"validate", "--no-net", metainfo});
+    EXPECT_EQ(check.status, 0) << check.output.toStdString();
+    QFile xml(metainfo);
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    const QString launchable =
+        QStringLiteral("<launchable type=\"desktop-id\">%1.desktop</launchable>")
+            .arg(GetParam().id);
+    EXPECT_TRUE(QString::fromUtf8(xml.readAll()).contains(launchable));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    unit, InstalledApplication,
+    ::testing::Values(Application{"org.parlomine.Parlomine", "parlomine-server"},
+                      Application{"org.parlomine.Parlomine.Client", "parlomine-client"}),
+    [](const auto& row) {
+        return std::string(row.param.program) == "parlomine-server" ? std::string("Server")
+                                                                    : std::string("Client");
+    });
 
 TEST_F(Installed, IconIsInTheHicolorThemeAtEachSize) {
     for (const int size : {48, 128, 256}) {
@@ -79,17 +114,6 @@ TEST_F(Installed, IconIsInTheHicolorThemeAtEachSize) {
         QImageReader reader(path);
         EXPECT_EQ(reader.size(), QSize(size, size)) << path.toStdString();
     }
-}
-
-TEST_F(Installed, MetainfoIsValidAndLaunchesTheDesktopEntry) {
-    const QString metainfo = file("share/metainfo/org.parlomine.Parlomine.metainfo.xml");
-    ASSERT_TRUE(QFileInfo::exists(metainfo));
-    const Finished check = run("appstreamcli", {"validate", "--no-net", metainfo});
-    EXPECT_EQ(check.status, 0) << check.output.toStdString();
-    QFile xml(metainfo);
-    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(xml.readAll().contains(
-        "<launchable type=\"desktop-id\">org.parlomine.Parlomine.desktop</launchable>"));
 }
 
 }  // namespace

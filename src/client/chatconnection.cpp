@@ -1,0 +1,106 @@
+#include "client/chatconnection.h"
+
+#include "platform/textcodec.h"
+#include "server/protocol.h"
+
+namespace client {
+
+using server::BuildMessage;
+
+ChatConnection::ChatConnection(QObject* parent) : QObject(parent) {
+    connect(&socket_, &QTcpSocket::connected, this, &ChatConnection::onConnected);
+    connect(&socket_, &QTcpSocket::readyRead, this, &ChatConnection::onReadyRead);
+    connect(&socket_, &QTcpSocket::errorOccurred, this, &ChatConnection::onError);
+    connect(&socket_, &QTcpSocket::disconnected, this, &ChatConnection::onDisconnected);
+}
+
+QString ChatConnection::withoutFraming(QString text) {
+    text.remove(server::FieldSeparator);
+    text.remove(server::MessageTerminator);
+    return text;
+}
+
+void ChatConnection::connectToServer(const QString& host, quint16 port, const QString& name) {
+    disconnectFromServer();
+    host_ = host;
+    port_ = port;
+    name_ = withoutFraming(name);
+    buffer_.clear();
+    established_ = false;
+    closing_ = false;
+    socket_.connectToHost(host, port);
+}
+
+void ChatConnection::disconnectFromServer() {
+    if (socket_.state() == QAbstractSocket::UnconnectedState) return;
+    closing_ = true;
+    socket_.abort();  // raises disconnected() at once when the connection was up
+    closing_ = false;
+}
+
+bool ChatConnection::sendMessage(const QString& text, const QString& to) {
+    const QString clean = withoutFraming(text);
+    if (!isConnected() || clean.isEmpty()) return false;
+    socket_.write(platform::encodeAnsi(BuildMessage("MSG", {name_, clean, withoutFraming(to)})));
+    return true;
+}
+
+void ChatConnection::onConnected() {
+    established_ = true;
+    socket_.write(platform::encodeAnsi(BuildMessage("CON", {name_})));
+    emit connected();
+}
+
+void ChatConnection::onReadyRead() {
+    buffer_ += platform::decodeAnsi(socket_.readAll());
+    const QStringList messages = server::TakeCompleteMessages(buffer_);
+    if (buffer_.size() > kMaxIncomplete) {
+        socket_.abort();
+        emit connectionLost(QStringLiteral("the server sent a message too long to accept"));
+        return;
+    }
+    for (const QString& message : messages) {
+        // A handler may have closed the connection; what is left is stale.
+        if (!isConnected()) return;
+        handle(message);
+    }
+}
+
+void ChatConnection::handle(const QString& message) {
+    const QStringList fields = server::SplitFields(message);
+    if (fields.size() < 2) return;  // no field at all: nothing to act on
+    const QString command = message.left(3);
+    if (command == "LST") {
+        emit userListReceived(fields[1].split(QStringLiteral("\r\n")));
+    } else if (command == "ENT") {
+        emit userEntered(fields[1]);
+    } else if (command == "LEA") {
+        emit userLeft(fields[1]);
+    } else if (command == "MSG" && fields.size() >= 3) {
+        // As the server reads it: a text holding character 2 has been cut
+        // there, and the addressee is the field after the first piece.
+        emit chatMessage(fields[1], fields[2], fields.value(3, QStringLiteral("&All")));
+    }
+}
+
+void ChatConnection::onError(QAbstractSocket::SocketError error) {
+    if (closing_) return;
+    if (!established_) {
+        emit connectFailed(socket_.errorString());
+        socket_.abort();
+        return;
+    }
+    if (error != QAbstractSocket::RemoteHostClosedError) {
+        emit connectionLost(socket_.errorString());
+        established_ = false;  // said once; disconnected() follows
+        socket_.abort();
+    }
+}
+
+void ChatConnection::onDisconnected() {
+    if (!established_) return;  // already reported, or never up
+    established_ = false;
+    emit connectionLost(closing_ ? QString() : QStringLiteral("the server closed the connection"));
+}
+
+}  // namespace client

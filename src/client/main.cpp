@@ -1,0 +1,28 @@
+// Parlomine client: a chat window that joins a Parlomine server.
+#include <QApplication>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include "app/commandline.h"
+#include "client/clientwindow.h"
+
+int main(int argc, char** argv) {
+    QCoreApplication::setApplicationName("Parlomine Client");
+    QCoreApplication::setApplicationVersion(PARLOMINE_VERSION);
+    app::CommandLine commandLine("parlomine-client",
+                                 "A chat window for a Parlomine server on the local network.");
+    commandLine.addOption({"host", "The server's host name or address (127.0.0.1).", "HOST"});
+    commandLine.addPortOption("port", "The server's TCP port (6677).", 6677);
+    commandLine.addOption({"name", "The name to join as.", "NAME"});
+    commandLine.addOption({"connect", "Connect at once with the values given."});
+    if (const auto status = commandLine.parse(app::argumentList(argc, argv))) return *status;
+
+    QApplication app(argc, argv);
+    client::ClientWindow window;
+    if (commandLine.isSet("host")) window.txtHost->setText(commandLine.value("host"));
+    window.txtPort->setValue(commandLine.port("port"));
+    if (commandLine.isSet("name")) window.txtName->setText(commandLine.value("name"));
+    window.show();
+    if (commandLine.isSet("connect")) window.connectToServer();
+    return app.exec();
+}
