@@ -53,6 +53,7 @@ protected:
 
 // One program with its desktop entry and metainfo file.
 struct Application {
+    const char* label;
     const char* id;
     const char* program;
 };
@@ -100,12 +101,9 @@ TEST_P(InstalledApplication, MetainfoIsValidAndLaunchesTheDesktopEntry) {
 
 INSTANTIATE_TEST_SUITE_P(
     unit, InstalledApplication,
-    ::testing::Values(Application{"org.parlomine.Parlomine", "parlomine-server"},
-                      Application{"org.parlomine.Parlomine.Client", "parlomine-client"}),
-    [](const auto& row) {
-        return std::string(row.param.program) == "parlomine-server" ? std::string("Server")
-                                                                    : std::string("Client");
-    });
+    ::testing::Values(Application{"Server", "org.parlomine.Parlomine", "parlomine-server"},
+                      Application{"Client", "org.parlomine.Parlomine.Client", "parlomine-client"}),
+    [](const auto& row) { return std::string(row.param.label); });
 
 TEST_F(Installed, IconIsInTheHicolorThemeAtEachSize) {
     for (const int size : {48, 128, 256}) {
