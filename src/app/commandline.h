@@ -36,9 +36,10 @@ public:
     // 1 to 65535 in decimal, nothing else.
     static std::optional<quint16> parsePort(const QString& text);
 
-private:
+    // Prints "program: message" and the hint to stderr; gives the status 2.
     int fail(const QString& message) const;
 
+private:
     QString program_;
     QCommandLineParser parser_;
     QStringList portOptions_;

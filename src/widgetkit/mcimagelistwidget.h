@@ -1,0 +1,32 @@
+// McImageListWidget: McImageList with its saved settings as Qt properties, for
+// Qt Designer, QUiLoader and the widget gallery.
+#pragma once
+
+#include <QStringList>
+
+#include "imagestrip/mcimagelist.h"
+
+// A window design saves the strip as "Images0", "Images1", ..., "ImageCount"
+// and "CurrentImage". A form cannot hold a numbered family of properties, so
+// "Images" holds the pictures' files in number order (image files or ":/..."
+// resources), declared before "CurrentImage" so that a form sets it first.
+// "ImageCount" follows from the pictures and is shown, not stored.
+class McImageListWidget : public McImageList {
+    Q_OBJECT
+    Q_PROPERTY(QStringList Images READ Images WRITE setImages)
+    Q_PROPERTY(int ImageCount READ ImageCount STORED false)
+    Q_PROPERTY(int CurrentImage READ CurrentImage WRITE setCurrentImage)
+
+public:
+    // `userMode` false is how Designer shows it: the pictures side by side.
+    explicit McImageListWidget(QWidget* parent = nullptr, bool userMode = true)
+        : McImageList(parent, userMode) {}
+
+    // The files of the pictures, as they were given ("" for a picture made in
+    // memory or a file that could not be read).
+    QStringList Images() const;
+    // Replaces every picture by those read from `files`; a file that cannot be
+    // read gives an empty picture in its place, so the numbers stay as listed.
+    // CurrentImage keeps its number when the new strip still has it.
+    void setImages(const QStringList& files);
+};

@@ -1,0 +1,23 @@
+#include "widgetkit/mclistboxwidget.h"
+
+#include <QMetaProperty>
+
+const QStringList& McListBoxWidget::savedProperties() {
+    static const QStringList names = [] {
+        QStringList list;
+        const QMetaObject& meta = staticMetaObject;
+        for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+            list << QString::fromLatin1(meta.property(i).name());
+        return list;
+    }();
+    return names;
+}
+
+void McListBoxWidget::setPicturePixmap(const QPixmap& pixmap) {
+    setPicture(pixmap.isNull() ? platform::Picture() : platform::Picture::fromPixmap(pixmap));
+}
+
+void McListBoxWidget::setAppearanceChecked(int value) {
+    if (value < -32768 || value > 32767) return;
+    setAppearance(value);
+}
