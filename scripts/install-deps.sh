@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev
   desktop-file-utils appstream
+  qt6-tools-dev
   fonts-dejavu-core fonts-liberation
 )
 

@@ -16,6 +16,8 @@ class McImageListWidget : public McImageList {
     Q_PROPERTY(QStringList Images READ Images WRITE setImages)
     Q_PROPERTY(int ImageCount READ ImageCount STORED false)
     Q_PROPERTY(int CurrentImage READ CurrentImage WRITE setCurrentImage)
+    // Not a setting: whether the strip runs (true, hidden) or is shown in Designer.
+    Q_PROPERTY(bool userMode READ userMode STORED false DESIGNABLE false)
 
 public:
     // `userMode` false is how Designer shows it: the pictures side by side.

@@ -6,8 +6,9 @@ const QStringList& McListBoxWidget::savedProperties() {
     static const QStringList names = [] {
         QStringList list;
         const QMetaObject& meta = staticMetaObject;
-        for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
-            list << QString::fromLatin1(meta.property(i).name());
+        for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+            if (meta.property(i).isStored()) list << QString::fromLatin1(meta.property(i).name());
+        }
         return list;
     }();
     return names;

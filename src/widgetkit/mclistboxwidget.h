@@ -46,10 +46,12 @@ class McListBoxWidget : public McListBox {
     Q_PROPERTY(bool AutoRefresh READ AutoRefresh WRITE setAutoRefresh)
     Q_PROPERTY(bool ShowSystemFiles READ ShowSystemFiles WRITE setShowSystemFiles)
     Q_PROPERTY(bool ShowHiddenFiles READ ShowHiddenFiles WRITE setShowHiddenFiles)
+    // Not a setting: whether the control runs (true) or is shown in Designer.
+    Q_PROPERTY(bool userMode READ userMode STORED false DESIGNABLE false)
 
 public:
     // The saved-settings keys, in the order a window design saves them: the
-    // names of the properties above.
+    // names of the properties above but the last.
     static const QStringList& savedProperties();
 
     // `userMode` false is how Designer shows it: an empty list paints a sample row.

@@ -105,6 +105,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Application{"Client", "org.parlomine.Parlomine.Client", "parlomine-client"}),
     [](const auto& row) { return std::string(row.param.label); });
 
+TEST_F(Installed, GalleryAndDesignerPluginAreInstalled) {
+    EXPECT_TRUE(QFileInfo(file("bin/parlomine-gallery")).isExecutable());
+#ifdef PARLOMINE_HAS_DESIGNER_PLUGIN
+    // Where Qt looks for Designer's plugins under the prefix.
+    EXPECT_TRUE(QFileInfo::exists(file("lib/qt6/plugins/designer/libparlomine-designer.so")));
+#endif
+}
+
 TEST_F(Installed, IconIsInTheHicolorThemeAtEachSize) {
     for (const int size : {48, 128, 256}) {
         const QString path =
