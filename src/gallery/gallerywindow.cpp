@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -34,7 +35,7 @@ const Sample kSamples[] = {
     {"Fermi", 0, false},
     {"Gauss", 0, false},
     {"Hopper", 0, true},
-    {"Italic text is not a thing here, but a long name is clipped with a tooltip", 0, false},
+    {"A name too long for its row shows whole in a tooltip under the pointer", 0, false},
     {"Jemison", 0, false},
     {"Knuth", -1, false},
     {"Lovelace", 0, false},
@@ -55,7 +56,6 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent) {
     list = new McListBoxWidget(this);
     strip = new McImageListWidget(this, false);  // shown as Designer shows it: the cells
     strip->setImages({":/art/user.png", ":/art/server.png"});
-    strip->setMinimumHeight(64);
     list->setImageList(strip);
     list->setShowIcon(true);
     list->setStrechIcon(true);
@@ -79,7 +79,9 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent) {
     auto* scroll = new QScrollArea(this);
     scroll->setWidget(panel);
     scroll->setWidgetResizable(true);
-    scroll->setMinimumWidth(320);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(panel->sizeHint().width() +
+                            scroll->verticalScrollBar()->sizeHint().width() + 4);
 
     auto* middle = new QHBoxLayout;
     middle->addWidget(list, 1);
@@ -98,7 +100,7 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent) {
         stripButtons->addWidget(w);
     stripButtons->addStretch(1);
     auto* stripLayout = new QVBoxLayout(stripBox);
-    stripLayout->addWidget(strip);
+    stripLayout->addWidget(strip, 0, Qt::AlignLeft);
     stripLayout->addLayout(stripButtons);
 
     auto* layout = new QVBoxLayout(this);
@@ -120,6 +122,7 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent) {
 
     setPath(txtPath->text());
     fillSamples();
+    stripChanged();
 }
 
 void GalleryWindow::setMode(int mode) {
@@ -143,6 +146,7 @@ void GalleryWindow::fillSamples() {
         list->AddItem(QString::fromUtf8(s.text), -1, s.icon, s.bold);
     }
     list->Refresh();
+    list->setListIndex(1);
 }
 
 void GalleryWindow::addPictureFromFile() {
@@ -176,5 +180,8 @@ void GalleryWindow::cyclePicture(bool up) {
 
 void GalleryWindow::stripChanged() {
     txtMoveTo->setMaximum(qMax(0, strip->ImageCount() - 1));
+    // The strip stretches every picture into its cell: cells of about an
+    // icon's size keep the pictures' shape.
+    strip->setFixedSize(qMax(1, strip->ImageCount()) * 56 + 1, 64);
     list->Redraw();  // the icons by number may be other pictures now
 }
