@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDebug>
 #include <QSignalSpy>
 #include <functional>
 
@@ -125,6 +126,13 @@ TEST(Properties, PathAndModeSetters) {
 TEST(Properties, GetMax) {
     EXPECT_EQ(McListBox::GetMax({}), -1);
     EXPECT_EQ(McListBox::GetMax({"a", "b", "c", "d", "e"}), 4);
+}
+
+// Failure messages show the value, not the bytes of the QVariant.
+inline void PrintTo(const QVariant& value, std::ostream* os) {
+    QString text;
+    QDebug(&text) << value;
+    *os << text.toStdString();
 }
 
 namespace {
