@@ -113,15 +113,30 @@ void Surface::DrawText(const QString& text, int left, int top, int right, int bo
     QPainter p(&image_);
     p.setFont(font_);
     p.setPen(toQColor(pen_));
-    p.setClipRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+    if (!(format & kTextNoClip))
+        p.setClipRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
     const QFontMetrics metrics = p.fontMetrics();
+    const bool singleLine = format & kTextSingleLine;
+    QStringList lines = splitLines(text);
     int y = top;
-    for (const QString& line : splitLines(text)) {
+    if (singleLine) {
+        // The breaks stay in the text but start no new line.
+        lines = QStringList{QString(text).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'))};
+        if (format & kTextBottom) {
+            y = bottom - metrics.height();
+        } else if (format & kTextVCenter) {
+            y = top + (bottom - top - metrics.height()) / 2;
+        }
+    }
+    for (const QString& line : lines) {
         if (y >= bottom) break;
         const int lineWidth = metrics.horizontalAdvance(line);
         int x = left;
-        if (format == kTextCenter) x = left + (right - left - lineWidth) / 2;
-        if (format == kTextRight) x = right - lineWidth;
+        if (format & kTextCenter) {
+            x = left + (right - left - lineWidth) / 2;
+        } else if (format & kTextRight) {
+            x = right - lineWidth;
+        }
         p.drawText(x, y + metrics.ascent(), line);
         y += metrics.height();
     }

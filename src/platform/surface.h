@@ -21,8 +21,17 @@ using ColorRef = std::uint32_t;
 QColor toQColor(ColorRef colour);
 ColorRef fromQColor(const QColor& colour);
 
-// Text-format flags of DrawText: the horizontal alignment of every line.
-enum TextFormat : int { kTextLeft = 0, kTextCenter = 1, kTextRight = 2 };
+// Text-format flags of DrawText, with the platform's values. The horizontal
+// alignment applies to every line; the vertical one to a single line only.
+enum TextFormat : int {
+    kTextLeft = 0,
+    kTextCenter = 0x1,
+    kTextRight = 0x2,
+    kTextVCenter = 0x4,      // with kTextSingleLine
+    kTextBottom = 0x8,       // with kTextSingleLine
+    kTextSingleLine = 0x20,  // line breaks are not honoured: one line
+    kTextNoClip = 0x100,
+};
 
 class Surface {
 public:
@@ -76,9 +85,12 @@ public:
     void Line(double x1, double y1, double x2, double y2, ColorRef colour);
 
     // Draws `text` in the pen colour and the current font, transparently,
-    // into the rectangle (right and bottom exclusive) and clipped to it. Each
-    // line (broken at "\r\n", "\r" or "\n") is aligned by `format`: 0 left,
-    // 1 centred, 2 right; lines are never wrapped. Lines start at the top.
+    // into the rectangle (right and bottom exclusive) and clipped to it unless
+    // `format` has kTextNoClip. Each line (broken at "\r\n", "\r" or "\n",
+    // unless kTextSingleLine) is aligned by the TextFormat flags in `format`:
+    // left, centred or right; a single line also to the top, the middle or the
+    // bottom. Lines start at the top and are never wrapped; other flags of the
+    // platform's set are ignored.
     // The text is drawn as it stands: "&" is an ordinary character, never a
     // mnemonic prefix, so a name such as "Tom&Jerry" shows whole.
     void DrawText(const QString& text, int left, int top, int right, int bottom, int format);

@@ -124,6 +124,18 @@ TEST_F(FolderTree, FilesModeFollowsFilterHiddenAndSystem) {
     }
 }
 
+TEST_F(FolderTree, BracketsInFilterAreOrdinaryCharacters) {
+    touch("[b].txt");
+    list_->setPath(root_);
+    list_->setMode(3);
+    list_->setFilter("[b].txt");  // not a class of one letter: b.TXT is no match
+    EXPECT_EQ(texts(*list_), QStringList({"[b].txt"}));
+    list_->setFilter("[bn]*");
+    EXPECT_EQ(texts(*list_), QStringList());
+    list_->setFilter("[?]*");
+    EXPECT_EQ(texts(*list_), QStringList({"[b].txt"}));
+}
+
 TEST_F(FolderTree, PathSetterComparesBeforeAddingTheSeparator) {
     list_->setMode(3);
     QSignalSpy changed(list_.get(), &McListBox::PropertyChanged);

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 
 #include "listcontrol/input/scrolladapter.h"
+#include "listcontrol/paint/tooltip.h"
 #include "listfixture.h"
 
 using namespace listtest;
@@ -38,6 +39,45 @@ TEST(Hook, MouseEnterOnceAndLeave) {
     EXPECT_EQ(entered.count(), 1);
     leave(*list);
     EXPECT_EQ(left.count(), 1);
+    moveOver(*list, {10, 10});
+    EXPECT_EQ(entered.count(), 2);
+}
+
+TEST(Hook, MovingOntoTheListsOwnBarIsALeave) {
+    auto list = makeList({});
+    list->AddItem(QString(40, QChar('W')));  // clipped: its row shows the tooltip
+    for (const char* t : {"a", "b", "c", "d", "e"}) list->AddItem(t);
+    list->Refresh();
+    list->move(20, 40);
+    list->show();
+    QWidget* bar = list->scroller().bar(1).widget();
+    ASSERT_TRUE(bar->isVisible());
+    QSignalSpy left(list.get(), &McListBox::MouseLeave);
+    moveOver(*list, {40, 10});
+    ASSERT_TRUE(list->tipBox()->isVisible());
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), bar->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(bar, &enter);
+    EXPECT_EQ(left.count(), 1);
+    EXPECT_FALSE(list->tipBox()->isVisible());
+    QApplication::sendEvent(bar, &enter);  // no second leave without a return
+    EXPECT_EQ(left.count(), 1);
+}
+
+TEST(Hook, FrameIsOutsideTheRows) {
+    auto list = makeList({"a"});
+    list->setBorderStyle(512);  // a 2-pixel sunken edge
+    QSignalSpy entered(list.get(), &McListBox::MouseEnter);
+    QSignalSpy moved(list.get(), &McListBox::MouseMove);
+    QSignalSpy left(list.get(), &McListBox::MouseLeave);
+    moveOver(*list, {1, 1});  // on the frame: neither a move nor an enter
+    EXPECT_EQ(entered.count(), 0);
+    EXPECT_EQ(moved.count(), 0);
+    moveOver(*list, {10, 10});
+    EXPECT_EQ(moved.count(), 1);
+    EXPECT_EQ(entered.count(), 1);
+    moveOver(*list, {1, 10});  // back onto the frame: the rows were left
+    EXPECT_EQ(left.count(), 1);
+    EXPECT_EQ(moved.count(), 1);
     moveOver(*list, {10, 10});
     EXPECT_EQ(entered.count(), 2);
 }

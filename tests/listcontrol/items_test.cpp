@@ -165,6 +165,38 @@ TEST(McListBoxItems, FileModesIgnoreStoreChanges) {
     EXPECT_EQ(list.ListCount(), 1);
 }
 
+namespace {
+
+// Counts the list's timer ticks, and which of them refreshed it: before each
+// tick the first item is renamed "zzz", which a refresh (sorting ascending)
+// moves to the end; so at the next tick, or at the end, an item 0 that is no
+// longer "zzz" shows that the tick before refreshed.
+class TickWatch : public QObject {
+public:
+    explicit TickWatch(McListBox& list) : list_(list) { list.installEventFilter(this); }
+    int ticks = 0;
+    QList<int> refreshedAt;
+    void finish() { noteRefresh(); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::Timer) return false;
+        noteRefresh();
+        ++ticks;
+        list_.setList(0, "zzz");
+        return false;
+    }
+
+private:
+    void noteRefresh() {
+        if (ticks > 0 && list_.List(0) != u"zzz" && !refreshedAt.contains(ticks))
+            refreshedAt << ticks;
+    }
+    McListBox& list_;
+};
+
+}  // namespace
+
 TEST(McListBoxItems, DeferredRefreshRunsOnceAfterTheLastAdd) {
     McListBox list;
     list.resize(120, 100);
@@ -172,11 +204,13 @@ TEST(McListBoxItems, DeferredRefreshRunsOnceAfterTheLastAdd) {
     for (const char* t : {"e", "d", "c", "b", "a"}) list.AddItem(t);
     // Nothing sorts inside AddItem.
     EXPECT_EQ(texts(list), QStringList({"e", "d", "c", "b", "a"}));
-    QTRY_COMPARE(texts(list), QStringList({"a", "b", "c", "d", "e"}));
-    // The timer stopped at that refresh: an unsorted change stays unsorted.
-    list.setList(0, "z");
-    runEvents(40);
-    EXPECT_EQ(list.List(0), "z");
+    TickWatch watch(list);
+    QTRY_COMPARE(list.List(4), QString("zzz"));
+    runEvents(40);  // the timer stopped at that refresh: no further ticks
+    watch.finish();
+    EXPECT_EQ(watch.ticks, 5);
+    EXPECT_EQ(watch.refreshedAt, QList<int>({5}));
+    EXPECT_EQ(texts(list), QStringList({"a", "b", "c", "d", "zzz"}));
 }
 
 TEST(McListBoxItems, NoDeferredRefreshWithoutAutoRefresh) {

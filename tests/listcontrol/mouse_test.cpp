@@ -46,6 +46,25 @@ void hover(McListBox& list, QPoint at) {
 
 }  // namespace
 
+TEST(Mouse, HitTestingFollowsABarShownByARepaint) {
+    auto list = shownList(4);
+    ASSERT_EQ(list->state().VisibleRows, 4);
+    list->setList(0, QString(60, QChar('W')));  // no repaint of its own
+    list->setForeColor(0x000080);               // a repaint that is no Refresh
+    ASSERT_TRUE(list->scroller().bar(0).IsShown());
+    // The horizontal bar took height: three whole rows fit now, at a pitch of
+    // a third of what is left, and the vertical bar came for the fourth item.
+    EXPECT_EQ(list->state().VisibleRows, 3);
+    EXPECT_TRUE(list->scroller().bar(1).IsShown());
+    EXPECT_EQ(list->backImage().size(), QSize(list->ScaleWidth(), list->ScaleHeight()));
+    const QRect hbar = list->scroller().bar(0).widget()->geometry();
+    EXPECT_LE(hbar.bottom(), list->height() - 1);
+    EXPECT_EQ(hbar.top(), list->ScaleHeight());
+    // y = 70 lies in the third row on screen.
+    QTest::mouseClick(list.get(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 70));
+    EXPECT_EQ(list->ListIndex(), 2);
+}
+
 TEST(Mouse, ClickMakesTheItemCurrentAndSelectsItAlone) {
     auto list = shownList(5);
     EventLog log(*list);

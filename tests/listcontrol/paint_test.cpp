@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 
 #include "listcontrol/input/scrolladapter.h"
 #include "listcontrol/paint/colours.h"
@@ -85,6 +86,67 @@ TEST(Paint, FailingIconEndsThePaintWhereItHappened) {
     }
 }
 
+TEST(Paint, StripDeletedFirstLeavesAListWithoutIcons) {
+    auto list = makeList({"Wa", "Wb"});
+    auto strip = std::make_unique<McImageList>();
+    strip->AddNewImage(solidPicture(Qt::red, 21));
+    list->setImageList(strip.get());
+    list->setListIcon(0, 0);
+    list->setShowIcon(true);
+    ASSERT_EQ(pixel(*list, 12, 12), rgbOf(255, 0, 0));
+    strip.reset();
+    list->setListIcon(1, 0);  // repaints
+    EXPECT_EQ(pixel(*list, 12, 12), kWhite);
+    EXPECT_EQ(pixel(*list, 12, 37), kWhite);
+    // Both rows still paint their text beside the empty icon column.
+    EXPECT_TRUE(anyInk(*list, QRect(33, 1, 40, 22), kWhite));
+    EXPECT_TRUE(anyInk(*list, QRect(33, 26, 40, 22), kWhite));
+}
+
+TEST(Paint, ChangedPictureReplacesTheOldOne) {
+    auto list = makeList({});
+    list->setPicture(solidPicture(Qt::red, 50));
+    ASSERT_EQ(pixel(*list, 40, 40), rgbOf(255, 0, 0));
+    list->setPicture(solidPicture(Qt::blue, 20));
+    EXPECT_EQ(pixel(*list, 10, 10), rgbOf(0, 0, 255));
+    EXPECT_EQ(pixel(*list, 40, 40), kWhite);  // where only the old picture was
+    list->setPicture(platform::Picture());
+    EXPECT_EQ(pixel(*list, 10, 10), kWhite);
+    EXPECT_EQ(pixel(*list, 40, 40), kWhite);
+}
+
+TEST(Paint, AppearanceGivesTheFrameItsLook) {
+    auto list = makeList({"a"});
+    list->setBorderStyle(512);
+    const auto frame = [&](QPoint at) { return list->grab().toImage().pixel(at); };
+    const int w = list->width(), h = list->height();
+    // 3D: a sunken edge, shaded unlike on the upper left and the lower right.
+    ASSERT_EQ(list->Appearance(), 1);
+    EXPECT_NE(frame({0, h / 2}), frame({w - 1, h / 2}));
+    EXPECT_NE(frame({w / 2, 0}), frame({w / 2, h - 1}));
+    // Flat: one outline colour all round.
+    list->setAppearance(0);
+    EXPECT_EQ(frame({0, h / 2}), frame({w - 1, h / 2}));
+    EXPECT_EQ(frame({w / 2, 0}), frame({w / 2, h - 1}));
+    EXPECT_EQ(frame({0, h / 2}), frame({w / 2, 0}));
+}
+
+TEST(Paint, TextAlignmentFlagsArePassedAsTheyAre) {
+    // One row 60 high: the text sits near its vertical middle (rows 23 to
+    // 38), unless the flags ask for a single line at the bottom (46 to 61).
+    auto list = makeList({"WWW"});
+    list->setRowHeight(60);
+    EXPECT_TRUE(anyInk(*list, QRect(5, 24, 60, 14), kWhite));
+    EXPECT_FALSE(anyInk(*list, QRect(5, 48, 60, 12), kWhite));
+    list->setTextAlignment(platform::kTextSingleLine | platform::kTextBottom);
+    EXPECT_FALSE(anyInk(*list, QRect(5, 1, 60, 40), kWhite));
+    EXPECT_TRUE(anyInk(*list, QRect(5, 48, 60, 12), kWhite));
+    // Right-aligned: the text ends at the right edge, the left is empty.
+    list->setTextAlignment(platform::kTextRight);
+    EXPECT_FALSE(anyInk(*list, QRect(0, 0, 100, 100), kWhite));
+    EXPECT_TRUE(anyInk(*list, QRect(150, 0, 50, 100), kWhite));
+}
+
 TEST(Paint, TextWithTheSeparatorStillPaintsTheRest) {
     // A text that holds the separator cuts its own row short, nothing more.
     auto list = makeList({"a", "b", "c"});
@@ -163,13 +225,20 @@ TEST(Paint, HorizontalRangeFollowsTheWidestText) {
     auto list = makeList({"short"});
     ScrollAdapter& bars = list->scroller();
     EXPECT_FALSE(bars.ScrollBarVisible(0));
-    list->AddItem(QString(60, QChar('W')));
+    const QString wide(60, QChar('W'));
+    list->AddItem(wide);
     list->Refresh();
-    const int extent = list->state().ContentRight;
+    // The widest text's right edge, measured here in the list's font.
+    const int extent = QFontMetrics(list->Font(), &list->backImage()).horizontalAdvance(wide);
     ASSERT_GT(extent, list->ScaleWidth());
     EXPECT_TRUE(bars.ScrollBarVisible(0));
     // SetScrollMax stores the value plus the page of 15.
-    EXPECT_EQ(bars.ScrollMax(0), extent + 50 - list->ScaleWidth() + 15);
+    const int max = extent + 50 - list->ScaleWidth() + 15;
+    EXPECT_EQ(bars.ScrollMax(0), max);
+    // Scrolled sideways, the range is still that of the unscrolled content.
+    list->zSubclass_Proc(McListBox::WM_HSCROLL, platform::SB_PAGEDOWN);
+    ASSERT_EQ(bars.ScrollValue(0), 15);
+    EXPECT_EQ(bars.ScrollMax(0), max);
 
     list->Remove(1);  // all text fits again: back to 0 and hidden
     EXPECT_EQ(bars.ScrollValue(0), 0);

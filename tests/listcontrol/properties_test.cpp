@@ -2,6 +2,8 @@
 // and saving to and reading from a property bag.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDebug>
 #include <QSignalSpy>
 #include <functional>
 
@@ -126,37 +128,172 @@ TEST(Properties, GetMax) {
     EXPECT_EQ(McListBox::GetMax({"a", "b", "c", "d", "e"}), 4);
 }
 
-TEST(Persistence, SaveAndLoadRoundTrip) {
-    auto saved = makeList({});
-    saved->setFont(QFont("DejaVu Serif", 11));
-    saved->setForeColor(16744576);
-    saved->setSelColor(33023);
-    saved->setStrechIcon(true);
-    saved->setBorderStyle(131072);
-    saved->setSortOrder(-1);
-    saved->setRowHeight(30);
-    saved->setGridColor(0x80000011);
-    saved->setSelGradient(6);
-    saved->setMultiSelect(true);
-    saved->setFlatScrollBar(true);
-    saved->setFilter("*.log");
-    saved->setAutoRefresh(false);
+// Failure messages show the value, not the bytes of the QVariant.
+inline void PrintTo(const QVariant& value, std::ostream* os) {
+    QString text;
+    QDebug(&text) << value;
+    *os << text.toStdString();
+}
+
+namespace {
+
+// The 33 saved keys in the order they are written, each with its default and
+// a value that differs from it, as the list reports them through its getters.
+struct SavedKey {
+    const char* name;
+    QVariant byDefault;
+    QVariant changed;
+    std::function<QVariant(const McListBox&)> get;
+    std::function<void(McListBox&, const QVariant&)> set;
+};
+
+template <typename T>
+QVariant v(T value) {
+    return QVariant::fromValue(value);
+}
+
+const std::vector<SavedKey>& savedKeys() {
+    using L = McListBox;
+    using V = const QVariant&;
+    static const std::vector<SavedKey> keys = {
+        {"Picture", v(true), v(false), [](const L& l) { return v(l.Picture().isNull()); },
+         [](L& l, V) { l.setPicture(solidPicture(Qt::red, 4)); }},
+        {"Font", v(QApplication::font()), v(QFont("DejaVu Serif", 11)),
+         [](const L& l) { return v(l.Font()); }, [](L& l, V x) { l.setFont(x.value<QFont>()); }},
+        {"BackColor", v(0xFFFFFFu), v(0x123456u), [](const L& l) { return v(l.BackColor()); },
+         [](L& l, V x) { l.setBackColor(x.toUInt()); }},
+        {"ForeColor", v(0x80000012u), v(16744576u), [](const L& l) { return v(l.ForeColor()); },
+         [](L& l, V x) { l.setForeColor(x.toUInt()); }},
+        {"SelColor", v(0xFF8C1Au), v(33023u), [](const L& l) { return v(l.SelColor()); },
+         [](L& l, V x) { l.setSelColor(x.toUInt()); }},
+        {"SelForeColor", v(0xFFFFFFu), v(16576u), [](const L& l) { return v(l.SelForeColor()); },
+         [](L& l, V x) { l.setSelForeColor(x.toUInt()); }},
+        {"StrechIcon", v(false), v(true), [](const L& l) { return v(l.StrechIcon()); },
+         [](L& l, V x) { l.setStrechIcon(x.toBool()); }},
+        {"Appearance", v(1), v(0), [](const L& l) { return v(l.Appearance()); },
+         [](L& l, V x) { l.setAppearance(x.toInt()); }},
+        {"BorderStyle", v(512), v(131072), [](const L& l) { return v(l.BorderStyle()); },
+         [](L& l, V x) { l.setBorderStyle(x.toInt()); }},
+        {"FullRowSelect", v(false), v(true), [](const L& l) { return v(l.FullRowSelect()); },
+         [](L& l, V x) { l.setFullRowSelect(x.toBool()); }},
+        {"SortOrder", v(0), v(-1), [](const L& l) { return v(l.SortOrder()); },
+         [](L& l, V x) { l.setSortOrder(x.toInt()); }},
+        {"IconFocus", v(true), v(false), [](const L& l) { return v(l.IconFocus()); },
+         [](L& l, V x) { l.setIconFocus(x.toBool()); }},
+        {"TextAlignment", v(0), v(2), [](const L& l) { return v(l.TextAlignment()); },
+         [](L& l, V x) { l.setTextAlignment(x.toInt()); }},
+        {"RowHeight", v(22), v(30), [](const L& l) { return v(l.RowHeight()); },
+         [](L& l, V x) { l.setRowHeight(x.toInt()); }},
+        {"GridLines", v(false), v(true), [](const L& l) { return v(l.GridLines()); },
+         [](L& l, V x) { l.setGridLines(x.toBool()); }},
+        {"GridColor", v(0x8000000Fu), v(0x80000011u), [](const L& l) { return v(l.GridColor()); },
+         [](L& l, V x) { l.setGridColor(x.toUInt()); }},
+        {"BackGradient", v(0), v(2), [](const L& l) { return v(l.BackGradient()); },
+         [](L& l, V x) { l.setBackGradient(x.toInt()); }},
+        {"SelGradient", v(0), v(6), [](const L& l) { return v(l.SelGradient()); },
+         [](L& l, V x) { l.setSelGradient(x.toInt()); }},
+        {"BackGradientCol", v(0xC0C0C0u), v(0x0000FFu),
+         [](const L& l) { return v(l.BackGradientCol()); },
+         [](L& l, V x) { l.setBackGradientCol(x.toUInt()); }},
+        {"SelGradientCol", v(0xFFFFFFu), v(12648447u),
+         [](const L& l) { return v(l.SelGradientCol()); },
+         [](L& l, V x) { l.setSelGradientCol(x.toUInt()); }},
+        {"MultiSelect", v(false), v(true), [](const L& l) { return v(l.MultiSelect()); },
+         [](L& l, V x) { l.setMultiSelect(x.toBool()); }},
+        {"FocusRectangle", v(false), v(true), [](const L& l) { return v(l.FocusRectangle()); },
+         [](L& l, V x) { l.setFocusRectangle(x.toBool()); }},
+        {"ShowIcon", v(false), v(true), [](const L& l) { return v(l.ShowIcon()); },
+         [](L& l, V x) { l.setShowIcon(x.toBool()); }},
+        {"SelectionStyle", v(1), v(0), [](const L& l) { return v(l.SelectionStyle()); },
+         [](L& l, V x) { l.setSelectionStyle(x.toInt()); }},
+        {"FlatScrollBar", v(false), v(true), [](const L& l) { return v(l.FlatScrollBar()); },
+         [](L& l, V x) { l.setFlatScrollBar(x.toBool()); }},
+        {"AutoHideScrollBars", v(false), v(true),
+         [](const L& l) { return v(l.AutoHideScrollBars()); },
+         [](L& l, V x) { l.setAutoHideScrollBars(x.toBool()); }},
+        {"Mode", v(0), v(7), [](const L& l) { return v(l.Mode()); },
+         [](L& l, V x) { l.setMode(x.toInt()); }},
+        {"Path", v(QString()), v(QString("/opt/parlomine/")),
+         [](const L& l) { return v(l.Path()); }, [](L& l, V x) { l.setPath(x.toString()); }},
+        {"IconExtractSize", v(0), v(32), [](const L& l) { return v(l.IconExtractSize()); },
+         [](L& l, V x) { l.setIconExtractSize(x.toInt()); }},
+        {"Filter", v(QString("*.*")), v(QString("*.log")), [](const L& l) { return v(l.Filter()); },
+         [](L& l, V x) { l.setFilter(x.toString()); }},
+        {"AutoRefresh", v(true), v(false), [](const L& l) { return v(l.AutoRefresh()); },
+         [](L& l, V x) { l.setAutoRefresh(x.toBool()); }},
+        {"ShowSystemFiles", v(false), v(true), [](const L& l) { return v(l.ShowSystemFiles()); },
+         [](L& l, V x) { l.setShowSystemFiles(x.toBool()); }},
+        {"ShowHiddenFiles", v(false), v(true), [](const L& l) { return v(l.ShowHiddenFiles()); },
+         [](L& l, V x) { l.setShowHiddenFiles(x.toBool()); }},
+    };
+    return keys;
+}
+
+}  // namespace
+
+TEST(Persistence, EmptyBagGivesTheTableDefaultsAndSavesNothing) {
+    ASSERT_EQ(savedKeys().size(), 33u);
+    McListBox list;
+    list.ReadProperties(platform::PropertyBag());
+    for (const SavedKey& key : savedKeys()) {
+        EXPECT_EQ(key.get(list), key.byDefault) << key.name;
+    }
+    EXPECT_EQ(list.ListIndex(), -1);
     platform::PropertyBag bag;
-    saved->WriteProperties(bag);
-    EXPECT_FALSE(bag.contains("BackColor"));  // defaults are not stored
+    list.WriteProperties(bag);
+    EXPECT_TRUE(bag.isEmpty());  // every value equals its default: nothing stored
+}
+
+TEST(Persistence, SaveAndLoadRoundTrip) {
+    // Mode 7 lists nothing, so the file setters leave a known empty list.
+    McListBox saved;
+    for (const SavedKey& key : savedKeys()) key.set(saved, key.changed);
+    platform::PropertyBag bag;
+    saved.WriteProperties(bag);
+    // Every key is stored, under its exact name, in the table's order.
+    QStringList names;
+    for (const auto& entry : bag.entries()) names << entry.name;
+    QStringList expected;
+    for (const SavedKey& key : savedKeys()) expected << key.name;
+    EXPECT_EQ(names, expected);
 
     McListBox loaded;
     loaded.ReadProperties(bag);
-    platform::PropertyBag again;
-    loaded.WriteProperties(again);
-    ASSERT_EQ(again.entries().size(), bag.entries().size());
-    for (size_t i = 0; i < bag.entries().size(); ++i) {
-        EXPECT_EQ(again.entries()[i].name, bag.entries()[i].name);
-        EXPECT_EQ(again.entries()[i].value, bag.entries()[i].value)
-            << bag.entries()[i].name.toStdString();
+    for (const SavedKey& key : savedKeys()) {
+        EXPECT_EQ(key.get(loaded), key.changed) << key.name;
     }
     EXPECT_EQ(loaded.ListIndex(), -1);
-    EXPECT_EQ(loaded.Path(), saved->Path());
+}
+
+TEST(Persistence, DamagedValuesTakeTheirDefaultsAndTheLoadGoesOn) {
+    platform::PropertyBag bag;
+    bag.WriteProperty("backcolor", QString("red"));  // text where a colour belongs
+    bag.storeBroken("rowheight", "i16:abc", "not a number");
+    bag.WriteProperty("appearance", 70000);  // does not fit 16 bits
+    bag.WriteProperty("showicon", QString("yes"));
+    bag.WriteProperty("filter", 5);
+    bag.WriteProperty("font", QString("Verdana"));
+    bag.WriteProperty("gridlines", QVariant::fromValue(qint16(-1)));  // after the bad ones
+    bag.WriteProperty("sortorder", QVariant::fromValue(qint16(-1)));
+
+    auto list = std::make_unique<McListBox>();
+    list->resize(200, 100);
+    list->setAutoRefresh(false);
+    for (const char* t : {"c", "a", "b"}) list->AddItem(t);
+    ASSERT_NO_THROW(list->ReadProperties(bag));
+    EXPECT_EQ(list->BackColor(), 0xFFFFFFu);
+    EXPECT_EQ(list->RowHeight(), 22);
+    EXPECT_EQ(list->Appearance(), 1);
+    EXPECT_FALSE(list->ShowIcon());
+    EXPECT_EQ(list->Filter(), "*.*");
+    EXPECT_EQ(list->Font(), QApplication::font());
+    EXPECT_TRUE(list->GridLines());
+    EXPECT_EQ(list->SortOrder(), -1);
+    // The load went on to its end, Refresh included: the rows that fit were
+    // worked out (a hidden list that was never refreshed has 1).
+    ASSERT_GE(list->ScaleHeight(), 66);
+    EXPECT_EQ(list->state().VisibleRows, list->ScaleHeight() / 22);
+    EXPECT_EQ(list->ListCount(), 0);  // the plain list was emptied by the fill
 }
 
 TEST(Persistence, ConsoleDesignReadsWithDefaults) {

@@ -130,6 +130,38 @@ TEST(ListScrolling, WheelMovesOneLinePerMessage) {
     EXPECT_EQ(bars.ScrollValue(1), 7);
 }
 
+namespace {
+
+void turnWheel(McListBox& list, int delta) {
+    QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&list, &wheel);
+}
+
+}  // namespace
+
+TEST(ListScrolling, HighResolutionWheelScrollsOneLinePerNotch) {
+    auto list = listOf(20);
+    ScrollAdapter& bars = list->scroller();
+    // One notch of a high-resolution wheel: eight events of 15 units.
+    for (int i = 0; i < 7; ++i) turnWheel(*list, -15);
+    EXPECT_EQ(bars.ScrollValue(1), 0);
+    turnWheel(*list, -15);
+    EXPECT_EQ(bars.ScrollValue(1), 1);
+    // Two and a half notches in small steps: two lines, half a notch waits.
+    for (int i = 0; i < 10; ++i) turnWheel(*list, -30);
+    EXPECT_EQ(bars.ScrollValue(1), 3);
+    turnWheel(*list, -60);  // completes the third notch
+    EXPECT_EQ(bars.ScrollValue(1), 4);
+    // Turning back starts afresh: a leftover half notch downwards does not
+    // eat the first notch upwards.
+    turnWheel(*list, -60);
+    turnWheel(*list, 120);
+    EXPECT_EQ(bars.ScrollValue(1), 3);
+    turnWheel(*list, -240);  // one event of two notches is still one message
+    EXPECT_EQ(bars.ScrollValue(1), 4);
+}
+
 TEST(ListScrolling, CtrlWheelScrollsSidewaysOnlyWithTheBarShown) {
     auto list = listOf(20);
     ScrollAdapter& bars = list->scroller();

@@ -146,23 +146,52 @@ TEST(Tooltip, BoldRowIsMeasuredBold) {
 
 TEST(Tooltip, WrapsWhenThePopupWouldLeaveTheScreen) {
     const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
-    auto probe = iconList({}, 20);
-    const QString text = textOfWidth(*probe, 300);
-    auto list = iconList({text}, screenWidth - 100);
-    // The horizontal bar changed the pitch, and with it the icon column.
+    const QString text = "aaaa aaaa aaaa aaaa aaaa";
+    auto list = iconList({text}, 20, 100);
+    // The lines are cut where "aaaa aaaa a" would reach the wrapping width:
+    // a room of that width + 15 beside the icon column.
     const int iconColumn = list->state().IconColumnWidth;
-    const int room = screenWidth - (list->mapToGlobal(QPoint(0, 0)).x() + iconColumn);
-    ASSERT_LT(room, 100);
+    const int room = textWidth(*list, "aaaa aaaa a") + 15;
+    // move() places the window's frame; the room counts from the list itself.
+    const int frame = list->mapToGlobal(QPoint(0, 0)).x() - list->x();
+    list->move(screenWidth - room - iconColumn - frame, 40);
     hover(*list, row(0));
     const TipBox& tip = *list->tipBox();
     ASSERT_TRUE(tip.isVisible());
-    const QStringList lines = WrapText(
-        text, room - 15, true, [&](const QString& t) { return double(textWidth(*list, t)); });
-    ASSERT_GE(lines.size(), 2);
-    for (const QString& line : lines) EXPECT_LT(textWidth(*list, line), room - 15);
+    EXPECT_EQ(tip.text(), "aaaa aaaa\r\naaaa aaaa\r\naaaa");
     EXPECT_EQ(tip.geometry().width(), room - 10);
     EXPECT_EQ(tip.geometry().height(),
-              int(lines.size()) * QFontMetrics(list->Font(), &list->backImage()).height() + 10);
+              3 * QFontMetrics(list->Font(), &list->backImage()).height() + 10);
+}
+
+TEST(Tooltip, ListAtTheScreensRightEdgeMovesThePopupLeft) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    auto probe = iconList({}, 20);
+    const QString text = textOfWidth(*probe, 140);
+    // The list starts 20 pixels before the right edge: less than no room
+    // beside its icon column.
+    auto list = iconList({text}, screen.right() + 1 - 20);
+    hover(*list, row(0));
+    const TipBox& tip = *list->tipBox();
+    ASSERT_TRUE(tip.isVisible());
+    EXPECT_EQ(tip.text(), text);  // one line, whole
+    EXPECT_EQ(tip.geometry().width(), textWidth(*list, text) + 12);
+    EXPECT_EQ(tip.geometry().right(), screen.right());
+
+    // A text wider than the whole screen wraps to the screen's width.
+    const QString words = QString("word ").repeated(screen.width() / textWidth(*list, "word ") + 5);
+    auto wide = iconList({words}, screen.right() + 1 - 20);
+    hover(*wide, row(0));
+    const TipBox& wideTip = *wide->tipBox();
+    ASSERT_TRUE(wideTip.isVisible());
+    EXPECT_EQ(wideTip.geometry().left(), screen.left());
+    EXPECT_EQ(wideTip.geometry().width(), screen.width() - 10);
+    const QStringList lines = wideTip.text().split("\r\n");
+    EXPECT_GE(lines.size(), 2);
+    for (const QString& line : lines) {
+        EXPECT_TRUE(line.startsWith("word")) << line.toStdString();
+        EXPECT_LT(textWidth(*wide, line), screen.width() - 15);
+    }
 }
 
 TEST(Tooltip, WheelAndLeaveHideIt) {

@@ -213,6 +213,40 @@ TEST(Surface, TextIsAlignedByTheFormatFlagsAndClipped) {
         }
 }
 
+TEST(Surface, SingleLineFlagsPlaceTheLineAndIgnoreBreaks) {
+    Surface s(QSize(200, 90));
+    s.SetFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    const int line = s.TextHeight(QStringLiteral("A"));
+    ASSERT_LT(3 * line, 90);
+    struct Case {
+        int format;
+        int bandTop;  // the one band of 'line' rows that holds ink
+    };
+    const Case cases[] = {
+        {platform::kTextSingleLine, 0},
+        {platform::kTextSingleLine | platform::kTextVCenter, (90 - line) / 2},
+        {platform::kTextSingleLine | platform::kTextBottom, 90 - line},
+        {platform::kTextSingleLine | platform::kTextCenter | platform::kTextBottom, 90 - line},
+    };
+    for (const Case& c : cases) {
+        s.Clear(kWhite);
+        s.DrawText(QStringLiteral("H\r\nH"), 0, 0, 200, 90, c.format);
+        for (int y = 0; y < 90; ++y) {
+            const bool inBand = y >= c.bandTop && y < c.bandTop + line;
+            if (!inBand) EXPECT_FALSE(rowHasInk(s, y, 0, 200)) << c.format << " y " << y;
+        }
+        EXPECT_TRUE(rowHasInk(s, c.bandTop + line / 2, 0, 200)) << c.format;
+    }
+    // Both letters on that one line: ink well to the right of a single "H".
+    s.Clear(kWhite);
+    s.DrawText(QStringLiteral("H\r\nH"), 0, 0, 200, 90, platform::kTextSingleLine);
+    EXPECT_GT(inkColumns(s, 0, 90).second, s.TextWidth(QStringLiteral("H")));
+    // Without clipping the text runs past the rectangle.
+    s.Clear(kWhite);
+    s.DrawText(QStringLiteral("WWW"), 0, 0, 8, 90, platform::kTextNoClip);
+    EXPECT_GT(inkColumns(s, 0, 90).second, 8);
+}
+
 TEST(Surface, TextHonoursLineBreaksAndMeasuresAllLines) {
     Surface s(QSize(200, 80));
     s.SetFont(QFont(QStringLiteral("DejaVu Sans"), 10));

@@ -16,6 +16,25 @@ bool byName(const QString& a, const QString& b) {
     return folded != 0 ? folded < 0 : a < b;  // names differing in case only: a fixed order
 }
 
+// A file-name pattern knows two wildcards: "*" (any run of characters) and "?"
+// (any one character). Every other character, "[" and "]" included, stands
+// for itself, so a pattern such as "report[1].txt" finds that very file.
+QRegularExpression patternExpression(const QString& pattern) {
+    QString expression;
+    for (const QChar c : pattern) {
+        if (c == u'*') {
+            expression += QStringLiteral(".*");
+        } else if (c == u'?') {
+            expression += u'.';
+        } else {
+            expression += QRegularExpression::escape(QString(c));
+        }
+    }
+    return QRegularExpression(
+        QRegularExpression::anchoredPattern(expression),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+}
+
 }  // namespace
 
 bool ListFolder(const QString& path, QStringList& files, QStringList& folders,
@@ -28,8 +47,7 @@ bool ListFolder(const QString& path, QStringList& files, QStringList& folders,
     if (filter.showHidden) which |= QDir::Hidden;
     if (filter.showSystem) which |= QDir::System;
     const bool everything = pattern == u"*.*";
-    const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(pattern),
-                                   QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression match = patternExpression(pattern);
 
     QStringList foundFiles, foundFolders;
     // An entry that vanishes between the listing and its stat is simply not

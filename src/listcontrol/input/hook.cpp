@@ -22,6 +22,9 @@ void McListBox::SetUpRuntime() {
                     if (hooked_)
                         zSubclass_Proc(bar == 0 ? WM_HSCROLL : WM_VSCROLL, quint32(request));
                 });
+        // The bars lie outside the client area, but here they are child
+        // widgets, and Qt tells no parent that the pointer went into a child.
+        scroll_->bar(bar).widget()->installEventFilter(this);
     }
     CreateTipBox();
 }
@@ -40,15 +43,30 @@ bool McListBox::event(QEvent* e) {
             const int delta = wheel->angleDelta().y();
             // A pixel-only or horizontal wheel event is no wheel message.
             if (delta == 0) break;
-            const quint32 keys = (wheel->modifiers() & Qt::ControlModifier) ? MK_CONTROL : 0;
-            const quint32 high = quint32(qint16(std::clamp(delta, -32768, 32767))) & 0xFFFF;
-            zSubclass_Proc(WM_MOUSEWHEEL, (high << 16) | keys);
             wheel->accept();
+            const int notch = wheelNotch(delta);
+            if (notch == 0) {
+                hideTip();  // part of a notch: nothing scrolls yet, the wheel is turning
+                return true;
+            }
+            const quint32 keys = (wheel->modifiers() & Qt::ControlModifier) ? MK_CONTROL : 0;
+            const quint32 high = quint32(qint16(notch)) & 0xFFFF;
+            zSubclass_Proc(WM_MOUSEWHEEL, (high << 16) | keys);
             return true;
         }
-        case QEvent::MouseMove:
-            zSubclass_Proc(WM_MOUSEMOVE, 0);
+        case QEvent::MouseMove: {
+            // A move over the frame, no button held, is outside the client
+            // area: no move there (the widget's handler ignores it too), and
+            // the pointer that was over the rows has left them.
+            const auto* move = static_cast<QMouseEvent*>(e);
+            if (move->buttons() == Qt::NoButton &&
+                !innerRect().contains(move->position().toPoint())) {
+                if (state_.MouseInside) zSubclass_Proc(WM_MOUSELEAVE, 0);
+            } else {
+                zSubclass_Proc(WM_MOUSEMOVE, 0);
+            }
             break;
+        }
         case QEvent::Leave:
             // The leave notice comes only after a move asked for it.
             if (state_.MouseInside) zSubclass_Proc(WM_MOUSELEAVE, 0);
@@ -57,6 +75,30 @@ bool McListBox::event(QEvent* e) {
             break;
     }
     return result;
+}
+
+bool McListBox::eventFilter(QObject* watched, QEvent* e) {
+    // The pointer went from the rows onto one of the list's own scroll bars.
+    if (hooked_ && e->type() == QEvent::Enter && state_.MouseInside &&
+        (watched == scroll_->bar(0).widget() || watched == scroll_->bar(1).widget())) {
+        zSubclass_Proc(WM_MOUSELEAVE, 0);
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+int McListBox::wheelNotch(int delta) {
+    // A classic wheel sends 120 units per notch in one event; a high-resolution
+    // wheel or a touchpad sends the same notch as many small events. Each full
+    // 120 units make one wheel message (one line), and the rest waits for the
+    // next event. An event of several notches is still one message, as a wheel
+    // message of 240 was. Turning the other way drops what was left over, so a
+    // touchpad's leftover never swallows the first notch of a real wheel.
+    if ((delta < 0) != (wheelRemainder_ < 0)) wheelRemainder_ = 0;
+    wheelRemainder_ += delta;
+    if (wheelRemainder_ > -kWheelDelta && wheelRemainder_ < kWheelDelta) return 0;
+    const int notch = wheelRemainder_ < 0 ? -kWheelDelta : kWheelDelta;
+    wheelRemainder_ %= kWheelDelta;
+    return notch;
 }
 
 void McListBox::zSubclass_Proc(unsigned uMsg, quint32 wParam) {

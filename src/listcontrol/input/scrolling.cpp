@@ -92,11 +92,13 @@ void McListBox::layoutBars() {
 void McListBox::followInnerSize() {
     layoutBars();
     if (innerRect().size() == surface_.size()) return;
-    // A bar that appeared or went resizes the inner area, which refreshes as a
-    // resize by the container does. The depth guard stops two bars that keep
-    // making room for each other.
+    // A bar that appeared or went resizes the inner area: the rows that fit and
+    // the vertical bar are worked out again and the rows repainted, as a resize
+    // does, but without sorting (a repaint never reorders the items). The depth
+    // guard stops two bars that keep making room for each other.
     if (resizeDepth_ >= 2) return;
     ++resizeDepth_;
-    Refresh();
+    fitRows();
+    Redraw();
     --resizeDepth_;
 }

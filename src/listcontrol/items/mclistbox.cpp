@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "listcontrol/input/scrolladapter.h"
+#include "platform/imagesource.h"
 
 McListBox::McListBox(QWidget* parent, bool userMode)
     : QWidget(parent), userMode_(userMode), scroll_(std::make_unique<ScrollAdapter>(this)) {
@@ -28,16 +29,24 @@ McListBox::~McListBox() {
     ResetSelection();
 }
 
+void McListBox::setImageList(platform::ImageSource* images) {
+    images_ = images;
+    imagesAlive_ = images ? images->lifetime() : std::weak_ptr<const void>();
+}
+
 void McListBox::Refresh() {
-    // A RowHeight of 0 or less skips the rows and the vertical bar; sorting and
-    // painting still run and VisibleRows keeps its earlier value.
+    fitRows();
+    SortItems(state_.SortOrder);
+    Redraw();
+}
+
+void McListBox::fitRows() {
+    // A RowHeight of 0 or less skips the rows and the vertical bar; VisibleRows
+    // keeps its earlier value.
     if (state_.RowHeight > 0) {
         state_.VisibleRows = std::max(1, ScaleHeight() / state_.RowHeight);
         configureVerticalBar();
     }
-    SortItems(state_.SortOrder);
-    Redraw();
-    followInnerSize();
 }
 
 // --- deferred refresh: one Refresh five timer ticks after the last AddItem ---
@@ -63,26 +72,30 @@ void McListBox::paintEvent(QPaintEvent*) {
     // cover yet, in the window colour.
     painter.fillRect(rect(), palette().window());
     painter.drawImage(inner.topLeft(), surface_.image());
-    // The frame: a thin edge in one shade, or a sunken edge of two lines
-    // (dark above and left, light below and right).
+    // The frame, in the look Appearance asks for. 3D (1): a sunken edge, dark
+    // above and left, light below and right, in two lines for the client edge
+    // and one for the thin edge. Flat (0): the same width with no shading, a
+    // dark outline and the window colour inside it.
     const int f = frameWidth();
     const QRect r = rect().adjusted(0, 0, -1, -1);
-    if (f == 1) {
-        painter.setPen(palette().color(QPalette::Mid));
-        painter.drawRect(r);
-    } else if (f >= 2) {
-        const QColor shades[2][2] = {
-            {palette().color(QPalette::Mid), palette().color(QPalette::Light)},
-            {palette().color(QPalette::Dark), palette().color(QPalette::Midlight)}};
-        for (int k = 0; k < 2; ++k) {
-            const QRect e = r.adjusted(k, k, -k, -k);
-            painter.setPen(shades[k][0]);
-            painter.drawLine(e.topLeft(), e.topRight());
-            painter.drawLine(e.topLeft(), e.bottomLeft());
-            painter.setPen(shades[k][1]);
-            painter.drawLine(e.bottomLeft(), e.bottomRight());
-            painter.drawLine(e.topRight(), e.bottomRight());
+    const bool flat = state_.Appearance == 0;
+    const QColor shades[2][2] = {
+        {palette().color(QPalette::Mid), palette().color(QPalette::Light)},
+        {palette().color(QPalette::Dark), palette().color(QPalette::Midlight)}};
+    for (int k = 0; k < f; ++k) {
+        const QRect e = r.adjusted(k, k, -k, -k);
+        if (flat) {
+            painter.setPen(palette().color(k == 0 ? QPalette::Dark : QPalette::Window));
+            painter.drawRect(e);
+            continue;
         }
+        const int shade = f == 1 ? 0 : std::min(k, 1);
+        painter.setPen(shades[shade][0]);
+        painter.drawLine(e.topLeft(), e.topRight());
+        painter.drawLine(e.topLeft(), e.bottomLeft());
+        painter.setPen(shades[shade][1]);
+        painter.drawLine(e.bottomLeft(), e.bottomRight());
+        painter.drawLine(e.topRight(), e.bottomRight());
     }
 }
 

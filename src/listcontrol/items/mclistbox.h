@@ -109,9 +109,10 @@ public:
     bool MultiSelect() const { return state_.MultiSelect; }
     void setMultiSelect(bool value);
     int SelCount() const { return int(state_.SelectedItems.size()); }
-    // The image strip that supplies item icons by number. Not owned; the caller
-    // keeps it alive while the list may paint. No repaint, not saved.
-    void setImageList(platform::ImageSource* images) { images_ = images; }
+    // The image strip that supplies item icons by number. Not owned, and never
+    // used once destroyed: a list whose strip is gone paints its rows without
+    // icons. No repaint, not saved.
+    void setImageList(platform::ImageSource* images);
     bool FocusRectangle() const { return state_.FocusRectangle; }
     void setFocusRectangle(bool value);
     bool ShowIcon() const { return state_.ShowIcon; }
@@ -224,6 +225,7 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -263,6 +265,8 @@ private:
     int textHeightOfA() const;
     // scrolling and layout
     void SetUpRuntime();
+    // Refresh's first steps: the whole rows that fit, and the vertical bar.
+    void fitRows();
     void configureVerticalBar();
     void configureHorizontalBar();
     void scrollRequest(int bar, int request);
@@ -291,6 +295,10 @@ private:
     // Shows, moves or hides the popup for visible row `row` (from 1).
     void ShowTip(int row);
     void hideTip();
+    // The wheel delta one wheel message stood for; 0 while a notch is not
+    // complete yet (the remainder is kept for the next wheel event).
+    int wheelNotch(int delta);
+    static constexpr int kWheelDelta = 120;
     template <typename T>
     void setStandard(T& field, const T& value, const char* name);
 
@@ -302,7 +310,8 @@ private:
     ItemStore store_;
     std::unique_ptr<ScrollAdapter> scroll_;
     platform::Surface surface_;
-    platform::ImageSource* images_ = nullptr;
+    platform::ImageSource* images_ = nullptr;  // valid while imagesAlive_ has not expired
+    std::weak_ptr<const void> imagesAlive_;
     int refreshTimerId_ = 0;  // "timer 1" of the control; 0 while stopped
     int resizeDepth_ = 0;
     IconCache iconCache_;
@@ -312,4 +321,5 @@ private:
     quint32 pressedInside_ = 0;  // buttons pressed on the rows' area, not on the frame
     quint32 clickArmed_ = 0;     // those of them whose release is a click
     float dragY_ = 0;            // the pointer's latest y while a drag repeats
+    int wheelRemainder_ = 0;     // wheel units not yet a whole notch
 };

@@ -2,6 +2,8 @@
 // from and written to the property bag of its window's design.
 #include <QApplication>
 #include <QDir>
+#include <limits>
+#include <optional>
 
 #include "listcontrol/input/scrolladapter.h"
 #include "listcontrol/items/mclistbox.h"
@@ -13,27 +15,66 @@ namespace {
 
 // Stored values may be narrower than the property (a 16-bit integer, a flag
 // as -1 or 0), and a colour may have been stored signed; each is read raw and
-// converted here, so every stored form gives the same value.
-QVariant raw(const PropertyBag& bag, const QString& key, const QVariant& fallback) {
-    return bag.contains(key) ? bag.ReadProperty(key) : fallback;
+// converted here, so every stored form gives the same value. A value that
+// cannot be read (a broken entry) or that is of the wrong kind (text where a
+// number belongs) gives the key its default, and the rest of the load goes on:
+// one damaged setting must not leave the control half set up.
+std::optional<QVariant> stored(const PropertyBag& bag, const QString& key) {
+    if (!bag.contains(key)) return std::nullopt;
+    try {
+        return bag.ReadProperty(key);
+    } catch (const platform::PropertyError&) {
+        return std::nullopt;
+    }
+}
+
+bool isNumber(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Short:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+            return true;
+        default:
+            return false;
+    }
 }
 
 int readInt(const PropertyBag& bag, const char* key, int fallback) {
-    return raw(bag, QString::fromLatin1(key), fallback).toInt();
+    const auto v = stored(bag, QString::fromLatin1(key));
+    if (!v || !isNumber(*v)) return fallback;
+    bool ok = false;
+    const qlonglong n = v->toLongLong(&ok);
+    if (!ok || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        return fallback;
+    return int(n);
 }
 
 OleColor readColour(const PropertyBag& bag, const char* key, OleColor fallback) {
-    const QVariant v = raw(bag, QString::fromLatin1(key), QVariant::fromValue(fallback));
-    return OleColor(quint64(v.toLongLong()) & 0xFFFFFFFFu);
+    const auto v = stored(bag, QString::fromLatin1(key));
+    if (!v || !isNumber(*v)) return fallback;
+    return OleColor(quint64(v->toLongLong()) & 0xFFFFFFFFu);
 }
 
 bool readFlag(const PropertyBag& bag, const char* key, bool fallback) {
-    const QVariant v = raw(bag, QString::fromLatin1(key), fallback);
-    return v.typeId() == QMetaType::Bool ? v.toBool() : v.toInt() != 0;
+    const auto v = stored(bag, QString::fromLatin1(key));
+    if (!v || !isNumber(*v)) return fallback;
+    return v->typeId() == QMetaType::Bool ? v->toBool() : v->toLongLong() != 0;
 }
 
 QString readString(const PropertyBag& bag, const char* key, const QString& fallback) {
-    return raw(bag, QString::fromLatin1(key), fallback).toString();
+    const auto v = stored(bag, QString::fromLatin1(key));
+    if (!v || v->typeId() != QMetaType::QString) return fallback;
+    return v->toString();
+}
+
+template <typename T>
+T readObject(const PropertyBag& bag, const char* key, const T& fallback) {
+    const auto v = stored(bag, QString::fromLatin1(key));
+    if (!v || v->metaType() != QMetaType::fromType<T>()) return fallback;
+    return v->value<T>();
 }
 
 }  // namespace
@@ -89,15 +130,18 @@ void McListBox::ReadProperties(const PropertyBag& bag) {
     const ListState d;
     const QFont ambient = containerFont(this);
     state_.ListIndex = -1;
-    state_.Picture =
-        raw(bag, "Picture", QVariant::fromValue(platform::Picture())).value<platform::Picture>();
-    state_.Font = raw(bag, "Font", ambient).value<QFont>();
+    state_.Picture = readObject(bag, "Picture", platform::Picture());
+    state_.Font = readObject(bag, "Font", ambient);
     state_.BackColor = readColour(bag, "BackColor", d.BackColor);
     state_.ForeColor = readColour(bag, "ForeColor", d.ForeColor);
     state_.SelColor = readColour(bag, "SelColor", d.SelColor);
     state_.SelForeColor = readColour(bag, "SelForeColor", d.SelForeColor);
     state_.StrechIcon = readFlag(bag, "StrechIcon", d.StrechIcon);
-    setAppearance(readInt(bag, "Appearance", d.Appearance));
+    try {
+        setAppearance(readInt(bag, "Appearance", d.Appearance));
+    } catch (const McListBoxError&) {
+        setAppearance(d.Appearance);  // a saved value outside 16 bits
+    }
     setBorderStyle(readInt(bag, "BorderStyle", d.BorderStyle));
     state_.FullRowSelect = readFlag(bag, "FullRowSelect", d.FullRowSelect);
     state_.SortOrder = readInt(bag, "SortOrder", d.SortOrder);

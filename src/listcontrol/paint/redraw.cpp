@@ -55,6 +55,10 @@ int paintedIcon(const QString& entry) {
 }  // namespace
 
 void McListBox::Redraw() {
+    // The surface would draw its background picture again on Resize and Clear:
+    // forget it first, so a picture changed or removed since the last paint
+    // leaves nothing behind. The current one is set again below.
+    surface_.SetBackgroundPicture(platform::Picture());
     surface_.Resize(innerRect().size());
     surface_.Clear(rgb(state_.BackColor));
     state_.IconColumnWidth = 0;
@@ -67,6 +71,10 @@ void McListBox::Redraw() {
         return;
     }
     update();
+    // The horizontal range may have shown or hidden its bar, which changes
+    // the inner area: the rows, the pitch and the back image follow at once,
+    // so hit testing and the next paint agree with what is on screen.
+    followInnerSize();
 }
 
 void McListBox::paintRows() {
@@ -109,7 +117,9 @@ void McListBox::paintRows() {
         if (s.ShowIcon) {
             if (s.Mode == 0 && icon != -1) {
                 if (!images_) throw std::runtime_error("no image list for an item icon");
-                picture = images_->ListImages(icon);
+                // A strip destroyed since it was set leaves the row without
+                // its icon; the row itself still paints.
+                if (!imagesAlive_.expired()) picture = images_->ListImages(icon);
             } else if (s.Mode == 1 || treeMode) {
                 picture = IconForPath(fullText);
             } else if (s.Mode == 2 || s.Mode == 3) {
@@ -189,8 +199,9 @@ int McListBox::textHeightOfA() const {
 
 void McListBox::DrawRowText(const QString& text, int x, int y) {
     const int top = roundEven((state_.RowHeight - textHeightOfA()) / 2.0 + y);
+    // TextAlignment holds the text-format flags, passed on as they are.
     surface_.DrawText(text, x + 5, top, roundEven(surface_.width()), y + state_.RowHeight,
-                      state_.TextAlignment & 3);
+                      state_.TextAlignment);
 }
 
 void McListBox::DrawItemIcon(const platform::Picture& picture, int x, int y, int width,

@@ -2,6 +2,7 @@
 // McListBox::ShowTip, which shows, moves or hides it as the pointer moves.
 #include "listcontrol/paint/tooltip.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -23,6 +24,18 @@ QString trimSpaces(const QString& s) {
     while (from < to && s[from] == u' ') ++from;
     while (to > from && s[to - 1] == u' ') --to;
     return s.mid(from, to - from);
+}
+
+// A wrapped popup narrower than this holds a few characters a line at best.
+constexpr int kMinWrapWidth = 40;
+
+// The screen the popup goes on: the one that holds the pointer, which is over
+// the list; else the list's own.
+QRect tipScreenArea(const QWidget& list, const QRect& outer) {
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen || !screen->geometry().intersects(outer)) screen = list.screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect();
 }
 
 // Window positions are kept in twips, 15 to the pixel; a position computed in
@@ -126,16 +139,29 @@ void McListBox::ShowTip(int row) {
     const double pitch = rowPitch();
     int marginTop = roundEven((pitch - textHeightOfA()) / 2 - 2);
     const QRect rc(mapToGlobal(QPoint(0, 0)), size());  // border included
-    // Wrapping is against the right edge of the primary screen only.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int screenWidth = screen ? screen->geometry().width() : 0;
-    const int room = screenWidth - (rc.left() + s.IconColumnWidth);
-    const int left = rc.left() + s.IconColumnWidth + s.RowOriginX + 2;
+    const QRect area = tipScreenArea(*this, rc);
+    const int areaRight = area.x() + area.width();
+    int room = areaRight - (rc.left() + s.IconColumnWidth);
+    int left = rc.left() + s.IconColumnWidth + s.RowOriginX + 2;
     const int top = throughTwips((row - 1) * pitch + rc.top() + 3);
+    bool wrap = room < tw;
+    if (wrap && room - 15 < kMinWrapWidth) {
+        // The list reaches (nearly) to the screen's right edge, or past it:
+        // wrapping into what is left would give a line per character, or
+        // none. The popup moves left instead: on one line ending at the right
+        // edge, or wrapped to the whole screen width when even that is short.
+        if (tw + 12 <= area.width()) {
+            wrap = false;
+            left = areaRight - (tw + 12);
+        } else {
+            room = area.width();
+            left = area.x();
+        }
+    }
 
     QString shown = text;
     QRect outer;
-    if (room < tw) {
+    if (wrap) {
         const QStringList lines = WrapText(
             text, room - 15, true, [this](const QString& t) { return surface_.TextWidth(t); });
         shown = lines.join(QStringLiteral("\r\n"));
@@ -152,6 +178,7 @@ void McListBox::ShowTip(int row) {
     tip.Clear(tipBox_->background());
     tip.SetPenColor(0x000000);
     tip.DrawText(shown, 5, marginTop, tip.width(), tip.height(), platform::kTextLeft);
+    tipBox_->setText(shown);
     tipBox_->raise();
     tipBox_->show();
     s.TipRow = row;

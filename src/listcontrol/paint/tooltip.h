@@ -26,12 +26,17 @@ public:
     // pixel each way) and gives the surface the size inside the border.
     void place(const QRect& outer);
 
+    // The text last drawn into the box, its lines joined by CR LF.
+    const QString& text() const { return text_; }
+    void setText(const QString& text) { text_ = text; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     platform::Surface surface_;
     platform::ColorRef background_;
+    QString text_;
 };
 
 // True for A to Z, a to z and "_". A line may break before any other
