@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that Parlomine builds, tests and runs with.
-# Does nothing when they are all present already.
+# Installs the Debian packages that Parlomine builds, tests and runs with, and
+# any further packages named as arguments (a script that needs more passes
+# them). Does nothing when they are all present already.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   desktop-file-utils appstream
   qt6-tools-dev
   fonts-dejavu-core fonts-liberation
+  "$@"
 )
 
 missing=()

@@ -12,6 +12,15 @@ ChatConnection::ChatConnection(QObject* parent) : QObject(parent) {
     connect(&socket_, &QTcpSocket::readyRead, this, &ChatConnection::onReadyRead);
     connect(&socket_, &QTcpSocket::errorOccurred, this, &ChatConnection::onError);
     connect(&socket_, &QTcpSocket::disconnected, this, &ChatConnection::onDisconnected);
+    connectTimer_.setSingleShot(true);
+    connect(&connectTimer_, &QTimer::timeout, this, [this] {
+        if (socket_.state() == QAbstractSocket::ConnectedState) return;
+        closing_ = true;
+        socket_.abort();
+        closing_ = false;
+        emit connectFailed(
+            QStringLiteral("no answer within %1 seconds").arg(kConnectTimeoutMs / 1000));
+    });
 }
 
 QString ChatConnection::withoutFraming(QString text) {
@@ -29,9 +38,11 @@ void ChatConnection::connectToServer(const QString& host, quint16 port, const QS
     established_ = false;
     closing_ = false;
     socket_.connectToHost(host, port);
+    connectTimer_.start(kConnectTimeoutMs);
 }
 
 void ChatConnection::disconnectFromServer() {
+    connectTimer_.stop();
     if (socket_.state() == QAbstractSocket::UnconnectedState) return;
     closing_ = true;
     socket_.abort();  // raises disconnected() at once when the connection was up
@@ -46,6 +57,7 @@ bool ChatConnection::sendMessage(const QString& text, const QString& to) {
 }
 
 void ChatConnection::onConnected() {
+    connectTimer_.stop();
     established_ = true;
     socket_.write(platform::encodeAnsi(BuildMessage("CON", {name_})));
     emit connected();
@@ -86,6 +98,7 @@ void ChatConnection::handle(const QString& message) {
 void ChatConnection::onError(QAbstractSocket::SocketError error) {
     if (closing_) return;
     if (!established_) {
+        connectTimer_.stop();
         emit connectFailed(socket_.errorString());
         socket_.abort();
         return;

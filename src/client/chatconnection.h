@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace client {
 
@@ -21,6 +22,9 @@ public:
     // room (32766 names) is well under a megabyte; more without a terminator
     // is not a chat server talking.
     static constexpr qsizetype kMaxIncomplete = 4 * 1024 * 1024;
+    // A host that never answers would keep a connection attempt waiting for
+    // the system's own limit, minutes long; a LAN answers within seconds.
+    static constexpr int kConnectTimeoutMs = 15000;
 
     explicit ChatConnection(QObject* parent = nullptr);
 
@@ -28,7 +32,7 @@ public:
     // once connected. Characters 2 and 4, which would break the framing, are
     // taken out of the name.
     void connectToServer(const QString& host, quint16 port, const QString& name);
-    // Closes the connection; a no-op when there is none.
+    // Closes the connection or gives up the attempt; a no-op when there is none.
     void disconnectFromServer();
     bool isConnected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
 
@@ -62,6 +66,7 @@ private:
     void handle(const QString& message);
 
     QTcpSocket socket_;
+    QTimer connectTimer_;
     QString host_;
     quint16 port_ = 0;
     QString name_;

@@ -102,8 +102,13 @@ void ClientWindow::createControls() {
     layout->addLayout(message);
 
     connect(cmdConnect, &QPushButton::clicked, this, [this] {
-        connection.isConnected() || connecting_ ? connection.disconnectFromServer()
-                                                : connectToServer();
+        if (connection.isConnected() || connecting_) {
+            // Also gives up an attempt still waiting for its answer.
+            connecting_ = false;
+            connection.disconnectFromServer();
+        } else {
+            connectToServer();
+        }
         updateState();
     });
     connect(cmdReconnect, &QPushButton::clicked, this, &ClientWindow::reconnect);

@@ -189,6 +189,21 @@ TEST_F(ClientWindowTest, LostConnectionSaysSoEmptiesTheListAndReconnectJoinsAgai
     EXPECT_TRUE(waitFor([&] { return users().contains("Ann") && users().size() == 2; }));
 }
 
+TEST_F(ClientWindowTest, DisconnectLeavesTheRoomAndReconnectJoinsAgain) {
+    join("Ann");
+    ASSERT_EQ(window.cmdConnect->text(), "Disconnect");
+    QTest::mouseClick(window.cmdConnect, Qt::LeftButton);
+    const QString line = QStringLiteral("> Disconnected from 127.0.0.1:%1.").arg(port);
+    EXPECT_TRUE(logHas(line));
+    EXPECT_EQ(lineWith(line).at(0).colour, kLogGrey);
+    EXPECT_EQ(window.lstUsers->ListCount(), 0);
+    EXPECT_EQ(window.cmdConnect->text(), "Connect");
+    EXPECT_TRUE(waitFor([&] { return console.log.contains("Ann has left the room."); }));
+
+    QTest::mouseClick(window.cmdReconnect, Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return users().contains("Ann"); }));
+}
+
 TEST_F(ClientWindowTest, ServerSendingEndlesslyWithoutATerminatorIsDropped) {
     join("Ann");
     // 5 MiB that never end a message: the client must not keep them all.
