@@ -6,11 +6,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The virtual display and the tool that clicks and types: only this script needs them.
-bash scripts/install-deps.sh xvfb xauth xdotool
+# The virtual display, the tool that clicks and types, and Qt Designer: only
+# this script needs them.
+bash scripts/install-deps.sh xvfb xauth xdotool qt6-tools-dev-tools
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build --parallel "$(nproc)" \
-  --target parlomine-server parlomine-client parlomine-gallery screenshot
+  --target parlomine-server parlomine-client parlomine-gallery screenshot parlomine-designer
 mkdir -p docs
 
 pids=()
@@ -140,3 +141,24 @@ gallery=$(window "Parlomine Widget Gallery")
 xdotool windowmove "$gallery" 20 20
 sleep 1
 shoot "$gallery" gallery-files.png
+kill -9 "${pids[-1]}"
+wait "${pids[-1]}" 2>/dev/null || true
+
+# Qt Designer with the plugin from the build tree, on the tests' form: the
+# widget box filtered to the two controls, the list picked, its Sel...
+# properties in the property editor.
+designer=$(command -v designer || echo /usr/lib/qt6/bin/designer)
+# A settings folder of its own: Designer starts in its first-run layout, where
+# the clicks below land, and the user's own settings stay untouched.
+settings=$(mktemp -d)
+trap 'cleanup; rm -rf "$settings"' EXIT
+XDG_CONFIG_HOME="$settings" QT_PLUGIN_PATH="$PWD/build/plugins" "$designer" tests/designer/controls.ui \
+  >/dev/null 2>&1 &
+pids+=($!)
+main=$(window "Qt Designer")
+sleep 3
+xdotool mousemove 110 91 click 1 && xdotool type "Mc"
+xdotool mousemove 350 250 click 1
+xdotool mousemove 970 298 click 1 && xdotool type "Sel"
+sleep 1
+shoot "$main" designer.png
