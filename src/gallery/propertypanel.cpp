@@ -88,12 +88,16 @@ void PropertyPanel::addColour(const char* name, const QString& label) {
     line->addWidget(edit);
     line->addWidget(pick);
     connect(edit, &QLineEdit::editingFinished, this, [this, name, edit] {
+        // Leaving the field unchanged must not turn a system colour into
+        // the plain colour it stands for today.
+        const uint current = list_->property(name).toUInt();
+        if (edit->text() == colourText(current)) return;
         bool ok = false;
         const uint ole = oleColour(edit->text(), &ok);
         if (ok) {
             apply(name, ole);
         } else {
-            edit->setText(colourText(list_->property(name).toUInt()));  // back to what holds
+            edit->setText(colourText(current));  // back to what holds
         }
     });
     connect(pick, &QPushButton::clicked, this, [this, name, edit] {

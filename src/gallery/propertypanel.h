@@ -22,7 +22,8 @@ public:
     // "#RRGGBB" for a colour as the control keeps it; system colours are
     // shown as the colour they stand for now.
     static QString colourText(uint oleColour);
-    // The OLE colour of "#RRGGBB" text; nullopt-like false in `ok` otherwise.
+    // The OLE colour of "#RRGGBB" (or any colour name Qt knows); `ok` says
+    // whether the text named a colour.
     static uint oleColour(const QString& text, bool* ok);
 
 private:

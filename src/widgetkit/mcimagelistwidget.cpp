@@ -7,12 +7,16 @@ QStringList McImageListWidget::Images() const {
 }
 
 void McImageListWidget::setImages(const QStringList& files) {
-    const int current = CurrentImage();
     while (ImageCount() > 0) {
-        setCurrentImage(0);
+        McImageList::setCurrentImage(0);
         RemoveImage(true);
     }
     for (const QString& file : files) AddNewImage(platform::Picture::fromFile(file));
-    setCurrentImage(current);
+    McImageList::setCurrentImage(requestedImage_);
     emit PropertyChanged(QStringLiteral("Images"));
+}
+
+void McImageListWidget::setCurrentImage(int value) {
+    requestedImage_ = value;
+    McImageList::setCurrentImage(value);
 }

@@ -29,6 +29,15 @@ public:
     QStringList Images() const;
     // Replaces every picture by those read from `files`; a file that cannot be
     // read gives an empty picture in its place, so the numbers stay as listed.
-    // CurrentImage keeps its number when the new strip still has it.
+    // The current picture is then the one last asked for through
+    // setCurrentImage, clamped to the new strip.
     void setImages(const QStringList& files);
+
+    // The strip's own setter, remembering the number asked for: code made by
+    // uic sets a form's CurrentImage before its Images (which it sets with the
+    // translatable texts), when the strip is still empty and would clamp it.
+    void setCurrentImage(int value);
+
+private:
+    int requestedImage_ = 0;
 };

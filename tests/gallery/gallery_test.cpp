@@ -165,6 +165,11 @@ TEST_F(Gallery, PanelEditsThePropertiesLive) {
     gradient->setCurrentIndex(gradient->findText("Diagonal up"));
     EXPECT_EQ(window.list->SelGradient(), 6);
 
+    // Leaving a field as it was keeps a system colour a system colour.
+    auto* text = window.panel->findChild<QLineEdit*>("ForeColor");
+    emit text->editingFinished();
+    EXPECT_EQ(window.list->ForeColor(), 0x80000012u);
+
     colour->setText("#102030");
     emit colour->editingFinished();
     EXPECT_EQ(window.list->SelColor(), 0x302010u);  // red in the low byte
