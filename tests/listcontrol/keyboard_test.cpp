@@ -26,7 +26,7 @@ std::unique_ptr<McListBox> twentyItems() {
 TEST(Keyboard, NavigationKeysMoveTheCurrentItemAndScrollIt) {
     auto list = twentyItems();
     ASSERT_EQ(list->state().VisibleRows, 8);
-    ASSERT_TRUE(list->scroller().ScrollBarVisible(1));
+    ASSERT_TRUE(list->scroller().ScrollBarVisible(Qt::Vertical));
     // One sequence from item 0 at the top: each key starts where the last left.
     const struct {
         const char* name;
@@ -42,7 +42,7 @@ TEST(Keyboard, NavigationKeysMoveTheCurrentItemAndScrollIt) {
         SCOPED_TRACE(s.name);
         QTest::keyClick(list.get(), s.key);
         EXPECT_EQ(list->ListIndex(), s.index);
-        EXPECT_EQ(list->scroller().ScrollValue(1), s.top);
+        EXPECT_EQ(list->scroller().ScrollValue(Qt::Vertical), s.top);
         EXPECT_EQ(list->SelCount(), 1);
         EXPECT_EQ(list->SelItem(0), s.index);
     }

@@ -119,7 +119,7 @@ void McListBox::InitProperties() {
     // A placed control lists the program's own folder in the file modes.
     state_.Path = QCoreApplication::applicationDirPath() + QDir::separator();
     state_.IconExtractSize = 0;
-    if (!scroll_->isBound()) SetUpRuntime();
+    if (!scroll_->isBound()) setUpRuntime();
     state_.Filter = d.Filter;
     state_.AutoRefresh = d.AutoRefresh;
     state_.ShowSystemFiles = d.ShowSystemFiles;
@@ -176,8 +176,8 @@ void McListBox::ReadProperties(const PropertyBag& bag) {
     state_.AutoRefresh = readFlag(bag, "AutoRefresh", d.AutoRefresh);
     state_.ShowSystemFiles = readFlag(bag, "ShowSystemFiles", d.ShowSystemFiles);
     state_.ShowHiddenFiles = readFlag(bag, "ShowHiddenFiles", d.ShowHiddenFiles);
-    SetUpRuntime();
-    FillFromFolder();
+    setUpRuntime();
+    fillFromFolder();
     Refresh();
 }
 

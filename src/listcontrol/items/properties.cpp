@@ -17,23 +17,23 @@ void McListBox::setMode(int mode) {
     if (mode == state_.Mode) return;
     state_.Mode = mode;
     emit PropertyChanged(QStringLiteral("Mode"));
-    if (mode != 0) {
-        FillFromFolder();
-    } else {
+    if (state_.plainList()) {
         Clear();
+    } else {
+        fillFromFolder();
     }
     Refresh();
 }
 
 void McListBox::setPath(const QString& path) {
-    if (path == state_.Path || state_.Mode == 5) return;
+    if (path == state_.Path || state_.mode() == ListMode::TreeWithFiles) return;
     // Folders end in the platform's separator ("/" here) so file names can be
     // appended directly.
     QString value = path;
     if (!value.isEmpty() && !value.endsWith(QDir::separator())) value += QDir::separator();
     state_.Path = value;
     emit PropertyChanged(QStringLiteral("Path"));
-    FillFromFolder();
+    fillFromFolder();
     Refresh();
 }
 
@@ -96,7 +96,7 @@ void McListBox::setFullRowSelect(bool v) {
 
 void McListBox::setMultiSelect(bool value) {
     state_.MultiSelect = value;
-    ResetSelection();
+    resetSelection();
     addToSelection(state_.ListIndex);
     emit PropertyChanged(QStringLiteral("MultiSelect"));
     Redraw();
@@ -112,7 +112,7 @@ void McListBox::setShowIcon(bool v) {
 void McListBox::setSortOrder(int order) {
     state_.SortOrder = order;
     emit PropertyChanged(QStringLiteral("SortOrder"));
-    SortItems(order);
+    sortItems(order);
     Redraw();
 }
 
@@ -182,7 +182,7 @@ void McListBox::setIconExtractSize(int value) {
 void McListBox::setFilter(const QString& filter) {
     if (filter != state_.Filter) {
         state_.Filter = filter;
-        FillFromFolder();
+        fillFromFolder();
         Refresh();
     }
     emit PropertyChanged(QStringLiteral("Filter"));
@@ -197,13 +197,13 @@ void McListBox::setAutoRefresh(bool value) {
 void McListBox::setShowSystemFiles(bool value) {
     state_.ShowSystemFiles = value;
     emit PropertyChanged(QStringLiteral("ShowSystemFiles"));
-    FillFromFolder();
+    fillFromFolder();
     Refresh();
 }
 
 void McListBox::setShowHiddenFiles(bool value) {
     state_.ShowHiddenFiles = value;
     emit PropertyChanged(QStringLiteral("ShowHiddenFiles"));
-    FillFromFolder();
+    fillFromFolder();
     Refresh();
 }
