@@ -3,11 +3,13 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <array>
 #include <memory>
 
 #include "listcontrol/files/fileicons.h"
 #include "listcontrol/items/itemstore.h"
 #include "listcontrol/items/listboxerror.h"
+#include "listcontrol/items/listproperties.h"
 #include "listcontrol/items/liststate.h"
 #include "platform/surface.h"
 
@@ -307,8 +309,27 @@ private:
     // One line up (delta > 0) or down, on the horizontal bar with Ctrl held.
     void wheelScroll(int delta, bool control);
     static constexpr int kWheelDelta = 120;
+    // properties: the saved ones in one table (listproperties.cpp)
+    static constexpr std::size_t kPropertyCount = 33;
+    static const std::array<ListProperty, kPropertyCount>& properties();
+    static const ListProperty& propertyOf(const ListField& field);
+    // Stores the value, then notices and repaints as the table says.
     template <typename T>
-    void setStandard(T& field, const T& value, const char* name);
+    void setProperty(T ListState::*field, const T& value);
+    // PropertyChanged with the property's key; then the table's repaint.
+    void notice(const ListField& field);
+    void applyRepaint(Repaint what);
+    void propertyChanged(const ListField& field);
+    // The font takes effect on the back image and the widget; fontLoaded also
+    // raises RowHeight to one line of it.
+    void applyFont();
+    void fontLoaded();
+    // The bars take the kind FlatScrollBar asks for.
+    void barKindLoaded();
+    // Loading one key of the table; a value that cannot be read gives the
+    // key its default.
+    void loadProperty(const platform::PropertyBag& bag, const ListProperty& property);
+    void saveProperty(platform::PropertyBag& bag, const ListProperty& property) const;
 
     // Declared before scroll_: the scroll adapter creates child widgets, whose
     // arrival is already an event() of this control.
