@@ -79,6 +79,16 @@ TEST(Keyboard, ContainerThatClearsKeyCodeStopsTheNavigation) {
     EXPECT_EQ(log.take(), "KeyDown 0 0 | KeyUp 35 0");
 }
 
+TEST(Keyboard, ContainerThatChangesKeyCodeNavigatesByTheNewKey) {
+    auto list = twentyItems();
+    // Right moves nothing by itself; turned into End (35) it goes to the last item.
+    QObject::connect(list.get(), &McListBox::KeyDown, [](qint16& KeyCode, qint16) {
+        if (KeyCode == 39) KeyCode = 35;
+    });
+    QTest::keyClick(list.get(), Qt::Key_Right);
+    EXPECT_EQ(list->ListIndex(), 19);
+}
+
 TEST(Keyboard, ShiftWithMultiSelectExtendsFromTheAnchor) {
     auto list = twentyItems();
     list->setMultiSelect(true);

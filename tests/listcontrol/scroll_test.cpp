@@ -133,10 +133,12 @@ TEST(ListScrolling, WheelMovesOneLinePerMessage) {
 
 namespace {
 
-void turnWheel(McListBox& list, int delta) {
+// Sends one wheel event; true when the list took it.
+bool turnWheel(McListBox& list, int delta, Qt::KeyboardModifiers keys = Qt::NoModifier) {
     QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+                      keys, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&list, &wheel);
+    return wheel.isAccepted();
 }
 
 }  // namespace
@@ -174,6 +176,20 @@ TEST(ListScrolling, CtrlWheelScrollsSidewaysOnlyWithTheBarShown) {
     list->zSubclass_Proc(McListBox::WM_MOUSEWHEEL, wheelParam(-120, true));
     EXPECT_EQ(bars.ScrollValue(Qt::Horizontal), 5);
     EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 0);
+    // A real wheel event with Ctrl held scrolls sideways the same way.
+    turnWheel(*list, -120, Qt::ControlModifier);
+    EXPECT_EQ(bars.ScrollValue(Qt::Horizontal), 10);
+    EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 0);
+}
+
+TEST(ListScrolling, WheelInADesignerGoesToTheContainer) {
+    McListBox list(nullptr, false);
+    list.resize(200, 100);
+    for (int i = 0; i < 20; ++i) list.AddItem(QString("item %1").arg(i));
+    list.Refresh();
+    ASSERT_TRUE(list.scroller().ScrollBarVisible(Qt::Vertical));
+    EXPECT_FALSE(turnWheel(list, -120));
+    EXPECT_EQ(list.scroller().ScrollValue(Qt::Vertical), 0);
 }
 
 TEST(ListScrolling, ListThatStopsOverflowingReturnsToTheTop) {
