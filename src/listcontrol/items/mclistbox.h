@@ -28,6 +28,8 @@ class TipBox;
 // Setters follow three patterns: "standard" stores, emits PropertyChanged with
 // the property's name and repaints (Redraw); "refreshing" does the same with
 // Refresh; "file" empties and refills the list from its folder, then Refresh.
+// Each saved property's key, default and pattern stand in one table
+// (listproperties.cpp), which also drives loading and saving.
 //
 // Re-entrancy: the FlatScrollBar setter lets pending window events run before
 // its Refresh; a mouse press (and a navigation key, which acts as one) lets
