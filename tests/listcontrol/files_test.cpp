@@ -52,7 +52,7 @@ protected:
         McListBox& list = *list_;
         list.setListIndex(i);
         const double pitch = double(list.ScaleHeight()) / list.state().VisibleRows;
-        const int row = i - list.scroller().ScrollValue(1);
+        const int row = i - list.scroller().ScrollValue(Qt::Vertical);
         const QPoint at(40, int((row + 0.5) * pitch));
         QTest::mousePress(&list, Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseRelease(&list, Qt::LeftButton, Qt::NoModifier, at);

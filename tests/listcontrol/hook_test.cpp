@@ -50,7 +50,7 @@ TEST(Hook, MovingOntoTheListsOwnBarIsALeave) {
     list->Refresh();
     list->move(20, 40);
     list->show();
-    QWidget* bar = list->scroller().bar(1).widget();
+    QWidget* bar = list->scroller().bar(Qt::Vertical).widget();
     ASSERT_TRUE(bar->isVisible());
     QSignalSpy left(list.get(), &McListBox::MouseLeave);
     moveOver(*list, {40, 10});

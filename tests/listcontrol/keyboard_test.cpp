@@ -26,7 +26,7 @@ std::unique_ptr<McListBox> twentyItems() {
 TEST(Keyboard, NavigationKeysMoveTheCurrentItemAndScrollIt) {
     auto list = twentyItems();
     ASSERT_EQ(list->state().VisibleRows, 8);
-    ASSERT_TRUE(list->scroller().ScrollBarVisible(1));
+    ASSERT_TRUE(list->scroller().ScrollBarVisible(Qt::Vertical));
     // One sequence from item 0 at the top: each key starts where the last left.
     const struct {
         const char* name;
@@ -42,7 +42,7 @@ TEST(Keyboard, NavigationKeysMoveTheCurrentItemAndScrollIt) {
         SCOPED_TRACE(s.name);
         QTest::keyClick(list.get(), s.key);
         EXPECT_EQ(list->ListIndex(), s.index);
-        EXPECT_EQ(list->scroller().ScrollValue(1), s.top);
+        EXPECT_EQ(list->scroller().ScrollValue(Qt::Vertical), s.top);
         EXPECT_EQ(list->SelCount(), 1);
         EXPECT_EQ(list->SelItem(0), s.index);
     }
@@ -77,6 +77,16 @@ TEST(Keyboard, ContainerThatClearsKeyCodeStopsTheNavigation) {
     EXPECT_EQ(list->ListIndex(), 0);
     // Handlers connected later see the changed code too.
     EXPECT_EQ(log.take(), "KeyDown 0 0 | KeyUp 35 0");
+}
+
+TEST(Keyboard, ContainerThatChangesKeyCodeNavigatesByTheNewKey) {
+    auto list = twentyItems();
+    // Right moves nothing by itself; turned into End (35) it goes to the last item.
+    QObject::connect(list.get(), &McListBox::KeyDown, [](qint16& KeyCode, qint16) {
+        if (KeyCode == 39) KeyCode = 35;
+    });
+    QTest::keyClick(list.get(), Qt::Key_Right);
+    EXPECT_EQ(list->ListIndex(), 19);
 }
 
 TEST(Keyboard, ShiftWithMultiSelectExtendsFromTheAnchor) {

@@ -51,13 +51,13 @@ TEST(Mouse, HitTestingFollowsABarShownByARepaint) {
     ASSERT_EQ(list->state().VisibleRows, 4);
     list->setList(0, QString(60, QChar('W')));  // no repaint of its own
     list->setForeColor(0x000080);               // a repaint that is no Refresh
-    ASSERT_TRUE(list->scroller().bar(0).IsShown());
+    ASSERT_TRUE(list->scroller().bar(Qt::Horizontal).IsShown());
     // The horizontal bar took height: three whole rows fit now, at a pitch of
     // a third of what is left, and the vertical bar came for the fourth item.
     EXPECT_EQ(list->state().VisibleRows, 3);
-    EXPECT_TRUE(list->scroller().bar(1).IsShown());
+    EXPECT_TRUE(list->scroller().bar(Qt::Vertical).IsShown());
     EXPECT_EQ(list->backImage().size(), QSize(list->ScaleWidth(), list->ScaleHeight()));
-    const QRect hbar = list->scroller().bar(0).widget()->geometry();
+    const QRect hbar = list->scroller().bar(Qt::Horizontal).widget()->geometry();
     EXPECT_LE(hbar.bottom(), list->height() - 1);
     EXPECT_EQ(hbar.top(), list->ScaleHeight());
     // y = 70 lies in the third row on screen.
@@ -121,7 +121,7 @@ TEST(Mouse, HitTestingUsesTheRealRowPitch) {
                  {0, 67, 2}, {0, 99, 2}, {2, 34, 3}, {3, 99, 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "top " << c.top << ", y " << c.y);
-        list->scroller().SetScrollValue(1, c.top);
+        list->scroller().SetScrollValue(Qt::Vertical, c.top);
         QTest::mouseClick(list.get(), Qt::LeftButton, Qt::NoModifier, QPoint(40, c.y));
         EXPECT_EQ(list->ListIndex(), c.index);
     }
@@ -184,7 +184,7 @@ TEST(Mouse, SingleSelectDragHeldBelowScrollsToTheEnd) {
     // per pass until the last item is current and at the bottom.
     QTest::mouseMove(list.get(), QPoint(40, 181));
     EXPECT_EQ(list->ListIndex(), 19);
-    EXPECT_EQ(list->scroller().ScrollValue(1), 12);
+    EXPECT_EQ(list->scroller().ScrollValue(Qt::Vertical), 12);
     QStringList twelveSteps;
     for (int i = 0; i < 12; ++i) twelveSteps << "SelChange";
     // The pass past the end ends the handling: no MouseMove.
@@ -196,7 +196,7 @@ TEST(Mouse, SingleSelectDragHeldBelowScrollsToTheEnd) {
     QTest::mousePress(list.get(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 5));
     QTest::mouseMove(list.get(), QPoint(40, -30));
     EXPECT_EQ(list->ListIndex(), 0);
-    EXPECT_EQ(list->scroller().ScrollValue(1), 0);
+    EXPECT_EQ(list->scroller().ScrollValue(Qt::Vertical), 0);
     QTest::mouseRelease(list.get(), Qt::LeftButton, Qt::NoModifier, QPoint(40, -30));
 }
 

@@ -224,28 +224,28 @@ TEST(Paint, TreeGuidesOfAPath) {
 TEST(Paint, HorizontalRangeFollowsTheWidestText) {
     auto list = makeList({"short"});
     ScrollAdapter& bars = list->scroller();
-    EXPECT_FALSE(bars.ScrollBarVisible(0));
+    EXPECT_FALSE(bars.ScrollBarVisible(Qt::Horizontal));
     const QString wide(60, QChar('W'));
     list->AddItem(wide);
     list->Refresh();
     // The widest text's right edge, measured here in the list's font.
     const int extent = QFontMetrics(list->Font(), &list->backImage()).horizontalAdvance(wide);
     ASSERT_GT(extent, list->ScaleWidth());
-    EXPECT_TRUE(bars.ScrollBarVisible(0));
+    EXPECT_TRUE(bars.ScrollBarVisible(Qt::Horizontal));
     // SetScrollMax stores the value plus the page of 15.
     const int max = extent + 50 - list->ScaleWidth() + 15;
-    EXPECT_EQ(bars.ScrollMax(0), max);
+    EXPECT_EQ(bars.ScrollMax(Qt::Horizontal), max);
     // Scrolled sideways, the range is still that of the unscrolled content.
     list->zSubclass_Proc(McListBox::WM_HSCROLL, platform::SB_PAGEDOWN);
-    ASSERT_EQ(bars.ScrollValue(0), 15);
-    EXPECT_EQ(bars.ScrollMax(0), max);
+    ASSERT_EQ(bars.ScrollValue(Qt::Horizontal), 15);
+    EXPECT_EQ(bars.ScrollMax(Qt::Horizontal), max);
 
     list->Remove(1);  // all text fits again: back to 0 and hidden
-    EXPECT_EQ(bars.ScrollValue(0), 0);
-    EXPECT_FALSE(bars.ScrollBarVisible(0));
+    EXPECT_EQ(bars.ScrollValue(Qt::Horizontal), 0);
+    EXPECT_FALSE(bars.ScrollBarVisible(Qt::Horizontal));
     list->setAutoHideScrollBars(false);  // shown greyed instead
-    EXPECT_TRUE(bars.ScrollBarVisible(0));
-    EXPECT_FALSE(bars.bar(0).IsEnabled());
+    EXPECT_TRUE(bars.ScrollBarVisible(Qt::Horizontal));
+    EXPECT_FALSE(bars.bar(Qt::Horizontal).IsEnabled());
 }
 
 // TODO currently untested: the tree modes' rows and drive captions (the file

@@ -336,3 +336,34 @@ TEST(Persistence, SavedRowHeightRisesToTheSavedFont) {
     list.ReadProperties(bag);
     EXPECT_EQ(list.RowHeight(), lineHeight(big));
 }
+
+TEST(Persistence, InitPropertiesGivesEveryKeyItsDefault) {
+    // A placed control starts from the defaults, whatever it held before, and
+    // lists the program's own folder; only that differs from the saved defaults.
+    McListBox list;
+    for (const SavedKey& key : savedKeys()) key.set(list, key.changed);
+    list.InitProperties();
+    const QString programFolder = QCoreApplication::applicationDirPath() + "/";
+    for (const SavedKey& key : savedKeys()) {
+        const QVariant expected =
+            key.name == std::string("Path") ? v(programFolder) : key.byDefault;
+        EXPECT_EQ(key.get(list), expected) << key.name;
+    }
+    EXPECT_TRUE(list.scroller().StandardBars());
+    platform::PropertyBag bag;
+    list.WriteProperties(bag);
+    ASSERT_EQ(bag.entries().size(), 1u);
+    EXPECT_EQ(bag.entries().front().name, "Path");
+}
+
+TEST(Properties, FileSettersRefillAndEmptyAPlainList) {
+    // Only the settings that choose what the folder listing shows fill the
+    // list again; in the plain list that leaves it empty. Mode 7 lists nothing.
+    const QStringList refilling = {"Mode", "Path", "Filter", "ShowSystemFiles", "ShowHiddenFiles"};
+    for (const SavedKey& key : savedKeys()) {
+        auto list = makeList({"a", "b"});
+        key.set(*list, key.changed);
+        const int expected = refilling.contains(key.name) ? 0 : 2;
+        EXPECT_EQ(list->ListCount(), expected) << key.name;
+    }
+}

@@ -36,27 +36,27 @@ quint32 wheelParam(int delta, bool ctrl = false) {
 TEST(ScrollAdapter, UnboundReadsZeroAndWritesNothing) {
     QWidget owner;
     ScrollAdapter bars(&owner);
-    bars.SetScrollMax(1, 10);
-    bars.SetScrollValue(1, 3);
-    EXPECT_EQ(bars.ScrollMax(1), 0);
-    EXPECT_EQ(bars.ScrollValue(1), 0);
+    bars.SetScrollMax(Qt::Vertical, 10);
+    bars.SetScrollValue(Qt::Vertical, 3);
+    EXPECT_EQ(bars.ScrollMax(Qt::Vertical), 0);
+    EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 0);
     bars.BindScrollBars(&owner);
-    EXPECT_EQ(bars.ScrollMax(1), 100);  // a fresh bar: 0 .. 100, page 0
+    EXPECT_EQ(bars.ScrollMax(Qt::Vertical), 100);  // a fresh bar: 0 .. 100, page 0
 }
 
 TEST(ScrollAdapter, SetScrollMaxAndScrollMaxAreNotInverse) {
     QWidget owner;
     ScrollAdapter bars(&owner);
     bars.BindScrollBars(&owner);
-    bars.SetScrollPage(1, 5);
-    bars.SetScrollMax(1, 10);
-    EXPECT_EQ(bars.ScrollMax(1), 15);
-    bars.SetScrollValue(1, 100);
-    EXPECT_EQ(bars.ScrollValue(1), 11);  // the largest position is v + 1
+    bars.SetScrollPage(Qt::Vertical, 5);
+    bars.SetScrollMax(Qt::Vertical, 10);
+    EXPECT_EQ(bars.ScrollMax(Qt::Vertical), 15);
+    bars.SetScrollValue(Qt::Vertical, 100);
+    EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 11);  // the largest position is v + 1
     // SetScrollPage keeps max - page.
-    bars.SetScrollPage(1, 8);
-    EXPECT_EQ(bars.ScrollMax(1), 18);
-    EXPECT_EQ(bars.ScrollPage(1), 8);
+    bars.SetScrollPage(Qt::Vertical, 8);
+    EXPECT_EQ(bars.ScrollMax(Qt::Vertical), 18);
+    EXPECT_EQ(bars.ScrollPage(Qt::Vertical), 8);
 }
 
 TEST(ListScrolling, ExactlyTheRowsThatFit) {
@@ -68,11 +68,11 @@ TEST(ListScrolling, ExactlyTheRowsThatFit) {
         list->Refresh();  // a hidden widget gets its resize event only when shown
         ASSERT_EQ(list->state().VisibleRows, 4);
         ScrollAdapter& bars = list->scroller();
-        EXPECT_EQ(bars.ScrollValue(1), 0);
-        EXPECT_EQ(bars.ScrollBarVisible(1), !autoHide);
-        EXPECT_EQ(bars.bar(1).IsEnabled(), autoHide);
+        EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 0);
+        EXPECT_EQ(bars.ScrollBarVisible(Qt::Vertical), !autoHide);
+        EXPECT_EQ(bars.bar(Qt::Vertical).IsEnabled(), autoHide);
         list->zSubclass_Proc(McListBox::WM_MOUSEWHEEL, wheelParam(-120));
-        EXPECT_EQ(bars.ScrollValue(1), 0);
+        EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 0);
     }
 }
 
@@ -81,14 +81,14 @@ TEST(ListScrolling, RequestsOnOneRowTooMany) {
     ScrollAdapter& bars = list->scroller();
     ASSERT_EQ(list->state().VisibleRows, 4);
     list->zSubclass_Proc(McListBox::WM_VSCROLL, SB_PAGEDOWN);
-    EXPECT_EQ(bars.ScrollValue(1), 1);
+    EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 1);
     // At the end a line down changes nothing and repaints nothing.
     const qint64 before = list->backImage().cacheKey();
     list->zSubclass_Proc(McListBox::WM_VSCROLL, SB_LINEDOWN);
-    EXPECT_EQ(bars.ScrollValue(1), 1);
+    EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 1);
     EXPECT_EQ(list->backImage().cacheKey(), before);
     list->zSubclass_Proc(McListBox::WM_VSCROLL, SB_THUMBPOSITION);
-    EXPECT_EQ(bars.ScrollValue(1), 1);
+    EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 1);
 }
 
 TEST(ListScrolling, RequestTable) {
@@ -106,36 +106,39 @@ TEST(ListScrolling, RequestTable) {
     auto list = listOf(20);
     ScrollAdapter& bars = list->scroller();
     for (const Case& c : cases) {
-        bars.SetScrollValue(1, c.start);
+        bars.SetScrollValue(Qt::Vertical, c.start);
         list->zSubclass_Proc(McListBox::WM_VSCROLL, quint32(c.request));
-        EXPECT_EQ(bars.ScrollValue(1), c.expected) << c.start << " request " << c.request;
+        EXPECT_EQ(bars.ScrollValue(Qt::Vertical), c.expected)
+            << c.start << " request " << c.request;
     }
 }
 
 TEST(ListScrolling, WheelMovesOneLinePerMessage) {
     auto list = listOf(20);
     ScrollAdapter& bars = list->scroller();
-    bars.SetScrollValue(1, 5);
+    bars.SetScrollValue(Qt::Vertical, 5);
     list->zSubclass_Proc(McListBox::WM_MOUSEWHEEL, wheelParam(-120));
-    EXPECT_EQ(bars.ScrollValue(1), 6);
+    EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 6);
     list->zSubclass_Proc(McListBox::WM_MOUSEWHEEL, wheelParam(120));
-    EXPECT_EQ(bars.ScrollValue(1), 5);
+    EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 5);
     list->zSubclass_Proc(McListBox::WM_MOUSEWHEEL, wheelParam(-240));
-    EXPECT_EQ(bars.ScrollValue(1), 6);
+    EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 6);
 
     // A real wheel event over the widget arrives the same way.
     QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(list.get(), &wheel);
-    EXPECT_EQ(bars.ScrollValue(1), 7);
+    EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 7);
 }
 
 namespace {
 
-void turnWheel(McListBox& list, int delta) {
+// Sends one wheel event; true when the list took it.
+bool turnWheel(McListBox& list, int delta, Qt::KeyboardModifiers keys = Qt::NoModifier) {
     QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+                      keys, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&list, &wheel);
+    return wheel.isAccepted();
 }
 
 }  // namespace
@@ -145,65 +148,82 @@ TEST(ListScrolling, HighResolutionWheelScrollsOneLinePerNotch) {
     ScrollAdapter& bars = list->scroller();
     // One notch of a high-resolution wheel: eight events of 15 units.
     for (int i = 0; i < 7; ++i) turnWheel(*list, -15);
-    EXPECT_EQ(bars.ScrollValue(1), 0);
+    EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 0);
     turnWheel(*list, -15);
-    EXPECT_EQ(bars.ScrollValue(1), 1);
+    EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 1);
     // Two and a half notches in small steps: two lines, half a notch waits.
     for (int i = 0; i < 10; ++i) turnWheel(*list, -30);
-    EXPECT_EQ(bars.ScrollValue(1), 3);
+    EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 3);
     turnWheel(*list, -60);  // completes the third notch
-    EXPECT_EQ(bars.ScrollValue(1), 4);
+    EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 4);
     // Turning back starts afresh: a leftover half notch downwards does not
     // eat the first notch upwards.
     turnWheel(*list, -60);
     turnWheel(*list, 120);
-    EXPECT_EQ(bars.ScrollValue(1), 3);
+    EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 3);
     turnWheel(*list, -240);  // one event of two notches is still one message
-    EXPECT_EQ(bars.ScrollValue(1), 4);
+    EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 4);
 }
 
 TEST(ListScrolling, CtrlWheelScrollsSidewaysOnlyWithTheBarShown) {
     auto list = listOf(20);
     ScrollAdapter& bars = list->scroller();
     list->zSubclass_Proc(McListBox::WM_MOUSEWHEEL, wheelParam(-120, true));
-    EXPECT_EQ(bars.ScrollValue(0), 0);  // no horizontal bar: nothing to scroll
+    EXPECT_EQ(bars.ScrollValue(Qt::Horizontal), 0);  // no horizontal bar: nothing to scroll
     list->setList(3, QString(60, QChar('W')));
     list->Redraw();
-    ASSERT_TRUE(bars.ScrollBarVisible(0));
+    ASSERT_TRUE(bars.ScrollBarVisible(Qt::Horizontal));
     list->zSubclass_Proc(McListBox::WM_MOUSEWHEEL, wheelParam(-120, true));
-    EXPECT_EQ(bars.ScrollValue(0), 5);
-    EXPECT_EQ(bars.ScrollValue(1), 0);
+    EXPECT_EQ(bars.ScrollValue(Qt::Horizontal), 5);
+    EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 0);
+    // A real wheel event with Ctrl held scrolls sideways the same way.
+    turnWheel(*list, -120, Qt::ControlModifier);
+    EXPECT_EQ(bars.ScrollValue(Qt::Horizontal), 10);
+    EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 0);
+}
+
+TEST(ListScrolling, WheelInADesignerGoesToTheContainer) {
+    McListBox list(nullptr, false);
+    list.resize(200, 100);
+    for (int i = 0; i < 20; ++i) list.AddItem(QString("item %1").arg(i));
+    list.Refresh();
+    ASSERT_TRUE(list.scroller().ScrollBarVisible(Qt::Vertical));
+    EXPECT_FALSE(turnWheel(list, -120));
+    EXPECT_EQ(list.scroller().ScrollValue(Qt::Vertical), 0);
 }
 
 TEST(ListScrolling, ListThatStopsOverflowingReturnsToTheTop) {
     auto list = listOf(8);
-    list->scroller().SetScrollValue(1, 3);
+    list->scroller().SetScrollValue(Qt::Vertical, 3);
     for (int i = 0; i < 5; ++i) list->Remove(0);
-    EXPECT_EQ(list->scroller().ScrollValue(1), 0);
+    EXPECT_EQ(list->scroller().ScrollValue(Qt::Vertical), 0);
 }
 
 TEST(ListScrolling, FlatSwitchKeepsTheBarsWorking) {
     auto list = listOf(20);
     list->setFlatScrollBar(true);
-    EXPECT_TRUE(list->scroller().bar(1).IsFlat());
+    EXPECT_TRUE(list->scroller().bar(Qt::Vertical).IsFlat());
     list->setFlatScrollBar(false);
-    EXPECT_FALSE(list->scroller().bar(1).IsFlat());
+    EXPECT_FALSE(list->scroller().bar(Qt::Vertical).IsFlat());
     EXPECT_FALSE(list->scroller().StandardBars() == false);
     // The bar's own action comes back as a request.
-    list->scroller().bar(1).widget()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(list->scroller().ScrollValue(1), 1);
+    list->scroller()
+        .bar(Qt::Vertical)
+        .widget()
+        ->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(list->scroller().ScrollValue(Qt::Vertical), 1);
 }
 
 TEST(ListIndexSetter, ScrollsTheRowIntoView) {
     auto list = listOf(10);
     ScrollAdapter& bars = list->scroller();
     QSignalSpy changes(list.get(), &McListBox::SelChange);
-    bars.SetScrollValue(1, 5);
+    bars.SetScrollValue(Qt::Vertical, 5);
     list->setListIndex(3);
-    EXPECT_EQ(bars.ScrollValue(1), 3);
-    bars.SetScrollValue(1, 0);
+    EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 3);
+    bars.SetScrollValue(Qt::Vertical, 0);
     list->setListIndex(9);
-    EXPECT_EQ(bars.ScrollValue(1), 6);
+    EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 6);
     EXPECT_EQ(changes.count(), 2);
 
     for (int outside : {10, -2}) {

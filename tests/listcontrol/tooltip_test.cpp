@@ -124,7 +124,7 @@ TEST(Tooltip, FollowsTheRowAndTheItemInIt) {
     EXPECT_EQ(tip.geometry().width(), textWidth(*list, items[1]) + 12);
     // The scroll bar brings item 2 into the row under the pointer: the next
     // move shows that item's text, not the one shown before.
-    list->scroller().SetScrollValue(1, 1);
+    list->scroller().SetScrollValue(Qt::Vertical, 1);
     hover(*list, row(1));
     EXPECT_EQ(tip.geometry().width(), textWidth(*list, items[2]) + 12);
 }

@@ -40,7 +40,7 @@ bool IsPerFileType(const QString& key) {
 
 platform::Picture McListBox::IconForPath(const QString& path) {
     IconSubject subject = IconSubject::File;
-    if (state_.Mode == 1 || driveRoots_.contains(path)) {
+    if (state_.mode() == ListMode::Drives || driveRoots_.contains(path)) {
         subject = IconSubject::Drive;
     } else if (QFileInfo(path).isDir()) {
         subject = IconSubject::Folder;

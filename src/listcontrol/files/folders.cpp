@@ -1,4 +1,4 @@
-// McListBox::FillFromFolder and the folder listing behind every file mode.
+// McListBox::fillFromFolder and the folder listing behind every file mode.
 #include "listcontrol/files/folders.h"
 
 #include <QDir>
@@ -65,31 +65,32 @@ bool ListFolder(const QString& path, QStringList& files, QStringList& folders,
     return true;
 }
 
-void McListBox::FillFromFolder() {
+void McListBox::fillFromFolder() {
     store_.clear();
     iconCache_.clear();
-    ResetSelection();
+    resetSelection();
     driveRoots_.clear();
     const FolderFilter filter{state_.ShowHiddenFiles, state_.ShowSystemFiles};
     QStringList files, folders;
-    switch (state_.Mode) {
-        case 1:
-        case 4:
-        case 5:
+    switch (state_.mode()) {
+        case ListMode::Drives:
+        case ListMode::Tree:
+        case ListMode::TreeWithFiles:
             // The drive list is kept: the tree tells a drive's row from a folder
             // by it until the next rebuild (see treeLevelStart).
             driveRoots_ = ListDrives();
             for (const QString& root : driveRoots_)
                 store_.append(ItemStore::encode(root, -1, false));
             break;
-        case 2:
+        case ListMode::Folders:
             ListFolder(state_.Path, files, folders, QStringLiteral("*.*"), filter);
             for (const QString& name : folders) store_.append(ItemStore::encode(name, -1, false));
             break;
-        case 3:
+        case ListMode::Files:
             ListFolder(state_.Path, files, folders, state_.Filter, filter);
             for (const QString& name : files) store_.append(ItemStore::encode(name, -1, false));
             break;
+        case ListMode::Plain:
         default:
             break;  // the plain list and unknown modes list nothing
     }

@@ -28,7 +28,7 @@ int McListBox::treeLevelStart(const QString& text) const {
     return best < 0 ? 0 : best;
 }
 
-void McListBox::ToggleTreeNode() {
+void McListBox::toggleTreeNode() {
     const int node = state_.ListIndex;
     if (node < 0 || node >= store_.count()) return;  // an empty list: nothing to open
     const QString prefix = withSeparator(store_.text(node));
@@ -57,7 +57,7 @@ void McListBox::ToggleTreeNode() {
         if (driveRoots_.contains(child)) continue;  // shown as its own drive
         store_.insert(at++, ItemStore::encode(child, -1, false));
     }
-    if (state_.Mode == 5) {
+    if (state_.mode() == ListMode::TreeWithFiles) {
         files.clear();
         folders.clear();
         ListFolder(prefix, files, folders, state_.Filter, filter);

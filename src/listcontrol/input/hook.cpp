@@ -7,7 +7,7 @@
 #include "listcontrol/input/scrolladapter.h"
 #include "listcontrol/items/mclistbox.h"
 
-void McListBox::SetUpRuntime() {
+void McListBox::setUpRuntime() {
     if (scroll_->isBound()) return;
     if (userMode_) {
         // Qt reports the pointer leaving every widget, so tracking is always
@@ -16,17 +16,18 @@ void McListBox::SetUpRuntime() {
         setMouseTracking(true);
     }
     scroll_->BindScrollBars(this);
-    for (int bar : {0, 1}) {
+    for (Qt::Orientation bar : {Qt::Horizontal, Qt::Vertical}) {
         connect(&scroll_->bar(bar), &platform::ScrollBar::scrollRequest, this,
                 [this, bar](int request) {
                     if (hooked_)
-                        zSubclass_Proc(bar == 0 ? WM_HSCROLL : WM_VSCROLL, quint32(request));
+                        zSubclass_Proc(bar == Qt::Horizontal ? WM_HSCROLL : WM_VSCROLL,
+                                       quint32(request));
                 });
         // The bars lie outside the client area, but here they are child
         // widgets, and Qt tells no parent that the pointer went into a child.
         scroll_->bar(bar).widget()->installEventFilter(this);
     }
-    CreateTipBox();
+    createTipBox();
 }
 
 bool McListBox::event(QEvent* e) {
@@ -38,22 +39,6 @@ bool McListBox::event(QEvent* e) {
                 zSubclass_Proc(WM_TIMER, 1);
             }
             break;
-        case QEvent::Wheel: {
-            auto* wheel = static_cast<QWheelEvent*>(e);
-            const int delta = wheel->angleDelta().y();
-            // A pixel-only or horizontal wheel event is no wheel message.
-            if (delta == 0) break;
-            wheel->accept();
-            const int notch = wheelNotch(delta);
-            if (notch == 0) {
-                hideTip();  // part of a notch: nothing scrolls yet, the wheel is turning
-                return true;
-            }
-            const quint32 keys = (wheel->modifiers() & Qt::ControlModifier) ? MK_CONTROL : 0;
-            const quint32 high = quint32(qint16(notch)) & 0xFFFF;
-            zSubclass_Proc(WM_MOUSEWHEEL, (high << 16) | keys);
-            return true;
-        }
         case QEvent::MouseMove: {
             // A move over the frame, no button held, is outside the client
             // area: no move there (the widget's handler ignores it too), and
@@ -77,10 +62,37 @@ bool McListBox::event(QEvent* e) {
     return result;
 }
 
+void McListBox::wheelEvent(QWheelEvent* e) {
+    const int delta = e->angleDelta().y();
+    // Without the hook the wheel goes to the container, and so does a
+    // pixel-only or horizontal wheel event.
+    if (!hooked_ || delta == 0) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    const int notch = wheelNotch(delta);
+    if (notch == 0) {
+        hideTip();  // part of a notch: nothing scrolls yet, the wheel is turning
+        return;
+    }
+    wheelScroll(notch, e->modifiers() & Qt::ControlModifier);
+}
+
+void McListBox::wheelScroll(int delta, bool control) {
+    // One line per notch event, whatever its delta; nothing when all fits.
+    if (store_.count() > state_.VisibleRows) {
+        scrollRequest(control ? Qt::Horizontal : Qt::Vertical,
+                      delta < 0 ? platform::SB_LINEDOWN : platform::SB_LINEUP);
+    }
+    hideTip();  // even when nothing scrolled
+}
+
 bool McListBox::eventFilter(QObject* watched, QEvent* e) {
     // The pointer went from the rows onto one of the list's own scroll bars.
     if (hooked_ && e->type() == QEvent::Enter && state_.MouseInside &&
-        (watched == scroll_->bar(0).widget() || watched == scroll_->bar(1).widget())) {
+        (watched == scroll_->bar(Qt::Horizontal).widget() ||
+         watched == scroll_->bar(Qt::Vertical).widget())) {
         zSubclass_Proc(WM_MOUSELEAVE, 0);
     }
     return QWidget::eventFilter(watched, e);
@@ -111,19 +123,13 @@ void McListBox::zSubclass_Proc(unsigned uMsg, quint32 wParam) {
             }
             break;
         case WM_HSCROLL:
-            scrollRequest(0, int(wParam & 0xFFFF));
+            scrollRequest(Qt::Horizontal, int(wParam & 0xFFFF));
             break;
         case WM_VSCROLL:
-            scrollRequest(1, int(wParam & 0xFFFF));
+            scrollRequest(Qt::Vertical, int(wParam & 0xFFFF));
             break;
         case WM_MOUSEWHEEL:
-            // One line per wheel message, whatever its delta; nothing when all fits.
-            if (store_.count() > state_.VisibleRows) {
-                const int bar = (wParam & MK_CONTROL) ? 0 : 1;
-                const qint16 delta = qint16(wParam >> 16);
-                scrollRequest(bar, delta < 0 ? platform::SB_LINEDOWN : platform::SB_LINEUP);
-            }
-            hideTip();  // even when nothing scrolled
+            wheelScroll(qint16(wParam >> 16), wParam & MK_CONTROL);
             break;
         case WM_MOUSEMOVE:
             if (!state_.MouseInside) {

@@ -59,17 +59,24 @@ qint16 virtualKey(int key, Qt::KeyboardModifiers modifiers) {
     return 0;
 }
 
+// The key a virtual-key number stands for, as the container may have changed
+// it in KeyDown; Qt::Key_unknown for a number that names no key of the table.
+int qtKey(qint16 code) {
+    for (const KeyEntry& k : kKeyCodes)
+        if (k.code == code) return k.key;
+    return Qt::Key_unknown;
+}
+
 }  // namespace
 
 void McListBox::keyPressEvent(QKeyEvent* e) {
     // The list takes every key that reaches it, as the focused control does.
     e->accept();
-    if (!HandleKeyDown(virtualKey(e->key(), e->modifiers()), ShiftCode(e->modifiers()))) return;
+    if (!handleKeyDown(virtualKey(e->key(), e->modifiers()), shiftCode(e->modifiers()))) return;
     const QString text = e->text();
     if (!text.isEmpty()) {
         // The character typed, control characters included (13 for Enter).
-        qint16 KeyAscii = qint16(text.at(0).unicode());
-        emit KeyPress(KeyAscii);
+        emit KeyPress(qint16(text.at(0).unicode()));
     }
 }
 
@@ -77,33 +84,33 @@ void McListBox::keyReleaseEvent(QKeyEvent* e) {
     e->accept();
     // A held key repeats its key-down only; it goes up once.
     if (e->isAutoRepeat()) return;
-    emit KeyUp(virtualKey(e->key(), e->modifiers()), ShiftCode(e->modifiers()));
+    emit KeyUp(virtualKey(e->key(), e->modifiers()), shiftCode(e->modifiers()));
 }
 
-bool McListBox::HandleKeyDown(qint16 KeyCode, qint16 Shift) {
-    emit KeyDown(KeyCode, Shift);  // the container may change KeyCode
+bool McListBox::handleKeyDown(qint16 keyCode, qint16 shift) {
+    emit KeyDown(keyCode, shift);  // the container may change keyCode
     ListState& s = state_;
     const int count = store_.count();
     int target = 0;
-    switch (KeyCode) {
-        case 38:
+    switch (qtKey(keyCode)) {
+        case Qt::Key_Up:
             target = s.ListIndex - 1;
-            break;  // Up
-        case 40:
+            break;
+        case Qt::Key_Down:
             target = s.ListIndex + 1;
-            break;  // Down
-        case 35:
+            break;
+        case Qt::Key_End:
             target = count - 1;
-            break;  // End
-        case 36:
+            break;
+        case Qt::Key_Home:
             target = 0;
-            break;  // Home
-        case 34:
+            break;
+        case Qt::Key_PageDown:
             target = s.ListIndex + s.VisibleRows;
-            break;  // Page Down
-        case 33:
+            break;
+        case Qt::Key_PageUp:
             target = s.ListIndex - s.VisibleRows;
-            break;  // Page Up
+            break;
         default:
             return true;
     }
@@ -114,15 +121,13 @@ bool McListBox::HandleKeyDown(qint16 KeyCode, qint16 Shift) {
     // Scroll the target into view: to the top row when it lies above, to the
     // bottom row when it lies below the last whole row.
     ScrollAdapter& sc = *scroll_;
-    if (sc.ScrollBarVisible(1)) {
-        if (target < sc.ScrollValue(1)) sc.SetScrollValue(1, target);
-        const int top = sc.ScrollValue(1);
+    if (sc.ScrollBarVisible(Qt::Vertical)) {
+        if (target < sc.ScrollValue(Qt::Vertical)) sc.SetScrollValue(Qt::Vertical, target);
+        const int top = sc.ScrollValue(Qt::Vertical);
         if (s.RowHeight > 0 && ScaleHeight() / s.RowHeight + top <= target &&
-            top != sc.ScrollMax(1)) {
-            sc.SetScrollValue(1, target - s.VisibleRows + 1);
+            top != sc.ScrollMax(Qt::Vertical)) {
+            sc.SetScrollValue(Qt::Vertical, target - s.VisibleRows + 1);
         }
     }
-    // As a press on the target: Shift with MultiSelect selects the range from
-    // the anchor, otherwise the target alone, which becomes the anchor.
-    return HandleMouseDown(999, 0, float(target), 0);
+    return navigateTo(target);
 }

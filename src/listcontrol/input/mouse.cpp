@@ -74,7 +74,7 @@ bool leftButtonDown() {
 
 }  // namespace
 
-qint16 McListBox::ShiftCode(Qt::KeyboardModifiers modifiers) {
+qint16 McListBox::shiftCode(Qt::KeyboardModifiers modifiers) {
     qint16 code = 0;
     if (modifiers & Qt::ShiftModifier) code |= 1;
     if (modifiers & Qt::ControlModifier) code |= 2;
@@ -93,7 +93,7 @@ void McListBox::mousePressEvent(QMouseEvent* e) {
     pressedInside_ |= e->button();
     clickArmed_ |= e->button();
     const QPointF at = e->position() - inner.topLeft();
-    HandleMouseDown(buttonCode(e->button()), ShiftCode(e->modifiers()), float(at.x()),
+    handleMouseDown(buttonCode(e->button()), shiftCode(e->modifiers()), float(at.x()),
                     float(at.y()));
 }
 
@@ -104,7 +104,7 @@ void McListBox::mouseDoubleClickEvent(QMouseEvent* e) {
     pressedInside_ |= e->button();
     // In the folder tree the double click opens or closes the current node
     // (the first press of it made that node current).
-    if (state_.Mode == 4 || state_.Mode == 5) ToggleTreeNode();
+    if (state_.treeMode()) toggleTreeNode();
     Refresh();
     emit DbClick();
 }
@@ -116,7 +116,7 @@ void McListBox::mouseReleaseEvent(QMouseEvent* e) {
     pressedInside_ &= ~quint32(e->button());
     clickArmed_ &= ~quint32(e->button());
     const QPointF at = e->position() - inner.topLeft();
-    HandleMouseUp(buttonCode(e->button()), ShiftCode(e->modifiers()), float(at.x()), float(at.y()));
+    handleMouseUp(buttonCode(e->button()), shiftCode(e->modifiers()), float(at.x()), float(at.y()));
     if (click) emit Click();
 }
 
@@ -124,41 +124,47 @@ void McListBox::mouseMoveEvent(QMouseEvent* e) {
     const QRect inner = innerRect();
     if (e->buttons() == Qt::NoButton && !inner.contains(e->position().toPoint())) return;
     const QPointF at = e->position() - inner.topLeft();
-    HandleMouseMove(buttonCode(e->buttons()), ShiftCode(e->modifiers()), float(at.x()),
+    handleMouseMove(buttonCode(e->buttons()), shiftCode(e->modifiers()), float(at.x()),
                     float(at.y()));
 }
 
 // --- the handlers ---
 
-bool McListBox::HandleMouseDown(qint16 Button, qint16 Shift, float X, float Y) {
+bool McListBox::handleMouseDown(qint16 button, qint16 shift, float x, float y) {
+    // Only below the last item of a list that does not fill its rows.
+    if (y / rowPitch() >= store_.count()) return true;
+    return pressRow(scroll_->ScrollValue(Qt::Vertical) + rowsDown(y, rowPitch()), button, shift, x,
+                    y);
+}
+
+bool McListBox::navigateTo(int row) {
+    // The container sees the move as a press of the keyboard's own button on
+    // the target, with the target's index as its x.
+    return pressRow(row, kKeyboardButton, 0, float(row), 0);
+}
+
+bool McListBox::pressRow(int row, qint16 button, qint16 shift, float x, float y) {
     ListState& s = state_;
-    const int count = store_.count();
-    if (s.ListIndex < 0 || s.ListIndex > count - 1) return true;
-    if (Button == 999) {
-        s.ListIndex = int(X);
-    } else {
-        // Only below the last item of a list that does not fill its rows.
-        if (Y / rowPitch() >= count) return true;
-        s.ListIndex = scroll_->ScrollValue(1) + rowsDown(Y, rowPitch());
-    }
-    if (Button == 1 && held(Qt::ControlModifier) && s.MultiSelect) {
-        const int p = SelectionPosition(s.ListIndex);
+    if (s.ListIndex < 0 || s.ListIndex > store_.count() - 1) return true;
+    s.ListIndex = row;
+    if (button == 1 && held(Qt::ControlModifier) && s.MultiSelect) {
+        const int p = selectionPosition(s.ListIndex);
         if (p == 0) {
             s.SelectedItems.append(s.ListIndex);
-            SortSelection();
+            sortSelection();
         } else {
             s.SelectedItems.removeAt(p - 1);
         }
         s.SelAnchor = s.ListIndex;
     } else if (held(Qt::ShiftModifier) && s.MultiSelect) {
-        ResetSelection();
+        resetSelection();
         for (int i = std::min(s.SelAnchor, s.ListIndex); i <= std::max(s.SelAnchor, s.ListIndex);
              ++i)
             s.SelectedItems.append(i);
-        SortSelection();
+        sortSelection();
     } else {
         s.SelAnchor = s.ListIndex;
-        ResetSelection();
+        resetSelection();
         addToSelection(s.ListIndex);
     }
     // A deferred refresh may run in here and re-sort the items: the current
@@ -166,50 +172,50 @@ bool McListBox::HandleMouseDown(qint16 Button, qint16 Shift, float X, float Y) {
     if (!letWindowEventsRun(this)) return false;
     Redraw();
     emit SelChange();
-    emit MouseDown(Button, Shift, X, Y);
+    emit MouseDown(button, shift, x, y);
     return true;
 }
 
-void McListBox::HandleMouseUp(qint16 Button, qint16 Shift, float X, float Y) {
+void McListBox::handleMouseUp(qint16 button, qint16 shift, float x, float y) {
     if (state_.ListIndex < 0 || state_.ListIndex > store_.count() - 1) return;
     if (state_.MultiSelect) emit SelChange();
-    emit MouseUp(Button, Shift, X, Y);
+    emit MouseUp(button, shift, x, y);
 }
 
-void McListBox::HandleMouseMove(qint16 Button, qint16 Shift, float X, float Y) {
+void McListBox::handleMouseMove(qint16 button, qint16 shift, float x, float y) {
     ListState& s = state_;
     ScrollAdapter& sc = *scroll_;
-    s.PointerInsideY = Y >= 0 && Y <= ScaleHeight();
-    dragY_ = Y;
-    const int r = rowsDown(Y, rowPitch());
-    ShowTip(r + 1);
+    s.PointerInsideY = y >= 0 && y <= ScaleHeight();
+    dragY_ = y;
+    const int r = rowsDown(y, rowPitch());
+    showTip(r + 1);
 
     const bool left = leftButtonDown();
     if (left && s.MultiSelect && !held(Qt::ControlModifier) && !held(Qt::ShiftModifier)) {
         // One step of a range drag per move: at most one row of scrolling.
-        s.ListIndex = sc.ScrollValue(1) + r;
-        if (!SetIndexClamped(s.ListIndex) || s.ListIndex == s.LastMoveIndex) return;
-        if (sc.ScrollBarVisible(1)) {
-            if (s.ListIndex < sc.ScrollValue(1) && sc.ScrollValue(1) > 0) {
-                sc.SetScrollValue(1, sc.ScrollValue(1) - 1);
+        s.ListIndex = sc.ScrollValue(Qt::Vertical) + r;
+        if (!setIndexClamped(s.ListIndex) || s.ListIndex == s.LastMoveIndex) return;
+        if (sc.ScrollBarVisible(Qt::Vertical)) {
+            if (s.ListIndex < sc.ScrollValue(Qt::Vertical) && sc.ScrollValue(Qt::Vertical) > 0) {
+                sc.SetScrollValue(Qt::Vertical, sc.ScrollValue(Qt::Vertical) - 1);
             }
-            const int top = sc.ScrollValue(1);
+            const int top = sc.ScrollValue(Qt::Vertical);
             if (s.RowHeight > 0 && ScaleHeight() / s.RowHeight + top <= s.ListIndex &&
-                top != sc.ScrollMax(1)) {
-                sc.SetScrollValue(1, top + 1);
+                top != sc.ScrollMax(Qt::Vertical)) {
+                sc.SetScrollValue(Qt::Vertical, top + 1);
             }
         }
-        ResetSelection();
+        resetSelection();
         for (int i = std::max(0, std::min(s.SelAnchor, s.ListIndex));
              i <= std::max(s.SelAnchor, s.ListIndex); ++i)
             s.SelectedItems.append(i);
-        SortSelection();
+        sortSelection();
         Redraw();  // SelChange comes with the release
     } else if (left && !s.MultiSelect) {
         if (repeatingDrag || pumpDepth >= kMaxPumpDepth) {
             // Inside the pump of a repeating drag: one step now, and the
             // repeating drag goes on from this move's position.
-            if (!dragStep(Y)) return;
+            if (!dragStep(y)) return;
         } else {
             // Held outside the rows, the drag repeats: every pass moves the
             // current item and the top row on, farther outside faster, until
@@ -234,28 +240,29 @@ void McListBox::HandleMouseMove(qint16 Button, qint16 Shift, float X, float Y) {
     }
 
     // The hand over the rows that hold items, counted at RowHeight from the top.
-    const bool overItem = s.RowHeight > 0 && rowsDown(Y, s.RowHeight) <= store_.count() - 1;
+    const bool overItem = s.RowHeight > 0 && rowsDown(y, s.RowHeight) <= store_.count() - 1;
     const Qt::CursorShape shape = overItem ? Qt::PointingHandCursor : Qt::ArrowCursor;
     if (cursor().shape() != shape) setCursor(shape);
     s.LastMoveIndex = s.ListIndex;
-    emit MouseMove(Button, Shift, X, Y);
+    emit MouseMove(button, shift, x, y);
 }
 
-bool McListBox::dragStep(float Y) {
+bool McListBox::dragStep(float y) {
     ListState& s = state_;
     ScrollAdapter& sc = *scroll_;
-    s.ListIndex = sc.ScrollValue(1) + rowsDown(Y, rowPitch());
-    if (!SetIndexClamped(s.ListIndex)) return false;
+    s.ListIndex = sc.ScrollValue(Qt::Vertical) + rowsDown(y, rowPitch());
+    if (!setIndexClamped(s.ListIndex)) return false;
     if (s.ListIndex == s.LastMoveIndex) return true;
     s.LastMoveIndex = s.ListIndex;
-    ResetSelection();
+    resetSelection();
     addToSelection(s.ListIndex);
-    if (sc.ScrollBarVisible(1)) {
-        if (s.ListIndex < sc.ScrollValue(1)) sc.SetScrollValue(1, s.ListIndex);
-        const int top = sc.ScrollValue(1);
+    if (sc.ScrollBarVisible(Qt::Vertical)) {
+        if (s.ListIndex < sc.ScrollValue(Qt::Vertical))
+            sc.SetScrollValue(Qt::Vertical, s.ListIndex);
+        const int top = sc.ScrollValue(Qt::Vertical);
         if (s.RowHeight > 0 && ScaleHeight() / s.RowHeight + top <= s.ListIndex &&
-            top != sc.ScrollMax(1)) {
-            sc.SetScrollValue(1, s.ListIndex - s.VisibleRows + 1);
+            top != sc.ScrollMax(Qt::Vertical)) {
+            sc.SetScrollValue(Qt::Vertical, s.ListIndex - s.VisibleRows + 1);
         }
     }
     Redraw();
@@ -263,7 +270,7 @@ bool McListBox::dragStep(float Y) {
     return true;
 }
 
-bool McListBox::SetIndexClamped(int index) {
+bool McListBox::setIndexClamped(int index) {
     const int count = store_.count();
     if (index > count - 1) {
         state_.ListIndex = count - 1;
@@ -277,7 +284,7 @@ bool McListBox::SetIndexClamped(int index) {
     return true;
 }
 
-void McListBox::SortSelection() {
+void McListBox::sortSelection() {
     // Ascending: a range added in order stays as it is, and SelItem reads the
     // selected items from the top of the list down.
     std::sort(state_.SelectedItems.begin(), state_.SelectedItems.end());

@@ -1,4 +1,4 @@
-// The scroll adapter: bar-numbered operations over the two platform bars.
+// The scroll adapter: per-orientation operations over the two platform bars.
 #include "listcontrol/input/scrolladapter.h"
 
 #include <QWidget>
@@ -11,7 +11,7 @@ ScrollAdapter::ScrollAdapter(QWidget* owner)
 
 ScrollAdapter::~ScrollAdapter() = default;
 
-void ScrollAdapter::ReadScrollInfo(int b, ScrollInfo& info, std::uint32_t mask) const {
+void ScrollAdapter::ReadScrollInfo(Qt::Orientation b, ScrollInfo& info, std::uint32_t mask) const {
     info.cbSize = 28;
     info.fMask = mask;
     if (!host_) {
@@ -23,52 +23,52 @@ void ScrollAdapter::ReadScrollInfo(int b, ScrollInfo& info, std::uint32_t mask) 
     bar(b).GetScrollInfo(info);
 }
 
-void ScrollAdapter::WriteScrollInfo(int b, ScrollInfo& info, std::uint32_t mask) {
+void ScrollAdapter::WriteScrollInfo(Qt::Orientation b, ScrollInfo& info, std::uint32_t mask) {
     info.cbSize = 28;
     info.fMask = mask;
     if (!host_) return;
     bar(b).SetScrollInfo(info);
 }
 
-int ScrollAdapter::ScrollMin(int b) const {
+int ScrollAdapter::ScrollMin(Qt::Orientation b) const {
     ScrollInfo info;
     ReadScrollInfo(b, info, platform::SIF_RANGE);
     return info.nMin;
 }
 
-int ScrollAdapter::ScrollMax(int b) const {
+int ScrollAdapter::ScrollMax(Qt::Orientation b) const {
     ScrollInfo info;
     ReadScrollInfo(b, info, platform::SIF_RANGE | platform::SIF_PAGE);
     return info.nMax;
 }
 
-int ScrollAdapter::ScrollPage(int b) const {
+int ScrollAdapter::ScrollPage(Qt::Orientation b) const {
     ScrollInfo info;
     ReadScrollInfo(b, info, platform::SIF_PAGE);
     return int(info.nPage);
 }
 
-int ScrollAdapter::ScrollValue(int b) const {
+int ScrollAdapter::ScrollValue(Qt::Orientation b) const {
     ScrollInfo info;
     ReadScrollInfo(b, info, platform::SIF_POS);
     return info.nPos;
 }
 
-void ScrollAdapter::SetScrollValue(int b, int value) {
+void ScrollAdapter::SetScrollValue(Qt::Orientation b, int value) {
     if (value == ScrollValue(b)) return;
     ScrollInfo info;
     info.nPos = value;
     WriteScrollInfo(b, info, platform::SIF_POS);
 }
 
-void ScrollAdapter::SetScrollMax(int b, int value) {
+void ScrollAdapter::SetScrollMax(Qt::Orientation b, int value) {
     ScrollInfo info;
     info.nMin = ScrollMin(b);
     info.nMax = value + ScrollPage(b);
     WriteScrollInfo(b, info, platform::SIF_RANGE);
 }
 
-void ScrollAdapter::SetScrollPage(int b, int page) {
+void ScrollAdapter::SetScrollPage(Qt::Orientation b, int page) {
     ScrollInfo info;
     ReadScrollInfo(b, info, platform::SIF_ALL);
     info.nMax = info.nMax - int(info.nPage) + page;
@@ -76,33 +76,33 @@ void ScrollAdapter::SetScrollPage(int b, int page) {
     WriteScrollInfo(b, info, platform::SIF_RANGE | platform::SIF_PAGE);
 }
 
-void ScrollAdapter::SetScrollSmallChange(int b, int value) {
-    (b == 0 ? smallChangeH_ : smallChangeV_) = value;
+void ScrollAdapter::SetScrollSmallChange(Qt::Orientation b, int value) {
+    (b == Qt::Horizontal ? smallChangeH_ : smallChangeV_) = value;
 }
 
-void ScrollAdapter::SetScrollBarVisible(int b, bool show) {
-    (b == 0 ? barVisibleH_ : barVisibleV_) = show;
+void ScrollAdapter::SetScrollBarVisible(Qt::Orientation b, bool show) {
+    (b == Qt::Horizontal ? barVisibleH_ : barVisibleV_) = show;
     if (host_) bar(b).Show(show);
 }
 
-void ScrollAdapter::SetScrollEnabled(int b, bool enable) {
+void ScrollAdapter::SetScrollEnabled(Qt::Orientation b, bool enable) {
     if (host_) bar(b).Enable(enable);
 }
 
 void ScrollAdapter::BindScrollBars(QWidget* window) {
     ReleaseScrollBars();
     host_ = window;
-    InitFlatBars();
+    initFlatBars();
 }
 
-void ScrollAdapter::InitFlatBars() {
+void ScrollAdapter::initFlatBars() {
     // Our one kind of bar always has its flat look available.
     horizontal_->SetFlat(!standardBars_);
     vertical_->SetFlat(!standardBars_);
-    SetFlatStyle(flatStyle_);
+    setFlatStyle(flatStyle_);
 }
 
-void ScrollAdapter::SetFlatStyle(int style) {
+void ScrollAdapter::setFlatStyle(int style) {
     if (standardBars_) return;
     flatStyle_ = style;  // the regular flat look; nothing gives another style
 }
@@ -115,7 +115,7 @@ void ScrollAdapter::ReleaseScrollBars() {
     host_ = nullptr;
 }
 
-bool ScrollAdapter::HandleRequest(int b, int request) {
+bool ScrollAdapter::HandleRequest(Qt::Orientation b, int request) {
     const int old = ScrollValue(b);
     switch (request) {
         case platform::SB_LINEUP:

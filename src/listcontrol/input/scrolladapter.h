@@ -1,4 +1,4 @@
-// The list's scroll adapter: the two bars of the control, by bar number, with
+// The list's scroll adapter: the two bars of the control, by orientation, with
 // the platform's clamping rule and the line steps the control keeps itself.
 #pragma once
 
@@ -9,8 +9,8 @@
 
 class QWidget;
 
-// Bar 0 is horizontal (positions in pixels), bar 1 vertical (position = index
-// of the top row). While unbound, reads give 0 and writes change nothing.
+// The horizontal bar's positions are pixels, the vertical bar's the index of
+// the top row. While unbound, reads give 0 and writes change nothing.
 //
 // Note that SetScrollMax and ScrollMax are not inverse: SetScrollMax(bar, v)
 // stores max = v + page, which ScrollMax reads back; the largest position the
@@ -22,21 +22,25 @@ public:
     explicit ScrollAdapter(QWidget* owner);
     ~ScrollAdapter();
 
-    void ReadScrollInfo(int bar, platform::ScrollInfo& info, std::uint32_t mask) const;
-    void WriteScrollInfo(int bar, platform::ScrollInfo& info, std::uint32_t mask);
+    void ReadScrollInfo(Qt::Orientation bar, platform::ScrollInfo& info, std::uint32_t mask) const;
+    void WriteScrollInfo(Qt::Orientation bar, platform::ScrollInfo& info, std::uint32_t mask);
 
-    int ScrollMin(int bar) const;
-    int ScrollMax(int bar) const;  // max as stored; the page is not subtracted
-    int ScrollPage(int bar) const;
-    int ScrollValue(int bar) const;
-    void SetScrollValue(int bar, int value);
-    void SetScrollMax(int bar, int value);
-    void SetScrollPage(int bar, int page);  // keeps max - page
-    int ScrollSmallChange(int bar) const { return bar == 0 ? smallChangeH_ : smallChangeV_; }
-    void SetScrollSmallChange(int bar, int value);
-    bool ScrollBarVisible(int bar) const { return bar == 0 ? barVisibleH_ : barVisibleV_; }
-    void SetScrollBarVisible(int bar, bool show);
-    void SetScrollEnabled(int bar, bool enable);
+    int ScrollMin(Qt::Orientation bar) const;
+    int ScrollMax(Qt::Orientation bar) const;  // max as stored; the page is not subtracted
+    int ScrollPage(Qt::Orientation bar) const;
+    int ScrollValue(Qt::Orientation bar) const;
+    void SetScrollValue(Qt::Orientation bar, int value);
+    void SetScrollMax(Qt::Orientation bar, int value);
+    void SetScrollPage(Qt::Orientation bar, int page);  // keeps max - page
+    int ScrollSmallChange(Qt::Orientation bar) const {
+        return bar == Qt::Horizontal ? smallChangeH_ : smallChangeV_;
+    }
+    void SetScrollSmallChange(Qt::Orientation bar, int value);
+    bool ScrollBarVisible(Qt::Orientation bar) const {
+        return bar == Qt::Horizontal ? barVisibleH_ : barVisibleV_;
+    }
+    void SetScrollBarVisible(Qt::Orientation bar, bool show);
+    void SetScrollEnabled(Qt::Orientation bar, bool enable);
 
     // Binds the bars to `window` (after releasing any earlier binding); the
     // flat look is chosen by StandardBars at that moment.
@@ -50,14 +54,18 @@ public:
 
     // Carries out scroll request 0..7 on `bar` (others do nothing). Returns
     // whether the bar's position changed.
-    bool HandleRequest(int bar, int request);
+    bool HandleRequest(Qt::Orientation bar, int request);
 
-    platform::ScrollBar& bar(int bar) { return bar == 0 ? *horizontal_ : *vertical_; }
-    const platform::ScrollBar& bar(int bar) const { return bar == 0 ? *horizontal_ : *vertical_; }
+    platform::ScrollBar& bar(Qt::Orientation bar) {
+        return bar == Qt::Horizontal ? *horizontal_ : *vertical_;
+    }
+    const platform::ScrollBar& bar(Qt::Orientation bar) const {
+        return bar == Qt::Horizontal ? *horizontal_ : *vertical_;
+    }
 
 private:
-    void InitFlatBars();
-    void SetFlatStyle(int style);
+    void initFlatBars();
+    void setFlatStyle(int style);
 
     QPointer<QWidget> host_;  // ScrollHost; null while unbound
     std::unique_ptr<platform::ScrollBar> horizontal_;

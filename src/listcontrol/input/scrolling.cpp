@@ -10,53 +10,55 @@ void McListBox::configureVerticalBar() {
     ScrollAdapter& sc = *scroll_;
     const int count = store_.count();
     if (count > state_.VisibleRows) {
-        sc.SetScrollBarVisible(1, true);
-        sc.SetScrollEnabled(1, true);
-        sc.SetScrollMax(1, count - state_.VisibleRows);
+        sc.SetScrollBarVisible(Qt::Vertical, true);
+        sc.SetScrollEnabled(Qt::Vertical, true);
+        sc.SetScrollMax(Qt::Vertical, count - state_.VisibleRows);
         // With the page of 5 this makes the last page end with the last item.
-        sc.SetScrollMax(1, sc.ScrollMax(1) - 6);
+        sc.SetScrollMax(Qt::Vertical, sc.ScrollMax(Qt::Vertical) - 6);
     } else {
-        sc.SetScrollValue(1, 0);
+        sc.SetScrollValue(Qt::Vertical, 0);
         if (state_.AutoHideScrollBars) {
-            sc.SetScrollBarVisible(1, false);
-            sc.SetScrollEnabled(1, true);
+            sc.SetScrollBarVisible(Qt::Vertical, false);
+            sc.SetScrollEnabled(Qt::Vertical, true);
         } else {
-            sc.SetScrollBarVisible(1, true);
-            sc.SetScrollEnabled(1, false);
+            sc.SetScrollBarVisible(Qt::Vertical, true);
+            sc.SetScrollEnabled(Qt::Vertical, false);
         }
     }
-    sc.SetScrollSmallChange(1, 1);
-    sc.SetScrollPage(1, 5);
-    sc.SetScrollSmallChange(0, 5);
-    sc.SetScrollPage(0, 15);
+    sc.SetScrollSmallChange(Qt::Vertical, 1);
+    sc.SetScrollPage(Qt::Vertical, 5);
+    sc.SetScrollSmallChange(Qt::Horizontal, 5);
+    sc.SetScrollPage(Qt::Horizontal, 15);
 }
 
 void McListBox::configureHorizontalBar() {
     ScrollAdapter& sc = *scroll_;
     const int scaleWidth = surface_.width();
-    state_.ContentRight += sc.ScrollValue(0);
+    state_.ContentRight += sc.ScrollValue(Qt::Horizontal);
     if (scaleWidth >= state_.ContentRight) {
-        sc.SetScrollValue(0, 0);
+        sc.SetScrollValue(Qt::Horizontal, 0);
         if (state_.AutoHideScrollBars) {
-            sc.SetScrollBarVisible(0, false);
-            sc.SetScrollEnabled(0, true);
+            sc.SetScrollBarVisible(Qt::Horizontal, false);
+            sc.SetScrollEnabled(Qt::Horizontal, true);
         } else {
-            sc.SetScrollBarVisible(0, true);
-            sc.SetScrollEnabled(0, false);
+            sc.SetScrollBarVisible(Qt::Horizontal, true);
+            sc.SetScrollEnabled(Qt::Horizontal, false);
         }
     } else {
-        sc.SetScrollBarVisible(0, true);
-        sc.SetScrollEnabled(0, true);
+        sc.SetScrollBarVisible(Qt::Horizontal, true);
+        sc.SetScrollEnabled(Qt::Horizontal, true);
         // The 50 extra pixels leave room for the icon column and the text margin.
-        sc.SetScrollMax(0, int(std::nearbyint(state_.ContentRight + 50.0 - scaleWidth)));
+        sc.SetScrollMax(Qt::Horizontal,
+                        int(std::nearbyint(state_.ContentRight + 50.0 - scaleWidth)));
     }
 }
 
-void McListBox::scrollRequest(int bar, int request) {
-    const int oldV = scroll_->ScrollValue(1);
-    const int oldH = scroll_->ScrollValue(0);
+void McListBox::scrollRequest(Qt::Orientation bar, int request) {
+    const int oldV = scroll_->ScrollValue(Qt::Vertical);
+    const int oldH = scroll_->ScrollValue(Qt::Horizontal);
     scroll_->HandleRequest(bar, request);
-    if (scroll_->ScrollValue(1) != oldV || scroll_->ScrollValue(0) != oldH) Redraw();
+    if (scroll_->ScrollValue(Qt::Vertical) != oldV || scroll_->ScrollValue(Qt::Horizontal) != oldH)
+        Redraw();
 }
 
 int McListBox::frameWidth() const {
@@ -71,8 +73,8 @@ int McListBox::frameWidth() const {
 QRect McListBox::innerRect() const {
     const int f = frameWidth();
     QRect r = rect().adjusted(f, f, -f, -f);
-    const platform::ScrollBar& v = scroll_->bar(1);
-    const platform::ScrollBar& h = scroll_->bar(0);
+    const platform::ScrollBar& v = scroll_->bar(Qt::Vertical);
+    const platform::ScrollBar& h = scroll_->bar(Qt::Horizontal);
     if (v.IsShown()) r.setRight(r.right() - v.widget()->sizeHint().width());
     if (h.IsShown()) r.setBottom(r.bottom() - h.widget()->sizeHint().height());
     if (r.width() < 0) r.setWidth(0);
@@ -83,8 +85,8 @@ QRect McListBox::innerRect() const {
 void McListBox::layoutBars() {
     const int f = frameWidth();
     const QRect inner = innerRect();
-    QScrollBar* v = scroll_->bar(1).widget();
-    QScrollBar* h = scroll_->bar(0).widget();
+    QScrollBar* v = scroll_->bar(Qt::Vertical).widget();
+    QScrollBar* h = scroll_->bar(Qt::Horizontal).widget();
     v->setGeometry(inner.right() + 1, f, v->sizeHint().width(), inner.height());
     h->setGeometry(f, inner.bottom() + 1, inner.width(), h->sizeHint().height());
 }

@@ -17,15 +17,15 @@ void McListBox::checkIndex(int index) const {
     }
 }
 
-void McListBox::AddItem(const QString& Text, int Index, int Icon, bool Bold) {
-    if (state_.Mode != 0) return;
+void McListBox::AddItem(const QString& text, int index, int icon, bool bold) {
+    if (!state_.plainList()) return;
     const int n = store_.count();
-    const QString entry = ItemStore::encode(Text, Icon, Bold);
-    if (Index == n || Index == -1) {
+    const QString entry = ItemStore::encode(text, icon, bold);
+    if (index == n || index == -1) {
         store_.append(entry);
     } else {
-        checkIndex(Index);
-        store_.insert(Index, entry);
+        checkIndex(index);
+        store_.insert(index, entry);
     }
     if (state_.AutoRefresh) {
         startRefreshTimer();
@@ -33,55 +33,55 @@ void McListBox::AddItem(const QString& Text, int Index, int Icon, bool Bold) {
     }
 }
 
-void McListBox::Remove(int Index) {
-    if (state_.Mode != 0) return;
-    const int at = Index == -1 ? state_.ListIndex : Index;
+void McListBox::Remove(int index) {
+    if (!state_.plainList()) return;
+    const int at = index == -1 ? state_.ListIndex : index;
     checkIndex(at);
     store_.removeAt(at);
     // ListIndex and the selection keep their numbers; the repaint's clamp pulls
     // the current item back inside a list that became shorter.
-    SortItems(state_.SortOrder);
+    sortItems(state_.SortOrder);
     Refresh();
 }
 
 void McListBox::Clear() {
-    if (state_.Mode != 0) return;
+    if (!state_.plainList()) return;
     store_.clear();
-    ResetSelection();
+    resetSelection();
     surface_.Clear(platform::ColorRef(TranslateColor(state_.BackColor)) & 0xFFFFFF);
     Refresh();
 }
 
-QString McListBox::List(int Index) const {
-    if (Index < 0 || Index > store_.count() - 1) return QString();
-    return store_.text(Index);
+QString McListBox::List(int index) const {
+    if (index < 0 || index > store_.count() - 1) return QString();
+    return store_.text(index);
 }
 
-void McListBox::setList(int Index, const QString& text) {
-    checkIndex(Index);
-    store_.replace(Index, ItemStore::withPiece(store_.entry(Index), 0, text));
+void McListBox::setList(int index, const QString& text) {
+    checkIndex(index);
+    store_.replace(index, ItemStore::withPiece(store_.entry(index), 0, text));
 }
 
-int McListBox::ListIcon(int Index) const {
-    checkIndex(Index);
-    return parseIconPiece(ItemStore::piece(store_.entry(Index), 1));
+int McListBox::ListIcon(int index) const {
+    checkIndex(index);
+    return parseIconPiece(ItemStore::piece(store_.entry(index), 1));
 }
 
-void McListBox::setListIcon(int Index, int icon) {
-    checkIndex(Index);
-    store_.replace(Index, ItemStore::withPiece(store_.entry(Index), 1, QString::number(icon)));
+void McListBox::setListIcon(int index, int icon) {
+    checkIndex(index);
+    store_.replace(index, ItemStore::withPiece(store_.entry(index), 1, QString::number(icon)));
     emit PropertyChanged(QStringLiteral("ListIcon"));
     Redraw();
 }
 
-bool McListBox::ListBold(int Index) const {
-    checkIndex(Index);
-    return ItemStore::piece(store_.entry(Index), 2) == kTrue;
+bool McListBox::ListBold(int index) const {
+    checkIndex(index);
+    return ItemStore::piece(store_.entry(index), 2) == kTrue;
 }
 
-void McListBox::setListBold(int Index, bool bold) {
-    checkIndex(Index);
-    store_.replace(Index, ItemStore::withPiece(store_.entry(Index), 2, bold ? kTrue : kFalse));
+void McListBox::setListBold(int index, bool bold) {
+    checkIndex(index);
+    store_.replace(index, ItemStore::withPiece(store_.entry(index), 2, bold ? kTrue : kFalse));
     emit PropertyChanged(QStringLiteral("ListBold"));
     Redraw();
 }
@@ -93,7 +93,7 @@ QString McListBox::Text() const {
     return store_.text(at);
 }
 
-void McListBox::ClampListIndex() {
+void McListBox::clampListIndex() {
     const int count = store_.count();
     if (count == 0) state_.ListIndex = -1;
     if (state_.ListIndex > count - 1) state_.ListIndex = count - 1;

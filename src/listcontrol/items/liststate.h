@@ -8,6 +8,18 @@
 #include "listcontrol/paint/colours.h"
 #include "platform/picture.h"
 
+// What the list shows. The property and the saved key carry the plain number,
+// and any number outside these lists nothing, so ListState keeps the number
+// as it was set or read and the code compares through mode().
+enum class ListMode : int {
+    Plain = 0,          // the host's own items
+    Drives = 1,         // the drive roots
+    Folders = 2,        // the folders directly inside Path
+    Files = 3,          // the files directly inside Path that match Filter
+    Tree = 4,           // a tree of drives and folders
+    TreeWithFiles = 5,  // the same tree with the files that match Filter
+};
+
 // The settings and working fields of one list control. The initialisers are the
 // defaults of a control newly placed on a window; loading saved settings
 // overwrites them, and saving compares against a default-constructed copy.
@@ -39,7 +51,7 @@ struct ListState {
     int SelectionStyle = 1;
     bool FlatScrollBar = false;
     bool AutoHideScrollBars = false;
-    int Mode = 0;  // 0 plain list; 1 to 5 the file modes
+    int Mode = 0;  // a ListMode, or any other number (an empty list)
     QString Path;
     int IconExtractSize = 0;
     QString Filter = QStringLiteral("*.*");
@@ -61,4 +73,8 @@ struct ListState {
     bool MouseInside = false;
     int TipRow = -100;         // visible row the tooltip shows; -100 hidden
     QList<int> SelectedItems;  // public indexes, in the order they were added
+
+    ListMode mode() const { return ListMode(Mode); }
+    bool plainList() const { return mode() == ListMode::Plain; }
+    bool treeMode() const { return mode() == ListMode::Tree || mode() == ListMode::TreeWithFiles; }
 };

@@ -26,7 +26,7 @@ McListBox::~McListBox() {
     hooked_ = false;
     scroll_->ReleaseScrollBars();
     store_.clear();
-    ResetSelection();
+    resetSelection();
 }
 
 void McListBox::setImageList(platform::ImageSource* images) {
@@ -36,7 +36,7 @@ void McListBox::setImageList(platform::ImageSource* images) {
 
 void McListBox::Refresh() {
     fitRows();
-    SortItems(state_.SortOrder);
+    sortItems(state_.SortOrder);
     Redraw();
 }
 

@@ -3,11 +3,13 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <array>
 #include <memory>
 
 #include "listcontrol/files/fileicons.h"
 #include "listcontrol/items/itemstore.h"
 #include "listcontrol/items/listboxerror.h"
+#include "listcontrol/items/listproperties.h"
 #include "listcontrol/items/liststate.h"
 #include "platform/surface.h"
 
@@ -26,6 +28,8 @@ class TipBox;
 // Setters follow three patterns: "standard" stores, emits PropertyChanged with
 // the property's name and repaints (Redraw); "refreshing" does the same with
 // Refresh; "file" empties and refills the list from its folder, then Refresh.
+// Each saved property's key, default and pattern stand in one table
+// (listproperties.cpp), which also drives loading and saving.
 //
 // Re-entrancy: the FlatScrollBar setter lets pending window events run before
 // its Refresh; a mouse press (and a navigation key, which acts as one) lets
@@ -67,11 +71,11 @@ public:
     // every item per search (each item keeps its lower-cased text).
     int FindText(const QString& text) const { return store_.findLowered(text.toLower()); }
     // Throws outside the list, or when the icon piece is not a 32-bit number.
-    int ListIcon(int Index) const;
-    void setListIcon(int Index, int icon);
+    int ListIcon(int index) const;
+    void setListIcon(int index, int icon);
     // True exactly when the bold piece is "True". Throws outside the list.
-    bool ListBold(int Index) const;
-    void setListBold(int Index, bool bold);
+    bool ListBold(int index) const;
+    void setListBold(int index, bool bold);
     platform::Picture Picture() const { return state_.Picture; }
     void setPicture(const platform::Picture& picture);
     QFont Font() const { return state_.Font; }
@@ -100,10 +104,10 @@ public:
     void setListIndex(int index);
     // Text of the current item; "" when there is none.
     QString Text() const;
-    // Text of item `Index`; "" for an index outside the list.
-    QString List(int Index) const;
+    // Text of item `index`; "" for an index outside the list.
+    QString List(int index) const;
     // Replaces the text only; shows at the next repaint. Throws outside the list.
-    void setList(int Index, const QString& text);
+    void setList(int index, const QString& text);
     bool FullRowSelect() const { return state_.FullRowSelect; }
     void setFullRowSelect(bool value);
     bool MultiSelect() const { return state_.MultiSelect; }
@@ -138,8 +142,8 @@ public:
     void setBackGradientCol(OleColor colour);
     OleColor SelGradientCol() const { return state_.SelGradientCol; }
     void setSelGradientCol(OleColor colour);
-    // Entry `vSelIndex` (from 0) of the selection set; throws outside it.
-    int SelItem(int vSelIndex) const;
+    // Entry `position` (from 0) of the selection set; throws outside it.
+    int SelItem(int position) const;
     int SelectionStyle() const { return state_.SelectionStyle; }
     void setSelectionStyle(int value);
     bool FlatScrollBar() const { return state_.FlatScrollBar; }
@@ -161,30 +165,30 @@ public:
     void ClearSelection();
     // Every item selected, in ascending order; repaints, raises SelChange.
     void SelectAll();
-    // Inserts an item so that it gets public index `Index` (-1 or ListCount()
+    // Inserts an item so that it gets public index `index` (-1 or ListCount()
     // appends) and schedules the deferred refresh. Throws for any other index
     // outside 0 .. ListCount(). Does nothing outside the plain list (Mode 0).
-    void AddItem(const QString& Text, int Index = -1, int Icon = -1, bool Bold = false);
-    // Removes item `Index` (-1: the current item), then sorts and refreshes.
+    void AddItem(const QString& text, int index = -1, int icon = -1, bool bold = false);
+    // Removes item `index` (-1: the current item), then sorts and refreshes.
     // Throws when there is no such item. Does nothing outside Mode 0.
-    void Remove(int Index = -1);
+    void Remove(int index = -1);
     // Empties the list and the selection, then refreshes. Mode 0 only.
     void Clear();
     // Recomputes the rows that fit, sets up the vertical bar, sorts, repaints.
     void Refresh();
     // Tree guides of one row, a path whose levels are separated by "/": moves
-    // lShift one RowHeight right per level and cuts sText to its last level.
+    // `shift` one RowHeight right per level and cuts `text` to its last level.
     // Levels count from the end of the row's drive root (a drive's own row,
     // such as "/media/usb", has none); a path under none of the listed drives
-    // has one level per "/". lTop -1 measures without drawing.
-    void CheckItem(QString& sText, int& lShift, int lTop);
+    // has one level per "/". `top` -1 measures without drawing.
+    void CheckItem(QString& text, int& shift, int top);
     // The icon of a file, folder or drive path in the file modes, from the
     // per-type cache (file types with icons of their own are fetched each time).
     platform::Picture IconForPath(const QString& path);
     // The icons cached since the last rebuild of a file mode.
     const IconCache& iconCache() const { return iconCache_; }
     // Upper bound of a string array; -1 when it has no elements.
-    static int GetMax(const QStringList& sArr) { return int(sArr.size()) - 1; }
+    static int GetMax(const QStringList& array) { return int(array.size()) - 1; }
 
     // Paints the visible rows into the back image and shows it.
     void Redraw();
@@ -201,7 +205,7 @@ public:
     // The back image every paint draws into; the widget only shows it.
     const QImage& backImage() const { return surface_.image(); }
     bool userMode() const { return userMode_; }
-    // The scroll bars, numbered 0 horizontal and 1 vertical.
+    // The horizontal and the vertical scroll bar.
     ScrollAdapter& scroller() { return *scroll_; }
     const ListState& state() const { return state_; }
     // The popup that shows a clipped row text; null before the run-time set-up.
@@ -236,23 +240,24 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     // items
-    void ClampListIndex();
+    void clampListIndex();
     void checkIndex(int index) const;  // throws McListBoxError outside the list
     // ordering and selection
-    void SortItems(int order);
-    void ResetSelection() { state_.SelectedItems.clear(); }
-    int SelectionPosition(int index) const;
+    void sortItems(int order);
+    void resetSelection() { state_.SelectedItems.clear(); }
+    int selectionPosition(int index) const;
     void addToSelection(int index);
     // Empties the store, the icon cache and the selection, then lists the
     // drives, the folders or the files that Mode asks for. Stops quietly at an
     // unreadable folder with what it has.
-    void FillFromFolder();
+    void fillFromFolder();
     // Opens the current tree node (lists its folder after it, bold) or, when
     // rows lie below it, closes it (removes them, not bold). Modes 4 and 5.
-    void ToggleTreeNode();
+    void toggleTreeNode();
     // Where the tree levels of a row's text begin: after its drive's root.
     int treeLevelStart(const QString& text) const;
     // deferred refresh
@@ -260,47 +265,73 @@ private:
     void stopRefreshTimer();
     // painting
     void paintRows();
-    void DrawRowText(const QString& text, int x, int y);
-    void DrawItemIcon(const platform::Picture& picture, int x, int y, int width, int height);
+    void drawRowText(const QString& text, int x, int y);
+    void drawItemIcon(const platform::Picture& picture, int x, int y, int width, int height);
     int textHeightOfA() const;
     // scrolling and layout
-    void SetUpRuntime();
+    void setUpRuntime();
     // Refresh's first steps: the whole rows that fit, and the vertical bar.
     void fitRows();
     void configureVerticalBar();
     void configureHorizontalBar();
-    void scrollRequest(int bar, int request);
+    void scrollRequest(Qt::Orientation bar, int request);
     int frameWidth() const;
     QRect innerRect() const;
     void layoutBars();
     // A bar that appeared or went changes the inner area as a resize would.
     void followInnerSize();
-    // mouse and keys; X and Y are pixels of the inner area
+    // mouse and keys; x and y are pixels of the inner area
     double rowPitch() const { return double(ScaleHeight()) / state_.VisibleRows; }
-    // Button 999 is keyboard navigation, with the target item in X. Each may
-    // let window events run; they return false when the control is gone then.
-    bool HandleMouseDown(qint16 Button, qint16 Shift, float X, float Y);
-    void HandleMouseMove(qint16 Button, qint16 Shift, float X, float Y);
-    void HandleMouseUp(qint16 Button, qint16 Shift, float X, float Y);
-    bool HandleKeyDown(qint16 KeyCode, qint16 Shift);
-    // One step of a single-select drag: the item at Y becomes current, alone
-    // selected and scrolled into view. False when Y lies past either end.
-    bool dragStep(float Y);
+    // A press, and keyboard navigation to item `row`, which acts as a press
+    // on it. Each may let window events run; they return false when the
+    // control is gone then.
+    bool handleMouseDown(qint16 button, qint16 shift, float x, float y);
+    bool navigateTo(int row);
+    bool pressRow(int row, qint16 button, qint16 shift, float x, float y);
+    void handleMouseMove(qint16 button, qint16 shift, float x, float y);
+    void handleMouseUp(qint16 button, qint16 shift, float x, float y);
+    bool handleKeyDown(qint16 keyCode, qint16 shift);
+    // The button MouseDown reports for keyboard navigation, x being the item.
+    static constexpr qint16 kKeyboardButton = 999;
+    // One step of a single-select drag: the item at y becomes current, alone
+    // selected and scrolled into view. False when y lies past either end.
+    bool dragStep(float y);
     // The Shift argument of the events: 1 Shift, 2 Ctrl, 4 Alt.
-    static qint16 ShiftCode(Qt::KeyboardModifiers modifiers);
-    bool SetIndexClamped(int index);
-    void SortSelection();
+    static qint16 shiftCode(Qt::KeyboardModifiers modifiers);
+    bool setIndexClamped(int index);
+    void sortSelection();
     // tooltip
-    void CreateTipBox();
+    void createTipBox();
     // Shows, moves or hides the popup for visible row `row` (from 1).
-    void ShowTip(int row);
+    void showTip(int row);
     void hideTip();
     // The wheel delta one wheel message stood for; 0 while a notch is not
     // complete yet (the remainder is kept for the next wheel event).
     int wheelNotch(int delta);
+    // One line up (delta > 0) or down, on the horizontal bar with Ctrl held.
+    void wheelScroll(int delta, bool control);
     static constexpr int kWheelDelta = 120;
+    // properties: the saved ones in one table (listproperties.cpp)
+    static constexpr std::size_t kPropertyCount = 33;
+    static const std::array<ListProperty, kPropertyCount>& properties();
+    static const ListProperty& propertyOf(const ListField& field);
+    // Stores the value, then notices and repaints as the table says.
     template <typename T>
-    void setStandard(T& field, const T& value, const char* name);
+    void setProperty(T ListState::*field, const T& value);
+    // PropertyChanged with the property's key; then the table's repaint.
+    void notice(const ListField& field);
+    void applyRepaint(Repaint what);
+    void propertyChanged(const ListField& field);
+    // The font takes effect on the back image and the widget; fontLoaded also
+    // raises RowHeight to one line of it.
+    void applyFont();
+    void fontLoaded();
+    // The bars take the kind FlatScrollBar asks for.
+    void barKindLoaded();
+    // Loading one key of the table; a value that cannot be read gives the
+    // key its default.
+    void loadProperty(const platform::PropertyBag& bag, const ListProperty& property);
+    void saveProperty(platform::PropertyBag& bag, const ListProperty& property) const;
 
     // Declared before scroll_: the scroll adapter creates child widgets, whose
     // arrival is already an event() of this control.

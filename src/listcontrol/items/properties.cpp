@@ -1,83 +1,84 @@
 // McListBox: the property setters, in their three patterns and their special cases.
 #include <QCoreApplication>
 #include <QDir>
+#include <algorithm>
 #include <cmath>
 
 #include "listcontrol/input/scrolladapter.h"
 #include "listcontrol/items/mclistbox.h"
 
 template <typename T>
-void McListBox::setStandard(T& field, const T& value, const char* name) {
-    field = value;
-    emit PropertyChanged(QString::fromLatin1(name));
-    Redraw();
+void McListBox::setProperty(T ListState::*field, const T& value) {
+    state_.*field = value;
+    propertyChanged(field);
 }
 
 void McListBox::setMode(int mode) {
     if (mode == state_.Mode) return;
     state_.Mode = mode;
-    emit PropertyChanged(QStringLiteral("Mode"));
-    if (mode != 0) {
-        FillFromFolder();
-    } else {
+    notice(&ListState::Mode);
+    if (state_.plainList()) {
         Clear();
+    } else {
+        fillFromFolder();
     }
     Refresh();
 }
 
 void McListBox::setPath(const QString& path) {
-    if (path == state_.Path || state_.Mode == 5) return;
+    if (path == state_.Path || state_.mode() == ListMode::TreeWithFiles) return;
     // Folders end in the platform's separator ("/" here) so file names can be
     // appended directly.
     QString value = path;
     if (!value.isEmpty() && !value.endsWith(QDir::separator())) value += QDir::separator();
-    state_.Path = value;
-    emit PropertyChanged(QStringLiteral("Path"));
-    FillFromFolder();
-    Refresh();
+    setProperty(&ListState::Path, value);
 }
 
 void McListBox::setPicture(const platform::Picture& picture) {
-    setStandard(state_.Picture, picture, "Picture");
+    setProperty(&ListState::Picture, picture);
 }
 
 void McListBox::setFont(const QFont& font) {
     state_.Font = font;
-    surface_.SetFont(font);
-    QWidget::setFont(font);
+    fontLoaded();
+    propertyChanged(&ListState::Font);
+}
+
+void McListBox::applyFont() {
+    surface_.SetFont(state_.Font);
+    QWidget::setFont(state_.Font);
+}
+
+void McListBox::fontLoaded() {
+    applyFont();
+    // A row is never lower than one line of text.
     const int height = textHeightOfA();
     if (height > state_.RowHeight) state_.RowHeight = height;
-    emit PropertyChanged(QStringLiteral("Font"));
-    Refresh();
 }
 
 void McListBox::setForeColor(OleColor c) {
-    setStandard(state_.ForeColor, c, "ForeColor");
+    setProperty(&ListState::ForeColor, c);
 }
 
 void McListBox::setBackColor(OleColor c) {
-    state_.BackColor = c;
-    emit PropertyChanged(QStringLiteral("BackColor"));
-    Redraw();  // every paint clears to BackColor first
+    setProperty(&ListState::BackColor, c);  // every paint clears to BackColor first
 }
 
 void McListBox::setSelColor(OleColor c) {
-    setStandard(state_.SelColor, c, "SelColor");
+    setProperty(&ListState::SelColor, c);
 }
 void McListBox::setSelForeColor(OleColor c) {
-    setStandard(state_.SelForeColor, c, "SelForeColor");
+    setProperty(&ListState::SelForeColor, c);
 }
 void McListBox::setStrechIcon(bool v) {
-    setStandard(state_.StrechIcon, v, "StrechIcon");
+    setProperty(&ListState::StrechIcon, v);
 }
 
 void McListBox::setAppearance(int value) {
     if (value < -32768 || value > 32767) {
         throw McListBoxError(McListBoxError::Overflow, "Appearance does not fit 16 bits");
     }
-    state_.Appearance = value;
-    emit PropertyChanged(QStringLiteral("Appearance"));
-    Redraw();
+    setProperty(&ListState::Appearance, value);
 }
 
 void McListBox::setBorderStyle(int value) {
@@ -85,72 +86,67 @@ void McListBox::setBorderStyle(int value) {
     // The frame replaces the old one as a whole; the inner area follows it.
     layoutBars();
     update();
-    emit PropertyChanged(QStringLiteral("BorderStyle"));
-    Redraw();
+    propertyChanged(&ListState::BorderStyle);
     followInnerSize();
 }
 
 void McListBox::setFullRowSelect(bool v) {
-    setStandard(state_.FullRowSelect, v, "FullRowSelect");
+    setProperty(&ListState::FullRowSelect, v);
 }
 
 void McListBox::setMultiSelect(bool value) {
     state_.MultiSelect = value;
-    ResetSelection();
+    resetSelection();
     addToSelection(state_.ListIndex);
-    emit PropertyChanged(QStringLiteral("MultiSelect"));
-    Redraw();
+    propertyChanged(&ListState::MultiSelect);
 }
 
 void McListBox::setFocusRectangle(bool v) {
-    setStandard(state_.FocusRectangle, v, "FocusRectangle");
+    setProperty(&ListState::FocusRectangle, v);
 }
 void McListBox::setShowIcon(bool v) {
-    setStandard(state_.ShowIcon, v, "ShowIcon");
+    setProperty(&ListState::ShowIcon, v);
 }
 
 void McListBox::setSortOrder(int order) {
     state_.SortOrder = order;
-    emit PropertyChanged(QStringLiteral("SortOrder"));
-    SortItems(order);
-    Redraw();
+    notice(&ListState::SortOrder);
+    sortItems(order);
+    applyRepaint(Repaint::Redraw);
 }
 
 void McListBox::setIconFocus(bool v) {
-    setStandard(state_.IconFocus, v, "IconFocus");
+    setProperty(&ListState::IconFocus, v);
 }
 void McListBox::setTextAlignment(int v) {
-    setStandard(state_.TextAlignment, v, "TextAlignment");
+    setProperty(&ListState::TextAlignment, v);
 }
 void McListBox::setGridLines(bool v) {
-    setStandard(state_.GridLines, v, "GridLines");
+    setProperty(&ListState::GridLines, v);
 }
 void McListBox::setGridColor(OleColor c) {
-    setStandard(state_.GridColor, c, "GridColor");
+    setProperty(&ListState::GridColor, c);
 }
 
 void McListBox::setRowHeight(int value) {
     const int height = textHeightOfA();
-    if (height > value) value = height;
-    state_.RowHeight = value;
-    emit PropertyChanged(QStringLiteral("RowHeight"));
-    Refresh();
+    setProperty(&ListState::RowHeight, std::max(value, height));
 }
 
 void McListBox::setBackGradient(int v) {
-    setStandard(state_.BackGradient, v, "BackGradient");
+    setProperty(&ListState::BackGradient, v);
 }
 void McListBox::setSelGradient(int v) {
-    setStandard(state_.SelGradient, v, "SelGradient");
+    setProperty(&ListState::SelGradient, v);
 }
 void McListBox::setBackGradientCol(OleColor c) {
-    setStandard(state_.BackGradientCol, c, "BackGradientCol");
+    setProperty(&ListState::BackGradientCol, c);
 }
 void McListBox::setSelGradientCol(OleColor c) {
-    setStandard(state_.SelGradientCol, c, "SelGradientCol");
+    setProperty(&ListState::SelGradientCol, c);
 }
 void McListBox::setSelectionStyle(int v) {
-    setStandard(state_.SelectionStyle, v, "SelectionStyle");
+    setProperty(&ListState::SelectionStyle, v);
 }
 
 void McListBox::setFlatScrollBar(bool value) {
@@ -158,52 +154,44 @@ void McListBox::setFlatScrollBar(bool value) {
     scroll_->ReleaseScrollBars();
     scroll_->setStandardBars(!value);
     scroll_->BindScrollBars(this);
-    emit PropertyChanged(QStringLiteral("FlatScrollBar"));
+    notice(&ListState::FlatScrollBar);
     // Pending window events run before the refresh: a repaint or a scroll
     // request may be handled in between, and the refresh re-reads the bars.
     QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
-    Refresh();
+    applyRepaint(Repaint::Refresh);
 }
 
 void McListBox::setAutoHideScrollBars(bool value) {
-    state_.AutoHideScrollBars = value;
-    emit PropertyChanged(QStringLiteral("AutoHideScrollBars"));
-    Refresh();
+    setProperty(&ListState::AutoHideScrollBars, value);
 }
 
 void McListBox::setIconExtractSize(int value) {
     state_.IconExtractSize = value;
-    emit PropertyChanged(QStringLiteral("IconExtractSize"));
+    notice(&ListState::IconExtractSize);
     // The cached file icons have the old size.
     iconCache_.clear();
-    Refresh();
+    applyRepaint(Repaint::Refresh);
 }
 
 void McListBox::setFilter(const QString& filter) {
     if (filter != state_.Filter) {
         state_.Filter = filter;
-        FillFromFolder();
-        Refresh();
+        applyRepaint(Repaint::Refill);
     }
-    emit PropertyChanged(QStringLiteral("Filter"));
+    // Reported also when nothing changed.
+    notice(&ListState::Filter);
 }
 
 void McListBox::setAutoRefresh(bool value) {
     state_.AutoRefresh = value;
-    emit PropertyChanged(QStringLiteral("AutoRefresh"));
-    if (value) Refresh();
+    notice(&ListState::AutoRefresh);
+    if (value) applyRepaint(Repaint::Refresh);
 }
 
 void McListBox::setShowSystemFiles(bool value) {
-    state_.ShowSystemFiles = value;
-    emit PropertyChanged(QStringLiteral("ShowSystemFiles"));
-    FillFromFolder();
-    Refresh();
+    setProperty(&ListState::ShowSystemFiles, value);
 }
 
 void McListBox::setShowHiddenFiles(bool value) {
-    state_.ShowHiddenFiles = value;
-    emit PropertyChanged(QStringLiteral("ShowHiddenFiles"));
-    FillFromFolder();
-    Refresh();
+    setProperty(&ListState::ShowHiddenFiles, value);
 }

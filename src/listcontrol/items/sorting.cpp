@@ -56,7 +56,7 @@ void ItemStore::sort(int order) {
     sortedCount_ = count();
 }
 
-void McListBox::SortItems(int order) {
-    if (state_.Mode != 0 || order == 0) return;
+void McListBox::sortItems(int order) {
+    if (!state_.plainList() || order == 0) return;
     store_.sort(order);
 }

@@ -62,7 +62,7 @@ void McListBox::Redraw() {
     surface_.Resize(innerRect().size());
     surface_.Clear(rgb(state_.BackColor));
     state_.IconColumnWidth = 0;
-    ClampListIndex();
+    clampListIndex();
     try {
         paintRows();
     } catch (const std::exception&) {
@@ -81,12 +81,12 @@ void McListBox::paintRows() {
     ListState& s = state_;
     const double scaleWidth = surface_.width();
     const double scaleHeight = surface_.height();
-    const int first = scroll_->ScrollValue(1);
+    const int first = scroll_->ScrollValue(Qt::Vertical);
     const double pitch = scaleHeight / s.VisibleRows;
     if (s.ShowIcon) s.IconColumnWidth = roundEven(pitch + 3);
 
     // A designer shows one selected sample row in an empty plain list.
-    if (!userMode_ && s.Mode == 0 && store_.count() == 0) {
+    if (!userMode_ && s.plainList() && store_.count() == 0) {
         store_.append(ItemStore::encode(QStringLiteral("McListBox"), -1, false));
         addToSelection(0);
     }
@@ -105,24 +105,25 @@ void McListBox::paintRows() {
         const QString& entry = store_.entry(i);
         QString text = store_.text(i);
         const int icon = paintedIcon(entry);
-        const bool selected = SelectionPosition(i) > 0;
+        const bool selected = selectionPosition(i) > 0;
         const int top = roundEven((i - first) * pitch);
         lastTop = top;
-        s.RowOriginX = -scroll_->ScrollValue(0);
-        const bool treeMode = s.Mode == 4 || s.Mode == 5;
+        s.RowOriginX = -scroll_->ScrollValue(Qt::Horizontal);
+        const bool treeMode = s.treeMode();
+        const ListMode mode = s.mode();
         const QString fullText = text;
         if (treeMode) CheckItem(text, s.RowOriginX, top);
 
         platform::Picture picture;
         if (s.ShowIcon) {
-            if (s.Mode == 0 && icon != -1) {
+            if (mode == ListMode::Plain && icon != -1) {
                 if (!images_) throw std::runtime_error("no image list for an item icon");
                 // A strip destroyed since it was set leaves the row without
                 // its icon; the row itself still paints.
                 if (!imagesAlive_.expired()) picture = images_->ListImages(icon);
-            } else if (s.Mode == 1 || treeMode) {
+            } else if (mode == ListMode::Drives || treeMode) {
                 picture = IconForPath(fullText);
-            } else if (s.Mode == 2 || s.Mode == 3) {
+            } else if (mode == ListMode::Folders || mode == ListMode::Files) {
                 // As the listing does: a Path read from saved settings may lack
                 // its final "/", and an empty one lists "/".
                 picture = IconForPath(withSeparator(s.Path) + text);
@@ -130,7 +131,8 @@ void McListBox::paintRows() {
         }
         const bool bold = ItemStore::piece(entry, 2) == u"True";
         // A drive's row (no tree indent) reads its caption, then its root.
-        if ((s.Mode == 1 || treeMode) && s.RowOriginX == -scroll_->ScrollValue(0)) {
+        if ((mode == ListMode::Drives || treeMode) &&
+            s.RowOriginX == -scroll_->ScrollValue(Qt::Horizontal)) {
             text = DriveCaption(withSeparator(text)) + QStringLiteral(" (") + text + u')';
         }
 
@@ -169,12 +171,12 @@ void McListBox::paintRows() {
         }
 
         surface_.SetBold(bold);
-        DrawRowText(text, s.RowOriginX + s.IconColumnWidth, top + 1);
+        drawRowText(text, s.RowOriginX + s.IconColumnWidth, top + 1);
         const int textRight = surface_.TextWidth(text) + s.RowOriginX;
         if (textRight > s.ContentRight) s.ContentRight = textRight;
 
-        if (s.ShowIcon && (s.Mode != 0 || icon != -1)) {
-            DrawItemIcon(picture, s.RowOriginX + 2, top + 2, roundEven(pitch - 4),
+        if (s.ShowIcon && (mode != ListMode::Plain || icon != -1)) {
+            drawItemIcon(picture, s.RowOriginX + 2, top + 2, roundEven(pitch - 4),
                          roundEven(pitch - 4));
         }
         if (s.GridLines) surface_.Line(0, top, scaleWidth, top, rgb(s.GridColor));
@@ -197,14 +199,14 @@ int McListBox::textHeightOfA() const {
     return surface_.TextHeight(QStringLiteral("A"));
 }
 
-void McListBox::DrawRowText(const QString& text, int x, int y) {
+void McListBox::drawRowText(const QString& text, int x, int y) {
     const int top = roundEven((state_.RowHeight - textHeightOfA()) / 2.0 + y);
     // TextAlignment holds the text-format flags, passed on as they are.
     surface_.DrawText(text, x + 5, top, roundEven(surface_.width()), y + state_.RowHeight,
                       state_.TextAlignment);
 }
 
-void McListBox::DrawItemIcon(const platform::Picture& picture, int x, int y, int width,
+void McListBox::drawItemIcon(const platform::Picture& picture, int x, int y, int width,
                              int height) {
     if (!state_.StrechIcon) {
         const int pw = picture.size().width();
@@ -217,23 +219,23 @@ void McListBox::DrawItemIcon(const platform::Picture& picture, int x, int y, int
     surface_.DrawPicture(picture, x, y, width, height);
 }
 
-void McListBox::CheckItem(QString& sText, int& lShift, int lTop) {
+void McListBox::CheckItem(QString& text, int& shift, int top) {
     const int h = state_.RowHeight;
     const platform::ColorRef grey = rgb(0x80000011);
     // Levels are separated by "/" and begin after the drive root of the row.
-    const qsizetype start = treeLevelStart(sText);
+    const qsizetype start = treeLevelStart(text);
     qsizetype from = start;
-    while ((from = sText.indexOf(u'/', from)) >= 0) {
-        if (lTop != -1) {
+    while ((from = text.indexOf(u'/', from)) >= 0) {
+        if (top != -1) {
             // Each level's guide runs 2 pixels into the next row so the guides join.
-            surface_.Line(h / 2.0 + lShift, lTop, h / 2.0 + lShift, lTop + h + 2, grey);
+            surface_.Line(h / 2.0 + shift, top, h / 2.0 + shift, top + h + 2, grey);
         }
-        lShift += h;
+        shift += h;
         ++from;
     }
-    const qsizetype last = sText.lastIndexOf(u'/');
-    if (last >= start) sText = sText.mid(last + 1);
-    if (lTop != -1) {
-        surface_.Line(lShift - h / 2.0, lTop + h / 2.0, lShift, lTop + h / 2.0, grey);
+    const qsizetype last = text.lastIndexOf(u'/');
+    if (last >= start) text = text.mid(last + 1);
+    if (top != -1) {
+        surface_.Line(shift - h / 2.0, top + h / 2.0, shift, top + h / 2.0, grey);
     }
 }

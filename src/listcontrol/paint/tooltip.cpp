@@ -1,5 +1,5 @@
 // The tooltip popup of McListBox: the box itself, line wrapping, and
-// McListBox::ShowTip, which shows, moves or hides it as the pointer moves.
+// McListBox::showTip, which shows, moves or hides it as the pointer moves.
 #include "listcontrol/paint/tooltip.h"
 
 #include <QCursor>
@@ -108,7 +108,7 @@ QStringList WrapText(const QString& text, double maxWidth, bool removeLineBreaks
 
 // --- McListBox ---
 
-void McListBox::CreateTipBox() {
+void McListBox::createTipBox() {
     if (!tipBox_) tipBox_ = new TipBox(this);
 }
 
@@ -118,14 +118,14 @@ void McListBox::hideTip() {
     tipItem_ = -1;
 }
 
-void McListBox::ShowTip(int row) {
+void McListBox::showTip(int row) {
     if (!tipBox_) return;  // no set-up yet: nothing to show
     ListState& s = state_;
-    const int item = scroll_->ScrollValue(1) + row - 1;
+    const int item = scroll_->ScrollValue(Qt::Vertical) + row - 1;
     const bool exists = item >= 0 && item < store_.count();
     QString text = exists ? store_.text(item) : QString();
-    s.RowOriginX = -scroll_->ScrollValue(0);
-    if (s.Mode == 4 || s.Mode == 5) CheckItem(text, s.RowOriginX, -1);
+    s.RowOriginX = -scroll_->ScrollValue(Qt::Horizontal);
+    if (s.treeMode()) CheckItem(text, s.RowOriginX, -1);
     surface_.SetBold(exists && ItemStore::piece(store_.entry(item), 2) == u"True");
     const int tw = surface_.TextWidth(text);
     if (ScaleWidth() - s.IconColumnWidth - s.RowOriginX > tw) {
