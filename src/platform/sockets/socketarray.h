@@ -3,16 +3,18 @@
 //
 // Qt watches only the epoll descriptor (one QSocketNotifier), so a pass of the
 // event loop costs the same with ten or ten thousand idle connections. Output is
-// queued per socket and written once per batch of events (before the loop
-// sleeps), at once when a queue grows past kFlushThreshold, and the rest when
-// the kernel has room (EPOLLOUT).
+// queued per socket (OutputQueue) and written with one call per socket when the
+// outermost batch of events ends and before the loop sleeps, at once when a
+// queue grows past kFlushThreshold, and the rest when the kernel has room
+// (EPOLLOUT). Memory for output is bounded per peer and over all peers.
 #pragma once
 
 #include <QObject>
-#include <chrono>
+#include <deque>
 #include <memory>
 #include <vector>
 
+#include "platform/sockets/outputqueue.h"
 #include "platform/sockets/socketcontrol.h"
 
 class QSocketNotifier;
@@ -24,12 +26,13 @@ class SocketArray final : public QObject, public SocketControl {
 public:
     // A queue this long is written at once instead of at the end of the batch.
     static constexpr qsizetype kFlushThreshold = 64 * 1024;
-    // A peer that lets this much output pile up unread is dropped.
+    // A peer whose unread output holds this much memory is dropped.
     static constexpr qsizetype kOutputCap = 8 * 1024 * 1024;
+    // When the output of all peers together holds more than this, the peers
+    // with the longest queues are dropped until it holds less.
+    static constexpr qsizetype kOutputBudget = qsizetype(1024) * 1024 * 1024;
     // Bytes read from one socket per readiness, so one busy peer cannot starve the rest.
     static constexpr qsizetype kReadChunk = 64 * 1024;
-    // Longest time queued output waits while batches nest inside handlers.
-    static constexpr std::chrono::milliseconds kFlushInterval{2};
 
     // Creates the array with the listener, socket 0, closed. Events go to `events`.
     explicit SocketArray(SocketEvents* events, QObject* parent = nullptr);
@@ -63,6 +66,14 @@ public:
     void HoldBack(bool held) { heldBack_ = held; }
     bool heldBack() const { return heldBack_; }
 
+    // Memory held by the output of all peers now.
+    qsizetype outputMemory() const { return pool_.bytes(); }
+    // Replaces kOutputCap and kOutputBudget; tests use small ones.
+    void setOutputLimits(qsizetype perPeer, qsizetype total) {
+        outputCap_ = perPeer;
+        outputBudget_ = total;
+    }
+
 private:
     struct Slot;
 
@@ -73,24 +84,27 @@ private:
     void flush(int index);
     void watch(int index, Slot& s, bool wantWrite, bool added);
     void fail(int index);
+    void enforceBudget();
     void raiseDroppedCloses();
     void pauseListener(bool paused);
     void closeFd(Slot& s);
 
     SocketEvents* events_;
+    OutputPool pool_;  // before slots_: the queues give their memory back to it
     int epoll_ = -1;
     int spareFd_ = -1;  // reserved descriptor, see acceptPending()
     bool listenerPaused_ = false;
     QSocketNotifier* notifier_ = nullptr;
     std::vector<std::unique_ptr<Slot>> slots_;
-    std::vector<int> dirty_;                        // indexes with queued output
-    std::vector<std::pair<int, quint32>> dropped_;  // closes to raise, with the serial dropped
+    std::vector<int> dirty_;                       // indexes with queued output
+    std::deque<std::pair<int, quint32>> dropped_;  // closes to raise, with the serial dropped
     qintptr pendingRequest_ = -1;
     bool dropTimerPosted_ = false;
     int dispatchDepth_ = 0;
     quint32 lastSerial_ = 0;
     bool heldBack_ = false;
-    std::chrono::steady_clock::time_point lastFlush_{};
+    qsizetype outputCap_ = kOutputCap;
+    qsizetype outputBudget_ = kOutputBudget;
 };
 
 }  // namespace platform
