@@ -309,7 +309,7 @@ void SocketArray::DispatchPending() {
     // slows the server further, and the outermost batch always ends (its
     // handlers' pumps go one level deep at most). A queue past kFlushThreshold
     // is written at once, so the bytes waiting are bounded all the same.
-    if (dispatchDepth_ == 0) FlushAll();
+    if (dispatchDepth_ == 0) flushDirty(true);
 }
 
 qintptr SocketArray::acceptOne() {
@@ -417,15 +417,31 @@ void SocketArray::flush(int index) {
     if (s->watchingWrite) watch(index, *s, false, true);
 }
 
-void SocketArray::FlushAll() {
-    // Flushing cannot raise events (failures are deferred), so the list is stable.
-    for (const int index : dirty_) {
+void SocketArray::flushDirty(bool mayBreak) {
+    // Writing raises no socket events (failures are deferred), but a break may
+    // run a window handler that sends: what it queues on a socket already
+    // written goes into the next batch's list, and the slots are looked up
+    // afresh, as a handler may have closed or removed any of them.
+    // Breaks are for the ends of batches only: the loop's aboutToBlock must
+    // not run the loop again.
+    std::vector<int> batch;
+    batch.swap(dirty_);
+    auto nextBreak = std::chrono::steady_clock::now() + kWriteBreak;
+    for (const int index : batch) {
         Slot* s = slot(index);
         if (!s || !s->dirty) continue;
         s->dirty = false;
         if (!s->watchingWrite) flush(index);
+        if (mayBreak && writeBreak_ && std::chrono::steady_clock::now() >= nextBreak) {
+            writeBreak_();
+            nextBreak = std::chrono::steady_clock::now() + kWriteBreak;
+        }
     }
-    dirty_.clear();
+    // Keep the larger list's memory for the next batch.
+    if (dirty_.empty()) {
+        batch.clear();
+        dirty_.swap(batch);
+    }
 }
 
 void SocketArray::fail(int index) {

@@ -10,7 +10,9 @@
 #pragma once
 
 #include <QObject>
+#include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -58,13 +60,19 @@ public:
     // the queued output. The event pump calls this; so does the notifier.
     void DispatchPending();
     // Writes every queued output that the kernel takes now.
-    void FlushAll();
+    void FlushAll() { flushDirty(false); }
     // While held back, the event loop does not hand socket events to this
     // array; an explicit DispatchPending still does. The event pump holds
     // them back while it runs window and timer events, since Qt's dispatcher
     // here does not honour QEventLoop::ExcludeSocketNotifiers.
     void HoldBack(bool held) { heldBack_ = held; }
     bool heldBack() const { return heldBack_; }
+    // Called between two writes, at most once per kWriteBreak, while a batch
+    // writes its queues: writing to thousands of peers takes tens of
+    // milliseconds, too long for the window to wait. It must raise no socket
+    // events here (the event pump runs window and timer events only).
+    static constexpr std::chrono::microseconds kWriteBreak{1000};
+    void setWriteBreak(std::function<void()> pause) { writeBreak_ = std::move(pause); }
 
     // Memory held by the output of all peers now.
     qsizetype outputMemory() const { return pool_.bytes(); }
@@ -82,6 +90,7 @@ private:
     qintptr acceptOne();
     void readFrom(int index);
     void flush(int index);
+    void flushDirty(bool mayBreak);
     void watch(int index, Slot& s, bool wantWrite, bool added);
     void fail(int index);
     void enforceBudget();
@@ -103,6 +112,7 @@ private:
     int dispatchDepth_ = 0;
     quint32 lastSerial_ = 0;
     bool heldBack_ = false;
+    std::function<void()> writeBreak_;
     qsizetype outputCap_ = kOutputCap;
     qsizetype outputBudget_ = kOutputBudget;
 };
