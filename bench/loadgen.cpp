@@ -986,6 +986,21 @@ void OnAlarm(int) {
     _exit(1);
 }
 
+// Peak and current resident memory of a process in MiB, from /proc (0 when unknown).
+std::pair<double, double> ResidentMiB(int pid) {
+    double peak = 0, now = 0;
+    FILE* f = fopen(Format("/proc/%d/status", pid).c_str(), "r");
+    if (!f) return {0, 0};
+    char line[256];
+    while (fgets(line, sizeof line, f)) {
+        long kb = 0;
+        if (sscanf(line, "VmHWM: %ld kB", &kb) == 1) peak = kb / 1024.0;
+        if (sscanf(line, "VmRSS: %ld kB", &kb) == 1) now = kb / 1024.0;
+    }
+    fclose(f);
+    return {peak, now};
+}
+
 class Parent {
 public:
     explicit Parent(const Options& o) : o_(o) {}
@@ -1162,8 +1177,18 @@ int Parent::Storm(int64_t go) {
         join_s, o_.clients / join_s, Sec(first - go));
     printf("  read:    %.1f MiB, %llu ENT by then\n", double(bytes) / (1 << 20),
            static_cast<unsigned long long>(ents));
-    printf("result scenario=storm clients=%d connect_s=%.3f join_s=%.3f joins_per_s=%.0f\n",
-           o_.clients, Sec(accepted_ - started_), join_s, o_.clients / join_s);
+    // With --server-pid: the server's memory once the joins' traffic has died down, every
+    // client still connected and idle.
+    double rss = 0;
+    if (o_.server_pid > 0) {
+        usleep(2'000'000);
+        rss = ResidentMiB(o_.server_pid).second;
+        printf("  memory:  server resident %.1f MiB with every client joined and idle\n", rss);
+    }
+    printf(
+        "result scenario=storm clients=%d connect_s=%.3f join_s=%.3f joins_per_s=%.0f "
+        "server_rss_mib=%.1f\n",
+        o_.clients, Sec(accepted_ - started_), join_s, o_.clients / join_s, rss);
     return 0;
 }
 
@@ -1263,21 +1288,6 @@ int Parent::Broadcast(int64_t go) {
         "max_ms=%.2f\n",
         o_.clients, o_.rounds, median, sorted.front(), sorted.back());
     return 0;
-}
-
-// Peak and current resident memory of a process in MiB, from /proc (0 when unknown).
-std::pair<double, double> ResidentMiB(int pid) {
-    double peak = 0, now = 0;
-    FILE* f = fopen(Format("/proc/%d/status", pid).c_str(), "r");
-    if (!f) return {0, 0};
-    char line[256];
-    while (fgets(line, sizeof line, f)) {
-        long kb = 0;
-        if (sscanf(line, "VmHWM: %ld kB", &kb) == 1) peak = kb / 1024.0;
-        if (sscanf(line, "VmRSS: %ld kB", &kb) == 1) now = kb / 1024.0;
-    }
-    fclose(f);
-    return {peak, now};
 }
 
 int Parent::Chat(int64_t go) {

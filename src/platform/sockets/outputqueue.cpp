@@ -46,8 +46,9 @@ void OutputQueue::append(const QByteArray& bytes) {
                 }
             }
             if (head_ == chunks_.size()) capacity = kFirstBlock;
-            chunks_.push_back(
-                Chunk{std::make_unique<char[]>(std::size_t(capacity)), nullptr, 0, capacity});
+            // Not make_unique: it would zero the block first.
+            chunks_.push_back(Chunk{std::unique_ptr<char[]>(new char[std::size_t(capacity)]),
+                                    nullptr, 0, capacity});
             cost_ += capacity;
             pool_->bytes_ += capacity;
         }
