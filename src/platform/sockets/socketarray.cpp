@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <ifaddrs.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
@@ -426,6 +427,7 @@ void SocketArray::flushDirty(bool mayBreak) {
     // not run the loop again.
     std::vector<int> batch;
     batch.swap(dirty_);
+    outputPeak_ = std::max(outputPeak_, pool_.bytes());
     auto nextBreak = std::chrono::steady_clock::now() + kWriteBreak;
     for (const int index : batch) {
         Slot* s = slot(index);
@@ -441,6 +443,13 @@ void SocketArray::flushDirty(bool mayBreak) {
     if (dirty_.empty()) {
         batch.clear();
         dirty_.swap(batch);
+    }
+    // After a burst (a join storm queues a little for every client, many
+    // times over) the allocator keeps the freed blocks and the process its
+    // resident memory; give it back once the queues have drained.
+    if (outputPeak_ > kTrimAfter && pool_.bytes() < outputPeak_ / 16) {
+        malloc_trim(0);
+        outputPeak_ = pool_.bytes();
     }
 }
 

@@ -27,7 +27,12 @@ class SocketArray final : public QObject, public SocketControl {
     Q_OBJECT
 public:
     // A queue this long is written at once instead of at the end of the batch.
-    static constexpr qsizetype kFlushThreshold = 64 * 1024;
+    // Longer would mean fewer writes, but in a join storm every client's queue
+    // grows at once: a few KiB each keeps them in the processor's caches.
+    static constexpr qsizetype kFlushThreshold = 8 * 1024;
+    // Output memory after a burst past which the allocator is asked to give
+    // freed memory back to the system once the queues have drained.
+    static constexpr qsizetype kTrimAfter = 16 * 1024 * 1024;
     // A peer whose unread output holds this much memory is dropped.
     static constexpr qsizetype kOutputCap = 8 * 1024 * 1024;
     // When the output of all peers together holds more than this, the peers
@@ -114,6 +119,7 @@ private:
     bool heldBack_ = false;
     std::function<void()> writeBreak_;
     qsizetype outputCap_ = kOutputCap;
+    qsizetype outputPeak_ = 0;  // most output memory seen since the last trim
     qsizetype outputBudget_ = kOutputBudget;
 };
 

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Flood: one client sends 60,000-character chat messages as fast as its echoes come back while
+# 100 others chat at one message a second each; prints the honest clients' p99 time to see their
+# own messages relayed and the server's peak resident memory.
+#
+#   bash bench/flood.sh [SECONDS]       (default 30)
+#
+# Builds nothing: run `bash scripts/build.sh` first. BUILD_DIR sets the build folder. Run as
+# root, it runs in a network namespace of its own (unshare -n). It stops what it started.
+set -euo pipefail
+
+if [[ "$(id -u)" == 0 && -z "${PARLOMINE_NETNS:-}" ]] && command -v unshare >/dev/null; then
+    PARLOMINE_NETNS=1 exec unshare -n bash "$0" "$@"
+fi
+if [[ -n "${PARLOMINE_NETNS:-}" ]]; then ip link set lo up; fi
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD_DIR:-$root/build}"
+server="$build/parlomine-server"
+loadgen="$build/bench/loadgen"
+seconds="${1:-30}"
+for tool in "$server" "$loadgen"; do
+    [[ -x "$tool" ]] || { echo "flood: $tool is missing; build first: bash scripts/build.sh" >&2; exit 1; }
+done
+
+server_pid=""
+stop_server() {
+    [[ -n "$server_pid" ]] || return 0
+    kill -TERM "$server_pid" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$server_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$server_pid" 2>/dev/null || true
+}
+trap 'stop_server' EXIT
+trap 'stop_server; exit 130' INT TERM
+
+log="$(mktemp /tmp/parlomine-flood.XXXXXX)"
+QT_QPA_PLATFORM=offscreen "$server" >"$log" 2>&1 &
+server_pid=$!
+for _ in $(seq 150); do
+    awk '$4 == "0A" && $2 ~ /:1A15$/ { found = 1 } END { exit !found }' \
+        /proc/net/tcp /proc/net/tcp6 2>/dev/null && break  # 0x1A15 = 6677, listening
+    kill -0 "$server_pid" 2>/dev/null || { echo "flood: the server exited (see $log)" >&2; exit 1; }
+    sleep 0.1
+done
+status=0
+"$loadgen" chat --clients 101 --rate 100 --flood 1 --seconds "$seconds" --warmup 2 \
+    --timeout 120 --server-pid "$server_pid" || status=$?
+exit "$status"
