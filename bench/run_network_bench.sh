@@ -13,6 +13,8 @@
 #   SCALE           "normal" (default), "full" (19,990 clients: storm, broadcast, slowest-reader
 #                   relay, idle memory) or "all"
 #   REPEAT          runs of each scenario and target, the median reported (default 1)
+#   ONLY            the scenarios to run, as an extended regular expression on their labels
+#                   (for example "slowest 1000|storm .*")
 #   SERVER_CPU, LOADGEN_CPU   the cores they are pinned to (default 0 and 1; "" to not pin)
 # Run as root, the script runs itself in a network namespace of its own (unshare -n), so port
 # 6677 never clashes with anything else on the machine, and only loopback exists.
@@ -134,6 +136,13 @@ case "$scale" in
     all) scenarios=("${normal[@]}" "${full[@]}") ;;
     *) echo "run_network_bench: SCALE must be normal, full or all" >&2; exit 1 ;;
 esac
+if [[ -n "${ONLY:-}" ]]; then
+    chosen=()
+    for entry in "${scenarios[@]}"; do
+        if grep -Eq "^(${ONLY})\$" <<<"${entry%%|*}"; then chosen+=("$entry"); fi
+    done
+    scenarios=("${chosen[@]}")
+fi
 
 # rss_kib PID: resident memory of a process, in KiB.
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
