@@ -9,10 +9,8 @@
 # root, it runs in a network namespace of its own (unshare -n). It stops what it started.
 set -euo pipefail
 
-if [[ "$(id -u)" == 0 && -z "${PARLOMINE_NETNS:-}" ]] && command -v unshare >/dev/null; then
-    PARLOMINE_NETNS=1 exec unshare -n bash "$0" "$@"
-fi
-if [[ -n "${PARLOMINE_NETNS:-}" ]]; then ip link set lo up; fi
+source "$(dirname "$0")/common.sh"
+own_netns "$@"
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
@@ -24,24 +22,14 @@ for tool in "$server" "$loadgen"; do
 done
 
 server_pid=""
-stop_server() {
-    [[ -n "$server_pid" ]] || return 0
-    kill -TERM "$server_pid" 2>/dev/null || true
-    for _ in $(seq 50); do kill -0 "$server_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL "$server_pid" 2>/dev/null || true
-}
+stop_server() { stop_pid "$server_pid"; }
 trap 'stop_server' EXIT
 trap 'stop_server; exit 130' INT TERM
 
 log="$(mktemp /tmp/parlomine-flood.XXXXXX)"
 QT_QPA_PLATFORM=offscreen "$server" >"$log" 2>&1 &
 server_pid=$!
-for _ in $(seq 150); do
-    awk '$4 == "0A" && $2 ~ /:1A15$/ { found = 1 } END { exit !found }' \
-        /proc/net/tcp /proc/net/tcp6 2>/dev/null && break  # 0x1A15 = 6677, listening
-    kill -0 "$server_pid" 2>/dev/null || { echo "flood: the server exited (see $log)" >&2; exit 1; }
-    sleep 0.1
-done
+wait_listening 6677 "$server_pid" || { echo "flood: the server does not listen (see $log)" >&2; exit 1; }
 status=0
 "$loadgen" chat --clients 101 --rate 100 --flood 1 --seconds "$seconds" --warmup 2 \
     --timeout 120 --server-pid "$server_pid" || status=$?

@@ -1015,6 +1015,7 @@ private:
     void WaitAccepted(int64_t deadline);
     void Quit();
     int Storm(int64_t go);
+    Ctl StartSending(int64_t go);
     int Relay(int64_t go);
     int Broadcast(int64_t go);
     int Chat(int64_t go);
@@ -1192,19 +1193,25 @@ int Parent::Storm(int64_t go) {
     return 0;
 }
 
-int Parent::Relay(int64_t go) {
+// Waits for every client to have joined, then tells the workers when to send: from t[0],
+// measured from t[1] (after the warm-up), until t[2].
+Ctl Parent::StartSending(int64_t go) {
     auto joined = Gather(kJoined, NowNs() + Ns(o_.timeout + 5), "the joins");
     int64_t last_lst = 0;
     for (const Ctl& j : joined) last_lst = std::max(last_lst, j.t[0]);
     printf("  join:    every client had its LST %.3f s after the joins were sent\n",
            Sec(last_lst - go));
-
     Ctl start;
     start.cmd = kStart;
     start.t[0] = NowNs() + 20'000'000;
     start.t[1] = start.t[0] + Ns(o_.warmup);
     start.t[2] = start.t[0] + Ns(o_.seconds);
     ToAll(start);
+    return start;
+}
+
+int Parent::Relay(int64_t go) {
+    const Ctl start = StartSending(go);
     auto sent = Gather(kSent, start.t[2] + Ns(o_.timeout + 5), "the senders");
     Ctl expect;
     expect.cmd = kExpect;
@@ -1291,17 +1298,7 @@ int Parent::Broadcast(int64_t go) {
 }
 
 int Parent::Chat(int64_t go) {
-    auto joined = Gather(kJoined, NowNs() + Ns(o_.timeout + 5), "the joins");
-    int64_t last_lst = 0;
-    for (const Ctl& j : joined) last_lst = std::max(last_lst, j.t[0]);
-    printf("  join:    every client had its LST %.3f s after the joins were sent\n",
-           Sec(last_lst - go));
-    Ctl start;
-    start.cmd = kStart;
-    start.t[0] = NowNs() + 20'000'000;
-    start.t[1] = start.t[0] + Ns(o_.warmup);
-    start.t[2] = start.t[0] + Ns(o_.seconds);
-    ToAll(start);
+    const Ctl start = StartSending(go);
     auto done = Gather(kDone, start.t[2] + Ns(o_.timeout + 5), "the chat's messages to come back");
     // Each worker gives its own percentiles; with several, the worst of them is reported.
     int64_t p50 = 0, p99 = 0, worst = 0;

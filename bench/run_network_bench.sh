@@ -21,10 +21,8 @@
 # Every process this script starts is stopped when it ends, however it ends.
 set -euo pipefail
 
-if [[ "$(id -u)" == 0 && -z "${PARLOMINE_NETNS:-}" ]] && command -v unshare >/dev/null; then
-    PARLOMINE_NETNS=1 exec unshare -n bash "$0" "$@"
-fi
-if [[ -n "${PARLOMINE_NETNS:-}" ]]; then ip link set lo up; fi
+source "$(dirname "$0")/common.sh"
+own_netns "$@"
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
@@ -55,14 +53,7 @@ logs="$(mktemp -d /tmp/parlomine-netbench.XXXXXX)"
 target_pid=""
 
 stop_target() {
-    [[ -n "$target_pid" ]] || return 0
-    kill -TERM "$target_pid" 2>/dev/null || true
-    for _ in $(seq 50); do
-        kill -0 "$target_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$target_pid" 2>/dev/null || true
-    wait "$target_pid" 2>/dev/null || true
+    stop_pid "$target_pid"
     target_pid=""
 }
 loadgen_pid=""
@@ -72,14 +63,6 @@ stop_all() {
 }
 trap 'stop_all' EXIT
 trap 'stop_all; exit 130' INT TERM
-
-# True when something listens on the TCP port (IPv4 or IPv6), read from /proc, no connection made.
-listening() {
-    local hex
-    hex="$(printf '%04X' "$1")"
-    awk -v p=":$hex" '$4 == "0A" && substr($2, length($2) - 4) == p { found = 1 }
-                      END { exit !found }' /proc/net/tcp /proc/net/tcp6 2>/dev/null
-}
 
 # start_target NAME: starts the ideal relay or the server, waits until it listens.
 start_target() {

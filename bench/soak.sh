@@ -14,10 +14,8 @@
 # Every process it starts is stopped when it ends, however it ends.
 set -euo pipefail
 
-if [[ "$(id -u)" == 0 && -z "${PARLOMINE_NETNS:-}" ]] && command -v unshare >/dev/null; then
-    PARLOMINE_NETNS=1 exec unshare -n bash "$0" "$@"
-fi
-if [[ -n "${PARLOMINE_NETNS:-}" ]]; then ip link set lo up; fi
+source "$(dirname "$0")/common.sh"
+own_netns "$@"
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
@@ -37,23 +35,14 @@ logs="$(mktemp -d /tmp/parlomine-soak.XXXXXX)"
 server_pid="" loadgen_pid=""
 stop_all() {
     [[ -z "$loadgen_pid" ]] || kill -TERM "$loadgen_pid" 2>/dev/null || true
-    if [[ -n "$server_pid" ]]; then
-        kill -TERM "$server_pid" 2>/dev/null || true
-        for _ in $(seq 50); do kill -0 "$server_pid" 2>/dev/null || break; sleep 0.1; done
-        kill -KILL "$server_pid" 2>/dev/null || true
-    fi
+    stop_pid "$server_pid"
 }
 trap 'stop_all' EXIT
 trap 'stop_all; exit 130' INT TERM
 
 QT_QPA_PLATFORM=offscreen "$server" >"$logs/server.log" 2>&1 &
 server_pid=$!
-for _ in $(seq 150); do
-    awk '$4 == "0A" && $2 ~ /:1A15$/ { found = 1 } END { exit !found }' \
-        /proc/net/tcp /proc/net/tcp6 2>/dev/null && break  # 0x1A15 = 6677, listening
-    kill -0 "$server_pid" 2>/dev/null || { echo "soak: the server exited (see $logs)" >&2; exit 1; }
-    sleep 0.1
-done
+wait_listening 6677 "$server_pid" || { echo "soak: the server does not listen (see $logs)" >&2; exit 1; }
 
 "$loadgen" chat --clients "$clients" --rate "$rate" --seconds "$seconds" \
     --warmup "$warmup" --server-pid "$server_pid" >"$logs/loadgen.txt" 2>&1 &
