@@ -10,7 +10,7 @@
 #   RELAY_PORT      port of the ideal relay (default 6688; the server always uses 6677)
 #   LOADGEN_ARGS    extra options for every loadgen run (for example "--procs 2")
 #   TARGETS         which to measure: "relay server" (default), "relay" or "server"
-#   SCALE           "normal" (default), "full" (19,990 clients: storm, broadcast, slowest-reader
+#   SCALE           "normal" (default), "full" (19,980 clients: storm, broadcast, slowest-reader
 #                   relay, idle memory) or "all"
 #   REPEAT          runs of each scenario and target, the median reported (default 1)
 #   ONLY            the scenarios to run, as an extended regular expression on their labels
@@ -107,11 +107,12 @@ normal=(
     "broadcast 1000|broadcast --clients 1000 --rounds 9"
     "broadcast 10000|broadcast --clients 10000 --rounds 5 --timeout 300"
 )
-# 19,990 clients: all that an open-file limit of 20000 leaves the server.
+# 19,980 clients: about all that an open-file limit of 20000 leaves the server, which holds 13
+# descriptors of its own (Qt's event descriptors and pipes, epoll, the reserved descriptor).
 full=(
-    "storm 19990|storm --clients 19990 --timeout 600"
-    "broadcast 19990|broadcast --clients 19990 --rounds 3 --timeout 600"
-    "slowest 19990|slowest --clients 19990 --senders 10 --seconds $relay_seconds --timeout 600"
+    "storm 19980|storm --clients 19980 --timeout 600"
+    "broadcast 19980|broadcast --clients 19980 --rounds 3 --timeout 600"
+    "slowest 19980|slowest --clients 19980 --senders 10 --seconds $relay_seconds --timeout 600"
 )
 case "$scale" in
     normal) scenarios=("${normal[@]}") ;;

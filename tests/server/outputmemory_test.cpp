@@ -49,7 +49,7 @@ TEST_P(StalledPeer, CostsAtMostItsCapInMemory) {
 INSTANTIATE_TEST_SUITE_P(Messages, StalledPeer,
                          ::testing::Values(StalledCase{"ShortCopiedMessages", 100},
                                            StalledCase{"LongSharedMessages", 60000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 using OutputBudget = ServerFixture;
 

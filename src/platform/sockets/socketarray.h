@@ -36,8 +36,11 @@ public:
     // A peer whose unread output holds this much memory is dropped.
     static constexpr qsizetype kOutputCap = 8 * 1024 * 1024;
     // When the output of all peers together holds more than this, the peers
-    // with the longest queues are dropped until it holds less.
-    static constexpr qsizetype kOutputBudget = qsizetype(1024) * 1024 * 1024;
+    // with the longest queues are dropped until it holds less. A join storm of
+    // 20,000 clients that read slowly rightly queues about 2.5 GiB (every
+    // newcomer's user list alone is over 100 KB), so 1 GiB would cut a storm
+    // short; 1,000 stalled peers at their caps would hold 8 GiB.
+    static constexpr qsizetype kOutputBudget = qsizetype(4) * 1024 * 1024 * 1024;
     // Bytes read from one socket per readiness, so one busy peer cannot starve the rest.
     static constexpr qsizetype kReadChunk = 64 * 1024;
 
