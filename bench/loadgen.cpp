@@ -3,6 +3,8 @@
 //   loadgen storm     --clients N                         [common options]
 //   loadgen relay     --clients N --senders 10 --seconds S [--window W] [--warmup SEC]
 //   loadgen broadcast --clients N [--rounds R] [--join all|sender]
+//   loadgen slowest   --clients N --senders 10 --seconds S [--window 16] [--warmup SEC]
+//   loadgen chat      --clients N --rate R --seconds S [--flood 1] [--server-pid PID]
 //
 // storm:     every client connects, then all join at the same instant; measures the time until
 //            every client has its "LST".
@@ -15,6 +17,13 @@
 // broadcast: every client connects and joins (or only the sender, --join sender); one client
 //            sends one 40-byte message; measures the time until every client has read it.
 //            R rounds, median reported.
+// slowest:   the relay, but a sender may have at most W messages that some client, anywhere, has
+//            not read yet: the load is set by the slowest reader, not by the sender's own echo.
+// chat:      every client chats at a steady pace, R messages per second in all, and measures
+//            the time until it reads its own message back (p50, p99, max over the measuring
+//            window). With --flood 1, client 0 instead sends --flood-size characters of text
+//            per message (60000), the next one as soon as it reads the last back. With
+//            --server-pid, the server's peak and final resident memory are reported.
 //
 // Common options: --port P (6677), --host 127.0.0.1, --procs P, --per-source M (clients per
 // source address, 5000), --source-base B (first source address 127.0.0.B, 2), --timeout SEC
@@ -36,6 +45,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/epoll.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -44,6 +54,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
@@ -72,6 +83,8 @@ constexpr int kConnectWindow = 256;        // connections in progress at once, p
 constexpr long kMaxPendingAccepts = 1024;  // stop connecting while the server is this far behind
 constexpr size_t kMaxIncomplete = 16u << 20;
 constexpr int64_t kQuietNs = 150'000'000;  // no byte for this long: the joins' traffic is over
+constexpr int64_t kBucketNs = 100'000;     // chat latencies are counted in 0.1 ms steps
+constexpr size_t kBuckets = 100'001;       // up to 10 s; slower ones land in the last bucket
 
 // ---------------------------------------------------------------------------------------------
 // Small helpers
@@ -163,8 +176,12 @@ struct Options {
     int clients = 0;
     int senders = 10;
     double seconds = 5;
-    int window = 32;
+    int window = 0;  // 0: the scenario's default (32 for relay, 16 for slowest)
     double warmup = 0.5;
+    double rate = 2000;
+    bool flood = false;
+    int flood_size = 60000;
+    int server_pid = 0;
     int rounds = 5;
     int procs = 0;
     int per_source = 5000;
@@ -176,9 +193,12 @@ struct Options {
 [[noreturn]] void Usage(const char* problem) {
     fprintf(stderr,
             "loadgen: %s\n"
-            "usage: loadgen storm|relay|broadcast --clients N [--port P] [--host 127.0.0.1]\n"
-            "       [--senders K] [--seconds S] [--window W] [--warmup SEC]   (relay)\n"
+            "usage: loadgen storm|relay|slowest|broadcast|chat --clients N [--port P]\n"
+            "       [--host 127.0.0.1]\n"
+            "       [--senders K] [--seconds S] [--window W] [--warmup SEC]   (relay, slowest)\n"
             "       [--rounds R] [--join all|sender]                          (broadcast)\n"
+            "       [--rate R] [--seconds S] [--warmup SEC] [--flood 0|1] [--flood-size N]\n"
+            "       [--server-pid PID]                                        (chat)\n"
             "       [--procs P] [--per-source M] [--source-base B] [--timeout SEC]\n",
             problem);
     exit(1);
@@ -188,7 +208,8 @@ Options ParseOptions(int argc, char** argv) {
     Options o;
     if (argc < 2) Usage("no scenario given");
     o.scenario = argv[1];
-    if (o.scenario != "storm" && o.scenario != "relay" && o.scenario != "broadcast")
+    if (o.scenario != "storm" && o.scenario != "relay" && o.scenario != "slowest" &&
+        o.scenario != "broadcast" && o.scenario != "chat")
         Usage("unknown scenario");
     for (int i = 2; i < argc; ++i) {
         std::string key = argv[i];
@@ -218,6 +239,14 @@ Options ParseOptions(int argc, char** argv) {
             o.source_base = atoi(v);
         else if (key == "--timeout")
             o.timeout = atof(v);
+        else if (key == "--rate")
+            o.rate = atof(v);
+        else if (key == "--flood")
+            o.flood = atoi(v) != 0;
+        else if (key == "--flood-size")
+            o.flood_size = atoi(v);
+        else if (key == "--server-pid")
+            o.server_pid = atoi(v);
         else if (key == "--join")
             o.join_all = std::string(v) != "sender";
         else
@@ -233,10 +262,14 @@ Options ParseOptions(int argc, char** argv) {
         Usage("source addresses would pass 127.0.0.254: raise --per-source");
     if (o.timeout <= 0 || o.seconds <= 0 || o.warmup < 0 || o.warmup >= o.seconds)
         Usage("bad --timeout, --seconds or --warmup");
-    if (o.scenario == "relay" &&
+    if (o.window == 0) o.window = o.scenario == "slowest" ? 16 : 32;
+    if ((o.scenario == "relay" || o.scenario == "slowest") &&
         (o.senders < 1 || o.senders > kMaxSenders || o.senders > o.clients || o.window < 1))
         Usage("--senders must be 1 to 64 and at most --clients; --window at least 1");
     if (o.rounds < 1) Usage("--rounds must be at least 1");
+    if (o.scenario == "chat" && (o.rate <= 0 || o.clients < (o.flood ? 2 : 1) || o.flood_size < 1 ||
+                                 o.flood_size > 1'000'000))
+        Usage("chat: --rate must be positive, --flood needs 2 clients, --flood-size 1 to 1000000");
     return o;
 }
 
@@ -266,6 +299,25 @@ struct Ctl {
     char text[240] = {};
 };
 
+// Shared by the workers of a slowest-reader relay (mapped before they are forked): for each
+// worker and sender, how many of that sender's messages every client of the worker has read.
+// A sender may run ahead of the least of these by its window.
+struct Progress {
+    int workers = 0;
+    std::atomic<uint32_t>* read_by_all = nullptr;  // [worker * kMaxSenders + sender]
+
+    std::atomic<uint32_t>& At(int worker, int sender) const {
+        return read_by_all[size_t(worker) * kMaxSenders + size_t(sender)];
+    }
+    uint32_t Slowest(int sender) const {
+        uint32_t least = UINT32_MAX;
+        for (int w = 0; w < workers; ++w)
+            least = std::min(least, At(w, sender).load(std::memory_order_relaxed));
+        return least;
+    }
+};
+Progress g_progress;
+
 void SendCtl(int fd, const Ctl& c) {
     while (send(fd, &c, sizeof c, MSG_NOSIGNAL) < 0 && errno == EINTR) {
     }
@@ -282,17 +334,26 @@ struct Client {
     bool connected = false;
     bool joining = false;
     bool got_lst = false;
-    int sender = -1;          // relay: this client's sender number, or -1
-    uint64_t sent = 0;        // relay: messages this sender queued
-    uint64_t acked = 0;       // relay: own messages read back
-    int32_t round_seen = -1;  // broadcast: last round read
-    std::string in, out;      // incomplete incoming message; bytes the kernel has not taken
+    int sender = -1;                // relay: this client's sender number, or -1
+    uint64_t sent = 0;              // relay: messages this sender queued
+    uint64_t acked = 0;             // relay: own messages read back
+    int32_t round_seen = -1;        // broadcast: last round read
+    int64_t next_send = 0;          // chat: when this client sends its next message
+    uint64_t chat_seq = 0;          // chat: messages sent
+    std::deque<int64_t> chat_sent;  // chat: when each message not yet read back was sent
+    bool flood_waiting = false;     // chat: the flooder's message is not back yet
+    std::string in, out;            // incomplete incoming message; bytes the kernel has not taken
 };
 
 class Worker {
 public:
-    Worker(const Options& o, int first, int count, int ctl)
-        : o_(o), first_(first), count_(count), ctl_(ctl) {}
+    Worker(const Options& o, int number, int first, int count, int ctl)
+        : o_(o),
+          number_(number),
+          first_(first),
+          count_(count),
+          ctl_(ctl),
+          slowest_(o.scenario == "slowest") {}
 
     int Run();
 
@@ -305,6 +366,7 @@ private:
     void Join();
     void Relay();
     void Broadcasts();
+    void Chat();
 
     void Pump(int64_t wake_at);
     void WaitUntil(int64_t when) {
@@ -323,9 +385,14 @@ private:
     void Write(Client& c, std::string_view bytes);
     void Flush(Client& c);
     void TopUp(Client& c);
+    void CountRead(uint32_t sender, uint32_t seq);
+    void SendChat(Client& c, int64_t now);
+    void SendFlood(Client& c);
+    void OnChat(Client& c, const char* p, const char* text, const char* end);
 
     const Options& o_;
-    const int first_, count_, ctl_;
+    const int number_, first_, count_, ctl_;
+    const bool slowest_;
     int epoll_ = -1;
     std::vector<Client> clients_;
     std::deque<Ctl> inbox_;
@@ -341,6 +408,16 @@ private:
     std::vector<uint32_t> totals_;    // known once sending has stopped
     uint64_t deliveries_ = 0, order_errors_ = 0, complete_pairs_ = 0;
     int64_t complete_at_ = 0;
+    // slowest: per sender, a ring of how many local clients read each message in flight, and
+    // how many messages all of them have read
+    size_t ring_ = 0;
+    std::vector<uint32_t> readers_, all_read_;
+    std::vector<Client*> local_senders_;
+
+    // chat
+    int64_t measure_from_ = 0, measure_to_ = 0, next_due_ = 0;
+    std::vector<uint32_t> latency_;  // histogram, kBucketNs wide
+    uint64_t samples_ = 0, flood_echoes_ = 0, chat_sent_ = 0;
 
     // broadcast
     int32_t round_ = -1;
@@ -359,7 +436,7 @@ int Worker::Run() {
         for (int i = 0; i < count_; ++i) {
             clients_[size_t(i)].global = first_ + i;
             clients_[size_t(i)].local = i;
-            if (o_.scenario == "relay" && first_ + i < o_.senders)
+            if ((o_.scenario == "relay" || slowest_) && first_ + i < o_.senders)
                 clients_[size_t(i)].sender = first_ + i;
         }
         Connect();
@@ -368,8 +445,9 @@ int Worker::Run() {
         ready.t[0] = NowNs();
         Report(ready);
         Join();
-        if (o_.scenario == "relay") Relay();
+        if (o_.scenario == "relay" || slowest_) Relay();
         if (o_.scenario == "broadcast") Broadcasts();
+        if (o_.scenario == "chat") Chat();
         Expect(kQuit);
     } catch (const Failure& e) {
         Ctl err;
@@ -486,6 +564,13 @@ void Worker::Join() {
 void Worker::Relay() {
     const size_t senders = size_t(o_.senders);
     next_seq_.assign(clients_.size() * senders, 0);
+    if (slowest_) {
+        ring_ = size_t(2 * o_.window + 2);
+        readers_.assign(senders * ring_, 0);
+        all_read_.assign(senders, 0);
+        for (Client& c : clients_)
+            if (c.sender >= 0) local_senders_.push_back(&c);
+    }
     Ctl start = Expect(kStart);
     WaitUntil(start.t[0]);
     sending_ = true;
@@ -567,7 +652,9 @@ void Worker::Broadcasts() {
 
 void Worker::Pump(int64_t wake_at) {
     static epoll_event events[1024];
-    int64_t wait_ns = std::clamp<int64_t>(wake_at - NowNs(), 0, 100'000'000);
+    // A slowest-reader sender also waits for readers in other workers: look at them often.
+    const int64_t longest = sending_ && !local_senders_.empty() ? 1'000'000 : 100'000'000;
+    int64_t wait_ns = std::clamp<int64_t>(wake_at - NowNs(), 0, longest);
     int timeout_ms = int((wait_ns + 999'999) / 1'000'000);
     int n = epoll_wait(epoll_, events, 1024, timeout_ms);
     for (int i = 0; i < n; ++i) {
@@ -587,6 +674,7 @@ void Worker::Pump(int64_t wake_at) {
             Read(c, events[i].events);
         if ((events[i].events & EPOLLOUT) && !c.out.empty()) Flush(c);
     }
+    for (Client* c : local_senders_) TopUp(*c);
 }
 
 void Worker::WaitFor(const std::function<bool()>& done, int64_t deadline,
@@ -675,6 +763,8 @@ void Worker::OnMessage(Client& c, const char* p, size_t n) {
         if (text >= end) return;
         if (*text == 'R' && !next_seq_.empty()) {
             OnRelayed(c, text + 1, end);
+        } else if ((*text == 'P' || *text == 'F') && !latency_.empty()) {
+            OnChat(c, p, text, end);
         } else if (*text == 'B' && round_ >= 0) {
             if (atoi(text + 1) == round_ && c.round_seen != round_) {
                 c.round_seen = round_;
@@ -710,6 +800,7 @@ void Worker::OnRelayed(Client& c, const char* text, const char* end) {
     uint32_t& due = next_seq_[size_t(c.local) * senders + sender];
     if (seq != due) ++order_errors_;
     due = seq + 1;
+    if (slowest_) CountRead(sender, seq);
     if (!totals_.empty() && due == totals_[sender] && ++complete_pairs_ == next_seq_.size())
         complete_at_ = NowNs();
     if (c.sender == int(sender)) {
@@ -718,11 +809,25 @@ void Worker::OnRelayed(Client& c, const char* text, const char* end) {
     }
 }
 
+void Worker::CountRead(uint32_t sender, uint32_t seq) {
+    uint32_t& done = all_read_[sender];
+    if (seq < done || seq >= done + ring_) return;  // out of order: counted as such already
+    uint32_t* ring = &readers_[sender * ring_];
+    if (++ring[seq % ring_] < uint32_t(count_)) return;
+    while (ring[done % ring_] == uint32_t(count_)) {
+        ring[done % ring_] = 0;
+        ++done;
+    }
+    g_progress.At(number_, int(sender)).store(done, std::memory_order_relaxed);
+}
+
 void Worker::TopUp(Client& c) {
     if (!sending_) return;
     char msg[96];
     size_t before = c.out.size();
-    while (c.sent - c.acked < uint64_t(o_.window)) {
+    // relay: messages not yet read back by the sender; slowest: not yet read by every client
+    const uint64_t read = slowest_ ? g_progress.Slowest(c.sender) : c.acked;
+    while (c.sent - read < uint64_t(o_.window)) {
         int len =
             snprintf(msg, sizeof msg, "MSG%cu%d%cR%d.%llu.relay-payload%c&All%c", kSep, c.global,
                      kSep, c.sender, static_cast<unsigned long long>(c.sent), kSep, kEnd);
@@ -751,6 +856,118 @@ void Worker::Flush(Client& c) {
     }
 }
 
+void Worker::Chat() {
+    latency_.assign(kBuckets, 0);
+    Ctl start = Expect(kStart);
+    measure_from_ = start.t[1];
+    measure_to_ = start.t[2];
+    const int flooders = o_.flood ? 1 : 0;
+    const int paced = o_.clients - flooders;
+    // Every paced client sends once per period, their phases spread evenly over it.
+    const int64_t period = Ns(paced / o_.rate);
+    Client* flooder = nullptr;
+    for (Client& c : clients_) {
+        if (o_.flood && c.global == 0) {
+            flooder = &c;
+            continue;
+        }
+        c.next_send = start.t[0] + period * (c.global - flooders) / paced;
+    }
+    next_due_ = start.t[0];
+    WaitUntil(start.t[0]);
+    sending_ = true;
+    while (NowNs() < start.t[2]) {
+        const int64_t now = NowNs();
+        if (now >= next_due_) {
+            next_due_ = start.t[2];
+            for (Client& c : clients_) {
+                if (&c == flooder) continue;
+                while (c.next_send <= now) {
+                    SendChat(c, now);
+                    c.next_send += period;
+                }
+                next_due_ = std::min(next_due_, c.next_send);
+            }
+        }
+        if (flooder && !flooder->flood_waiting) SendFlood(*flooder);
+        Pump(next_due_);
+    }
+    sending_ = false;
+    // Every message sent must come back to its sender.
+    auto outstanding = [&] {
+        uint64_t n = 0;
+        for (const Client& c : clients_) n += c.chat_sent.size() + (c.flood_waiting ? 1 : 0);
+        return n;
+    };
+    const int64_t drain_deadline = NowNs() + Ns(o_.timeout);
+    while (outstanding() > 0 && NowNs() < drain_deadline) Pump(drain_deadline);
+
+    auto percentile = [&](double q) -> int64_t {
+        if (samples_ == 0) return 0;
+        const uint64_t rank = uint64_t(std::ceil(q * double(samples_)));
+        uint64_t seen = 0;
+        for (size_t b = 0; b < kBuckets; ++b) {
+            seen += latency_[b];
+            if (seen >= rank) return int64_t(b + 1) * kBucketNs;  // the bucket's upper edge
+        }
+        return int64_t(kBuckets) * kBucketNs;
+    };
+    Ctl done;
+    done.cmd = kDone;
+    done.t[0] = percentile(0.50);
+    done.t[1] = percentile(0.99);
+    done.t[2] = percentile(1.0);
+    done.n[0] = deliveries_;
+    done.n[1] = samples_;
+    done.n[2] = outstanding();
+    done.n[3] = flood_echoes_;
+    done.n[4] = chat_sent_;
+    Report(done);
+}
+
+void Worker::SendChat(Client& c, int64_t now) {
+    char msg[128];
+    const int len =
+        snprintf(msg, sizeof msg, "MSG%cu%d%cP%llu.a line of chat at a normal pace%c&All%c", kSep,
+                 c.global, kSep, static_cast<unsigned long long>(c.chat_seq), kSep, kEnd);
+    ++c.chat_seq;
+    ++chat_sent_;
+    c.chat_sent.push_back(now);
+    Write(c, std::string_view(msg, size_t(len)));
+}
+
+void Worker::SendFlood(Client& c) {
+    std::string msg = "MSG" + std::string(1, kSep) + "u" + std::to_string(c.global) + kSep + "F";
+    msg.append(size_t(o_.flood_size - 1), 'x');
+    msg += kSep;
+    msg += "&All";
+    msg += kEnd;
+    c.flood_waiting = true;
+    Write(c, msg);
+}
+
+// A chat or flood message read by client c: p is the whole message, text its text field.
+void Worker::OnChat(Client& c, const char* p, const char* text, const char* end) {
+    ++deliveries_;
+    // The sender field is "u<number>", right after "MSG" STX.
+    int sender = 0;
+    for (const char* q = p + 5; q < end && *q >= '0' && *q <= '9'; ++q)
+        sender = sender * 10 + (*q - '0');
+    if (sender != c.global) return;
+    if (*text == 'F') {
+        c.flood_waiting = false;
+        ++flood_echoes_;
+        return;
+    }
+    if (c.chat_sent.empty()) return;
+    const int64_t sent = c.chat_sent.front();
+    c.chat_sent.pop_front();
+    if (sent < measure_from_ || sent >= measure_to_) return;
+    const size_t bucket = std::min(size_t((NowNs() - sent) / kBucketNs), kBuckets - 1);
+    ++latency_[bucket];
+    ++samples_;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Parent: starts the workers, runs the phases, prints the results
 
@@ -769,6 +986,21 @@ void OnAlarm(int) {
     _exit(1);
 }
 
+// Peak and current resident memory of a process in MiB, from /proc (0 when unknown).
+std::pair<double, double> ResidentMiB(int pid) {
+    double peak = 0, now = 0;
+    FILE* f = fopen(Format("/proc/%d/status", pid).c_str(), "r");
+    if (!f) return {0, 0};
+    char line[256];
+    while (fgets(line, sizeof line, f)) {
+        long kb = 0;
+        if (sscanf(line, "VmHWM: %ld kB", &kb) == 1) peak = kb / 1024.0;
+        if (sscanf(line, "VmRSS: %ld kB", &kb) == 1) now = kb / 1024.0;
+    }
+    fclose(f);
+    return {peak, now};
+}
+
 class Parent {
 public:
     explicit Parent(const Options& o) : o_(o) {}
@@ -783,8 +1015,10 @@ private:
     void WaitAccepted(int64_t deadline);
     void Quit();
     int Storm(int64_t go);
+    Ctl StartSending(int64_t go);
     int Relay(int64_t go);
     int Broadcast(int64_t go);
+    int Chat(int64_t go);
 
     const Options& o_;
     std::vector<int> ctl_;
@@ -794,6 +1028,12 @@ private:
 void Parent::Spawn(int procs) {
     const int per = (o_.clients + procs - 1) / procs;
     const pid_t parent = getpid();
+    // Mapped before the fork, so that every worker sees the others' progress.
+    const size_t shared = size_t(procs) * kMaxSenders * sizeof(std::atomic<uint32_t>);
+    void* map = mmap(nullptr, shared, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (map == MAP_FAILED) throw Failure(Format("mmap: %s", strerror(errno)));
+    g_progress.workers = (o_.clients + per - 1) / per;  // the workers that get clients
+    g_progress.read_by_all = new (map) std::atomic<uint32_t>[size_t(procs) * kMaxSenders]();
     for (int w = 0; w < procs; ++w) {
         int first = w * per;
         int count = std::min(per, o_.clients - first);
@@ -810,7 +1050,7 @@ void Parent::Spawn(int procs) {
             alarm(0);
             for (int fd : ctl_) close(fd);
             close(pair[0]);
-            Worker worker(o_, first, count, pair[1]);
+            Worker worker(o_, w, first, count, pair[1]);
             _exit(worker.Run());
         }
         close(pair[1]);
@@ -913,9 +1153,10 @@ int Parent::Run() {
     c.cmd = kGo;
     c.t[0] = go;
     ToAll(c);
-    int status = o_.scenario == "storm"   ? Storm(go)
-                 : o_.scenario == "relay" ? Relay(go)
-                                          : Broadcast(go);
+    int status = o_.scenario == "storm"       ? Storm(go)
+                 : o_.scenario == "broadcast" ? Broadcast(go)
+                 : o_.scenario == "chat"      ? Chat(go)
+                                              : Relay(go);
     Quit();
     return status;
 }
@@ -937,24 +1178,40 @@ int Parent::Storm(int64_t go) {
         join_s, o_.clients / join_s, Sec(first - go));
     printf("  read:    %.1f MiB, %llu ENT by then\n", double(bytes) / (1 << 20),
            static_cast<unsigned long long>(ents));
-    printf("result scenario=storm clients=%d connect_s=%.3f join_s=%.3f joins_per_s=%.0f\n",
-           o_.clients, Sec(accepted_ - started_), join_s, o_.clients / join_s);
+    // With --server-pid: the server's memory once the joins' traffic has died down, every
+    // client still connected and idle.
+    double rss = 0;
+    if (o_.server_pid > 0) {
+        usleep(2'000'000);
+        rss = ResidentMiB(o_.server_pid).second;
+        printf("  memory:  server resident %.1f MiB with every client joined and idle\n", rss);
+    }
+    printf(
+        "result scenario=storm clients=%d connect_s=%.3f join_s=%.3f joins_per_s=%.0f "
+        "server_rss_mib=%.1f\n",
+        o_.clients, Sec(accepted_ - started_), join_s, o_.clients / join_s, rss);
     return 0;
 }
 
-int Parent::Relay(int64_t go) {
+// Waits for every client to have joined, then tells the workers when to send: from t[0],
+// measured from t[1] (after the warm-up), until t[2].
+Ctl Parent::StartSending(int64_t go) {
     auto joined = Gather(kJoined, NowNs() + Ns(o_.timeout + 5), "the joins");
     int64_t last_lst = 0;
     for (const Ctl& j : joined) last_lst = std::max(last_lst, j.t[0]);
     printf("  join:    every client had its LST %.3f s after the joins were sent\n",
            Sec(last_lst - go));
-
     Ctl start;
     start.cmd = kStart;
     start.t[0] = NowNs() + 20'000'000;
     start.t[1] = start.t[0] + Ns(o_.warmup);
     start.t[2] = start.t[0] + Ns(o_.seconds);
     ToAll(start);
+    return start;
+}
+
+int Parent::Relay(int64_t go) {
+    const Ctl start = StartSending(go);
     auto sent = Gather(kSent, start.t[2] + Ns(o_.timeout + 5), "the senders");
     Ctl expect;
     expect.cmd = kExpect;
@@ -993,11 +1250,13 @@ int Parent::Relay(int64_t go) {
         complete && order_errors == 0 ? "every client read every message once, in order" : "FAILED",
         static_cast<unsigned long long>(incomplete), static_cast<unsigned long long>(order_errors));
     printf(
-        "result scenario=relay clients=%d senders=%d seconds=%.1f window_rate=%.0f "
-        "complete_rate=%.0f messages=%llu complete=%d order_errors=%llu\n",
-        o_.clients, o_.senders, o_.seconds, window_rate, until_complete,
-        static_cast<unsigned long long>(messages), complete ? 1 : 0,
-        static_cast<unsigned long long>(order_errors));
+        "result scenario=%s clients=%d senders=%d window=%d seconds=%.1f window_rate=%.0f "
+        "complete_rate=%.0f messages=%llu complete=%d order_errors=%llu window_from_ns=%lld "
+        "window_to_ns=%lld\n",
+        o_.scenario.c_str(), o_.clients, o_.senders, o_.window, o_.seconds, window_rate,
+        until_complete, static_cast<unsigned long long>(messages), complete ? 1 : 0,
+        static_cast<unsigned long long>(order_errors), static_cast<long long>(start.t[1]),
+        static_cast<long long>(start.t[2]));
     return complete && order_errors == 0 ? 0 : 4;
 }
 
@@ -1036,6 +1295,44 @@ int Parent::Broadcast(int64_t go) {
         "max_ms=%.2f\n",
         o_.clients, o_.rounds, median, sorted.front(), sorted.back());
     return 0;
+}
+
+int Parent::Chat(int64_t go) {
+    const Ctl start = StartSending(go);
+    auto done = Gather(kDone, start.t[2] + Ns(o_.timeout + 5), "the chat's messages to come back");
+    // Each worker gives its own percentiles; with several, the worst of them is reported.
+    int64_t p50 = 0, p99 = 0, worst = 0;
+    uint64_t deliveries = 0, samples = 0, lost = 0, floods = 0, sent = 0;
+    for (const Ctl& d : done) {
+        p50 = std::max(p50, d.t[0]);
+        p99 = std::max(p99, d.t[1]);
+        worst = std::max(worst, d.t[2]);
+        deliveries += d.n[0];
+        samples += d.n[1];
+        lost += d.n[2];
+        floods += d.n[3];
+        sent += d.n[4];
+    }
+    const auto [peak, rss] = o_.server_pid > 0 ? ResidentMiB(o_.server_pid) : std::pair{0.0, 0.0};
+    printf("  chat:    %llu messages at %.0f/s for %.1f s, %llu deliveries; %llu floods echoed\n",
+           static_cast<unsigned long long>(sent), o_.rate, o_.seconds,
+           static_cast<unsigned long long>(deliveries), static_cast<unsigned long long>(floods));
+    printf("  latency: own message read back after p50 %.1f ms, p99 %.1f ms, max %.1f ms (%llu)\n",
+           Sec(p50) * 1e3, Sec(p99) * 1e3, Sec(worst) * 1e3,
+           static_cast<unsigned long long>(samples));
+    if (o_.server_pid > 0) printf("  server:  peak resident %.1f MiB, now %.1f MiB\n", peak, rss);
+    printf("  check:   %s\n", lost == 0 ? "every message came back to its sender"
+                                        : Format("FAILED: %llu messages never came back",
+                                                 static_cast<unsigned long long>(lost))
+                                              .c_str());
+    printf(
+        "result scenario=chat clients=%d rate=%.0f flood=%d seconds=%.1f p50_ms=%.1f p99_ms=%.1f "
+        "max_ms=%.1f samples=%llu lost=%llu flood_echoes=%llu server_peak_mib=%.1f "
+        "server_rss_mib=%.1f\n",
+        o_.clients, o_.rate, o_.flood ? 1 : 0, o_.seconds, Sec(p50) * 1e3, Sec(p99) * 1e3,
+        Sec(worst) * 1e3, static_cast<unsigned long long>(samples),
+        static_cast<unsigned long long>(lost), static_cast<unsigned long long>(floods), peak, rss);
+    return lost == 0 ? 0 : 4;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Runs the network benchmarks against the ideal relay and, when it is built, against
-# build/parlomine-server, each started fresh for every scenario, and prints one table.
+# Runs the network benchmarks against the ideal relay and, when it is built, against the
+# server (build/bench/console_gapwatch: the console as the program runs it, plus a 5 ms timer
+# that reports the largest gap in its thread), each started fresh for every scenario, and prints
+# one table.
 #
 # Builds nothing: run `bash scripts/build.sh` first. Settings (environment):
 #   BUILD_DIR       build folder (default: build/ at the repository root)
@@ -8,18 +10,36 @@
 #   RELAY_PORT      port of the ideal relay (default 6688; the server always uses 6677)
 #   LOADGEN_ARGS    extra options for every loadgen run (for example "--procs 2")
 #   TARGETS         which to measure: "relay server" (default), "relay" or "server"
+#   SCALE           "normal" (default), "full" (19,980 clients: storm, broadcast, slowest-reader
+#                   relay, idle memory) or "all"
+#   REPEAT          runs of each scenario and target, the median reported (default 1)
+#   ONLY            the scenarios to run, as an extended regular expression on their labels
+#                   (for example "slowest 1000|storm .*")
+#   SERVER_CPU, LOADGEN_CPU   the cores they are pinned to (default 0 and 1; "" to not pin)
+# Run as root, the script runs itself in a network namespace of its own (unshare -n), so port
+# 6677 never clashes with anything else on the machine, and only loopback exists.
 # Every process this script starts is stopped when it ends, however it ends.
 set -euo pipefail
+
+source "$(dirname "$0")/common.sh"
+own_netns "$@"
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 loadgen="$build/bench/loadgen"
 relay="$build/bench/ideal_relay"
-server="$build/parlomine-server"
+server="$build/bench/console_gapwatch"
 relay_seconds="${RELAY_SECONDS:-5}"
 relay_port="${RELAY_PORT:-6688}"
 server_port=6677
 targets="${TARGETS:-relay server}"
+scale="${SCALE:-normal}"
+repeat="${REPEAT:-1}"
+server_cpu="${SERVER_CPU-0}"
+loadgen_cpu="${LOADGEN_CPU-1}"
+pin() { if [[ -n "$1" ]]; then echo taskset -c "$1"; fi; }
+read -r -a pin_server <<<"$(pin "$server_cpu")"
+read -r -a pin_loadgen <<<"$(pin "$loadgen_cpu")"
 read -r -a extra <<<"${LOADGEN_ARGS:-}"
 
 for tool in "$loadgen" "$relay"; do
@@ -33,14 +53,7 @@ logs="$(mktemp -d /tmp/parlomine-netbench.XXXXXX)"
 target_pid=""
 
 stop_target() {
-    [[ -n "$target_pid" ]] || return 0
-    kill -TERM "$target_pid" 2>/dev/null || true
-    for _ in $(seq 50); do
-        kill -0 "$target_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$target_pid" 2>/dev/null || true
-    wait "$target_pid" 2>/dev/null || true
+    stop_pid "$target_pid"
     target_pid=""
 }
 loadgen_pid=""
@@ -51,14 +64,6 @@ stop_all() {
 trap 'stop_all' EXIT
 trap 'stop_all; exit 130' INT TERM
 
-# True when something listens on the TCP port (IPv4 or IPv6), read from /proc, no connection made.
-listening() {
-    local hex
-    hex="$(printf '%04X' "$1")"
-    awk -v p=":$hex" '$4 == "0A" && substr($2, length($2) - 4) == p { found = 1 }
-                      END { exit !found }' /proc/net/tcp /proc/net/tcp6 2>/dev/null
-}
-
 # start_target NAME: starts the ideal relay or the server, waits until it listens.
 start_target() {
     local name="$1" port log="$logs/$1.log"
@@ -67,10 +72,11 @@ start_target() {
         echo "  port $port is already in use by another program; $name skipped" >&2
         return 1
     fi
+    : >"$log"
     if [[ "$name" == relay ]]; then
-        "$relay" "$relay_port" 1800 >>"$log" 2>&1 &
+        "${pin_server[@]}" "$relay" "$relay_port" 1800 >>"$log" 2>&1 &
     else
-        QT_QPA_PLATFORM=offscreen "$server" >>"$log" 2>&1 &
+        QT_QPA_PLATFORM=offscreen "${pin_server[@]}" "$server" >>"$log" 2>&1 &
     fi
     target_pid=$!
     for _ in $(seq 150); do
@@ -90,13 +96,44 @@ start_target() {
 target_port() { if [[ "$1" == relay ]]; then echo "$relay_port"; else echo "$server_port"; fi; }
 
 # The scenarios: label, then the loadgen arguments.
-scenarios=(
+normal=(
     "storm 1000|storm --clients 1000"
     "storm 5000|storm --clients 5000"
     "relay 100|relay --clients 100 --senders 10 --seconds $relay_seconds"
     "relay 1000|relay --clients 1000 --senders 10 --seconds $relay_seconds"
+    "slowest 100|slowest --clients 100 --senders 10 --seconds $relay_seconds"
+    "slowest 1000|slowest --clients 1000 --senders 10 --seconds $relay_seconds"
+    "slowest 5000|slowest --clients 5000 --senders 10 --seconds $relay_seconds"
+    "broadcast 1000|broadcast --clients 1000 --rounds 9"
     "broadcast 10000|broadcast --clients 10000 --rounds 5 --timeout 300"
 )
+# 19,980 clients: about all that an open-file limit of 20000 leaves the server, which holds 13
+# descriptors of its own (Qt's event descriptors and pipes, epoll, the reserved descriptor).
+full=(
+    "storm 19980|storm --clients 19980 --timeout 600"
+    "broadcast 19980|broadcast --clients 19980 --rounds 3 --timeout 600"
+    "slowest 19980|slowest --clients 19980 --senders 10 --seconds $relay_seconds --timeout 600"
+)
+case "$scale" in
+    normal) scenarios=("${normal[@]}") ;;
+    full) scenarios=("${full[@]}") ;;
+    all) scenarios=("${normal[@]}" "${full[@]}") ;;
+    *) echo "run_network_bench: SCALE must be normal, full or all" >&2; exit 1 ;;
+esac
+if [[ -n "${ONLY:-}" ]]; then
+    chosen=()
+    for entry in "${scenarios[@]}"; do
+        if grep -Eq "^(${ONLY})\$" <<<"${entry%%|*}"; then chosen+=("$entry"); fi
+    done
+    scenarios=("${chosen[@]}")
+fi
+
+# rss_kib PID: resident memory of a process, in KiB.
+rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
+
+# median of the numbers given
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
+    if (NR == 0) exit; if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 active=()
 for t in $targets; do
@@ -108,68 +145,89 @@ for t in $targets; do
 done
 
 declare -A unusable
-declare -A cell number   # number: a time, or the inverse of a rate: lower is better
+declare -A cell number gap idle  # number: a time, or the inverse of a rate: lower is better
 run=0
 for entry in "${scenarios[@]}"; do
     label="${entry%%|*}"
     read -r -a args <<<"${entry#*|}"
     for t in "${active[@]}"; do
-        echo "== $label against $t"
         cell["$label/$t"]="-"
-        [[ -z "${unusable[$t]:-}" ]] || continue
-        if ! start_target "$t"; then
-            unusable["$t"]=1  # it will not do better in the next scenario
-            continue
-        fi
-        # A fresh band of source addresses for each run keeps clear of the last run's TIME_WAITs.
-        base=$((2 + (run % 40) * 6))
-        run=$((run + 1))
-        out="$logs/run$run.txt"
-        # In the background, so that a signal to this script is handled at once (bash runs traps
-        # only between foreground commands); the loadgen's workers die with it.
-        timeout 900 "$loadgen" "${args[@]}" --port "$(target_port "$t")" --source-base "$base" \
-            "${extra[@]}" >"$out" 2>&1 &
-        loadgen_pid=$!
-        status=0
-        wait "$loadgen_pid" || status=$?
-        loadgen_pid=""
-        cat "$out"
-        stop_target
-        result="$(grep '^result ' "$out" | tail -1 || true)"
-        if [[ -z "$result" ]]; then
-            cell["$label/$t"]="error"
-            continue
-        fi
-        value() { sed -n "s/.* $1=\([^ ]*\).*/\1/p" <<<"$result"; }
+        values=() gaps=() idles=() incomplete=""
+        for ((rep = 1; rep <= repeat; rep++)); do
+            echo "== $label against $t (run $rep of $repeat)"
+            [[ -z "${unusable[$t]:-}" ]] || continue
+            if ! start_target "$t"; then
+                unusable["$t"]=1  # it will not do better in the next scenario
+                continue
+            fi
+            fresh="$(rss_kib "$target_pid")"
+            # A fresh band of source addresses for each run keeps clear of the last run's TIME_WAITs.
+            base=$((2 + (run % 40) * 6))
+            run=$((run + 1))
+            out="$logs/run$run.txt"
+            # In the background, so that a signal to this script is handled at once (bash runs
+            # traps only between foreground commands); the loadgen's workers die with it.
+            timeout 1800 "${pin_loadgen[@]}" "$loadgen" "${args[@]}" --port "$(target_port "$t")" \
+                --source-base "$base" --server-pid "$target_pid" "${extra[@]}" >"$out" 2>&1 &
+            loadgen_pid=$!
+            status=0
+            wait "$loadgen_pid" || status=$?
+            loadgen_pid=""
+            cat "$out"
+            stop_target
+            result="$(grep '^result ' "$out" | tail -1 || true)"
+            [[ -n "$result" ]] || continue
+            value() { sed -n "s/.* $1=\([^ ]*\).*/\1/p" <<<"$result"; }
+            case "$label" in
+                storm*) values+=("$(value join_s)")
+                        idles+=("$(awk -v a="$(value server_rss_mib)" -v f="$fresh" \
+                            -v n="$(value clients)" 'BEGIN { printf "%.2f", (a * 1024 - f) / n }')") ;;
+                relay* | slowest*) values+=("$(value window_rate)") ;;
+                broadcast*) values+=("$(value median_ms)") ;;
+            esac
+            # The largest gap of the server's 5 ms timer during the measuring window.
+            if [[ "$t" == server && "$label" == relay* || "$t" == server && "$label" == slowest* ]]; then
+                gaps+=("$(awk -v f="$(value window_from_ns)" -v e="$(value window_to_ns)" '
+                    /^gap / { split($2, a, "="); split($3, b, "=")
+                              if (a[2] > f && a[2] - 1e9 < e && b[2] > m) m = b[2] }
+                    END { printf "%.1f", m }' "$logs/$t.log")")
+            fi
+            [[ "$status" == 4 ]] && incomplete=" (INCOMPLETE)"
+        done
+        [[ "${#values[@]}" -gt 0 ]] || { [[ -n "${unusable[$t]:-}" ]] || cell["$label/$t"]="error"; continue; }
+        v="$(median "${values[@]}")"
         case "$label" in
-            storm*) number["$label/$t"]="$(value join_s)"
-                    cell["$label/$t"]="$(value join_s) s" ;;
-            relay*) number["$label/$t"]="$(awk -v r="$(value window_rate)" 'BEGIN { print 1 / r }')"
-                    cell["$label/$t"]="$(awk -v r="$(value window_rate)" \
-                        'BEGIN { printf "%.2f M/s", r / 1e6 }')" ;;
-            broadcast*) number["$label/$t"]="$(value median_ms)"
-                        cell["$label/$t"]="$(value median_ms) ms" ;;
+            storm*) number["$label/$t"]="$v"; cell["$label/$t"]="$v s"
+                    idle["$label/$t"]="$(median "${idles[@]}")" ;;
+            relay* | slowest*) number["$label/$t"]="$(awk -v r="$v" 'BEGIN { print 1 / r }')"
+                               cell["$label/$t"]="$(awk -v r="$v" 'BEGIN { printf "%.2f M/s", r / 1e6 }')" ;;
+            broadcast*) number["$label/$t"]="$v"; cell["$label/$t"]="$v ms" ;;
         esac
-        [[ "$status" == 4 ]] && cell["$label/$t"]+=" (INCOMPLETE)"
+        cell["$label/$t"]+="$incomplete"
+        [[ "${#gaps[@]}" -gt 0 ]] && gap["$label"]="$(median "${gaps[@]}") ms"
     done
 done
 
 echo
-echo "storm: time until every client has its LST; relay: deliveries per second (10 senders);"
-echo "broadcast: median time until every client has read one 40-byte message. Logs: $logs"
+echo "storm: time until every client has its LST; relay, slowest: deliveries per second (10"
+echo "senders; slowest: at most 16 messages not yet read by some client); broadcast: median time"
+echo "until every client has read one 40-byte message. Cost ratio: server cost / relay cost (for"
+echo "rates, relay rate / server rate). Timer gap: the largest gap of the console's 5 ms timer"
+echo "during the measuring window; idle: resident KiB per joined idle client after the storm."
+echo "Medians of $repeat run(s). Logs: $logs"
 printf '%-18s' "scenario"
 for t in "${active[@]}"; do
-    if [[ "$t" == relay ]]; then printf '%-22s' "ideal relay"; else printf '%-22s' "parlomine-server"; fi
+    if [[ "$t" == relay ]]; then printf '%-20s' "ideal relay"; else printf '%-20s' "server"; fi
 done
-[[ "${#active[@]}" == 2 ]] && printf '%s' "server cost / relay cost"
-echo
+printf '%-12s%-12s%s\n' "cost ratio" "timer gap" "idle KiB (relay / server)"
 for entry in "${scenarios[@]}"; do
     label="${entry%%|*}"
     printf '%-18s' "$label"
-    for t in "${active[@]}"; do printf '%-22s' "${cell["$label/$t"]}"; done
+    for t in "${active[@]}"; do printf '%-20s' "${cell["$label/$t"]}"; done
     r="${number["$label/relay"]:-}" s="${number["$label/server"]:-}"
-    if [[ "${#active[@]}" == 2 && -n "$r" && -n "$s" ]]; then
-        awk -v r="$r" -v s="$s" 'BEGIN { if (r > 0) printf "%.2fx", s / r }'
-    fi
+    ratio="-"
+    if [[ -n "$r" && -n "$s" ]]; then ratio="$(awk -v r="$r" -v s="$s" 'BEGIN { if (r > 0) printf "%.2fx", s / r }')"; fi
+    printf '%-12s%-12s' "$ratio" "${gap["$label"]:--}"
+    if [[ "$label" == storm* ]]; then printf '%s / %s' "${idle["$label/relay"]:--}" "${idle["$label/server"]:--}"; fi
     echo
 done

@@ -6,6 +6,23 @@
 
 namespace platform {
 
+EventPump::EventPump(SocketArray* sockets) : sockets_(sockets) {
+    if (sockets_) sockets_->setWriteBreak([this] { windowEventsOnly(); });
+}
+
+void EventPump::windowEventsOnly() {
+    // Counts as a pump one level down, so that a handler it runs pumps window
+    // and timer events at most, and never takes socket events in the middle
+    // of the sockets' writing.
+    if (depth_ >= 2) return;
+    ++depth_;
+    const bool held = sockets_->heldBack();
+    sockets_->HoldBack(true);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::ExcludeSocketNotifiers);
+    sockets_->HoldBack(held);
+    --depth_;
+}
+
 void EventPump::LetPendingEventsRun() {
     if (depth_ >= 2) return;
     ++depth_;

@@ -22,7 +22,7 @@ public:
     // events still interleave with the loop.
     static constexpr std::chrono::microseconds kInterval{1000};
 
-    explicit EventPump(SocketArray* sockets = nullptr) : sockets_(sockets) {}
+    explicit EventPump(SocketArray* sockets = nullptr);
 
     void LetPendingEventsRun();
     // The same, but only when kInterval has passed since the last pump; call
@@ -36,6 +36,9 @@ public:
     void setProbe(std::function<void()> probe) { probe_ = std::move(probe); }
 
 private:
+    // Window and timer events only, while the sockets write their queues.
+    void windowEventsOnly();
+
     SocketArray* sockets_;
     int depth_ = 0;
     unsigned skipped_ = 0;

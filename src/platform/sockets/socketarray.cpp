@@ -4,20 +4,24 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <ifaddrs.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
 
 struct SocketArray::Slot {
+    explicit Slot(OutputPool* pool) : out(pool) {}
     int fd = -1;
     int state = Closed;
     quint32 serial = 0;
@@ -26,8 +30,7 @@ struct SocketArray::Slot {
     bool dirty = false;
     QString remoteIP;
     QByteArray in;
-    QByteArray out;
-    qsizetype outSent = 0;  // bytes of `out` the kernel has taken
+    OutputQueue out;
 };
 
 namespace {
@@ -67,7 +70,7 @@ SocketArray::SocketArray(SocketEvents* events, QObject* parent) : QObject(parent
     epoll_ = epoll_create1(EPOLL_CLOEXEC);
     if (epoll_ < 0) qFatal("epoll_create1: %s", strerror(errno));
     spareFd_ = openSpare();
-    slots_.push_back(std::make_unique<Slot>());
+    slots_.push_back(std::make_unique<Slot>(&pool_));
     notifier_ = new QSocketNotifier(epoll_, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] {
         if (!heldBack_) DispatchPending();
@@ -82,6 +85,7 @@ SocketArray::~SocketArray() {
     for (auto& s : slots_) {
         if (s) closeFd(*s);
     }
+    slots_.clear();  // the queues give their memory back to pool_ while it exists
     if (spareFd_ >= 0) ::close(spareFd_);
     ::close(epoll_);
 }
@@ -100,7 +104,7 @@ int SocketArray::UBound() const {
 void SocketArray::Load(int index) {
     if (index <= 0 || index > kMaxIndex) return;
     if (index >= int(slots_.size())) slots_.resize(std::size_t(index) + 1);
-    if (!slots_[std::size_t(index)]) slots_[std::size_t(index)] = std::make_unique<Slot>();
+    if (!slots_[std::size_t(index)]) slots_[std::size_t(index)] = std::make_unique<Slot>(&pool_);
 }
 
 void SocketArray::Unload(int index) {
@@ -129,7 +133,6 @@ void SocketArray::closeFd(Slot& s) {
     s.remoteIP.clear();
     s.in.clear();
     s.out.clear();
-    s.outSent = 0;
 }
 
 void SocketArray::Close(int index) {
@@ -213,12 +216,15 @@ bool SocketArray::SendData(int index, const QByteArray& bytes) {
     Slot* s = slot(index);
     if (!s || index == 0 || s->state != Connected) return false;
     s->out.append(bytes);
-    const qsizetype queued = s->out.size() - s->outSent;
-    if (queued > kOutputCap) {
+    if (s->out.cost() > outputCap_) {
         fail(index);  // the peer stopped reading; keep the others going
         return false;
     }
-    if (queued > kFlushThreshold && !s->watchingWrite) {
+    if (pool_.bytes() > outputBudget_) {
+        enforceBudget();
+        if (s->state != Connected) return false;
+    }
+    if (s->out.pending() > kFlushThreshold && !s->watchingWrite) {
         flush(index);
     } else if (!s->dirty) {
         s->dirty = true;
@@ -297,12 +303,14 @@ void SocketArray::DispatchPending() {
     }
     raiseDroppedCloses();
     --dispatchDepth_;
-    // A batch nested in a handler's pump (a broadcast pumps after its sends)
-    // leaves the queues to the outer batch: flushing after every broadcast of
-    // a join storm would write to every client once per join. Queues still go
-    // out at least once per kFlushInterval, and always before the loop sleeps.
-    const auto now = std::chrono::steady_clock::now();
-    if (dispatchDepth_ == 0 || now - lastFlush_ >= kFlushInterval) FlushAll();
+    // A batch nested in a handler's pump (a broadcast pumps during its sends)
+    // leaves the queues to the outermost batch, which writes each queue once
+    // when it ends. Writing sooner, after a nested batch or after some time,
+    // only splits the same bytes over more calls: under load every extra call
+    // slows the server further, and the outermost batch always ends (its
+    // handlers' pumps go one level deep at most). A queue past kFlushThreshold
+    // is written at once, so the bytes waiting are bounded all the same.
+    if (dispatchDepth_ == 0) flushDirty(true);
 }
 
 qintptr SocketArray::acceptOne() {
@@ -388,41 +396,61 @@ void SocketArray::readFrom(int index) {
 void SocketArray::flush(int index) {
     Slot* s = slot(index);
     if (!s || s->fd < 0 || s->state != Connected) return;
-    while (s->outSent < s->out.size()) {
-        const ssize_t n = ::send(s->fd, s->out.constData() + s->outSent,
-                                 std::size_t(s->out.size() - s->outSent), MSG_NOSIGNAL);
+    constexpr int kMaxChunks = 64;
+    iovec iov[kMaxChunks];
+    while (!s->out.empty()) {
+        msghdr message{};
+        message.msg_iov = iov;
+        message.msg_iovlen = std::size_t(s->out.gather(iov, kMaxChunks));
+        const ssize_t n = ::sendmsg(s->fd, &message, MSG_NOSIGNAL);
         if (n > 0) {
-            s->outSent += n;
+            s->out.consume(n);
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             if (!s->watchingWrite) watch(index, *s, true, true);
-            // Keep the unsent tail only, so the queue does not grow from the front.
-            if (s->outSent > 0) {
-                s->out.remove(0, s->outSent);
-                s->outSent = 0;
-            }
             return;
         } else {
             fail(index);
             return;
         }
     }
-    s->out.clear();
-    s->outSent = 0;
     if (s->watchingWrite) watch(index, *s, false, true);
 }
 
-void SocketArray::FlushAll() {
-    lastFlush_ = std::chrono::steady_clock::now();
-    // Flushing cannot raise events (failures are deferred), so the list is stable.
-    for (const int index : dirty_) {
+void SocketArray::flushDirty(bool mayBreak) {
+    // Writing raises no socket events (failures are deferred), but a break may
+    // run a window handler that sends: what it queues on a socket already
+    // written goes into the next batch's list, and the slots are looked up
+    // afresh, as a handler may have closed or removed any of them.
+    // Breaks are for the ends of batches only: the loop's aboutToBlock must
+    // not run the loop again.
+    std::vector<int> batch;
+    batch.swap(dirty_);
+    outputPeak_ = std::max(outputPeak_, pool_.bytes());
+    auto nextBreak = std::chrono::steady_clock::now() + kWriteBreak;
+    for (const int index : batch) {
         Slot* s = slot(index);
         if (!s || !s->dirty) continue;
         s->dirty = false;
         if (!s->watchingWrite) flush(index);
+        if (mayBreak && writeBreak_ && std::chrono::steady_clock::now() >= nextBreak) {
+            writeBreak_();
+            nextBreak = std::chrono::steady_clock::now() + kWriteBreak;
+        }
     }
-    dirty_.clear();
+    // Keep the larger list's memory for the next batch.
+    if (dirty_.empty()) {
+        batch.clear();
+        dirty_.swap(batch);
+    }
+    // After a burst (a join storm queues a little for every client, many
+    // times over) the allocator keeps the freed blocks and the process its
+    // resident memory; give it back once the queues have drained.
+    if (outputPeak_ > kTrimAfter && pool_.bytes() < outputPeak_ / 16) {
+        malloc_trim(0);
+        outputPeak_ = pool_.bytes();
+    }
 }
 
 void SocketArray::fail(int index) {
@@ -432,7 +460,6 @@ void SocketArray::fail(int index) {
     ::shutdown(s->fd, SHUT_RDWR);
     s->state = Closing;
     s->out.clear();
-    s->outSent = 0;
     dropped_.emplace_back(index, s->serial);
     // The close event is raised from the loop, never from inside the send or
     // read that found the failure: the caller may be in the middle of a handler.
@@ -442,11 +469,31 @@ void SocketArray::fail(int index) {
     }
 }
 
+void SocketArray::enforceBudget() {
+    // Longest queues first: they are the peers furthest behind, and dropping
+    // them gives back the most. A buffer shared with queues that stay is only
+    // given back by the last of them, so keep going until the total is down.
+    std::vector<std::pair<qsizetype, int>> queues;
+    for (int i = 1; i < int(slots_.size()); ++i) {
+        const Slot* s = slots_[std::size_t(i)].get();
+        if (s && s->state == Connected && !s->out.empty()) queues.emplace_back(s->out.cost(), i);
+    }
+    std::sort(queues.begin(), queues.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    for (const auto& [cost, index] : queues) {
+        if (pool_.bytes() <= outputBudget_) break;
+        fail(index);
+    }
+}
+
 void SocketArray::raiseDroppedCloses() {
     dropTimerPosted_ = false;
+    // Taken from the front one by one: a close handler pumps, which may come
+    // back here, and may drop further peers, which join the end.
     while (!dropped_.empty()) {
         const auto [index, serial] = dropped_.front();
-        dropped_.erase(dropped_.begin());
+        dropped_.pop_front();
         const Slot* s = slot(index);
         if (s && s->serial == serial && s->state == Closing) events_->CloseEvent(index);
     }

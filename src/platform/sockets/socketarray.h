@@ -3,16 +3,20 @@
 //
 // Qt watches only the epoll descriptor (one QSocketNotifier), so a pass of the
 // event loop costs the same with ten or ten thousand idle connections. Output is
-// queued per socket and written once per batch of events (before the loop
-// sleeps), at once when a queue grows past kFlushThreshold, and the rest when
-// the kernel has room (EPOLLOUT).
+// queued per socket (OutputQueue) and written with one call per socket when the
+// outermost batch of events ends and before the loop sleeps, at once when a
+// queue grows past kFlushThreshold, and the rest when the kernel has room
+// (EPOLLOUT). Memory for output is bounded per peer and over all peers.
 #pragma once
 
 #include <QObject>
 #include <chrono>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "platform/sockets/outputqueue.h"
 #include "platform/sockets/socketcontrol.h"
 
 class QSocketNotifier;
@@ -23,13 +27,22 @@ class SocketArray final : public QObject, public SocketControl {
     Q_OBJECT
 public:
     // A queue this long is written at once instead of at the end of the batch.
-    static constexpr qsizetype kFlushThreshold = 64 * 1024;
-    // A peer that lets this much output pile up unread is dropped.
+    // Longer would mean fewer writes, but in a join storm every client's queue
+    // grows at once: a few KiB each keeps them in the processor's caches.
+    static constexpr qsizetype kFlushThreshold = 8 * 1024;
+    // Output memory after a burst past which the allocator is asked to give
+    // freed memory back to the system once the queues have drained.
+    static constexpr qsizetype kTrimAfter = 16 * 1024 * 1024;
+    // A peer whose unread output holds this much memory is dropped.
     static constexpr qsizetype kOutputCap = 8 * 1024 * 1024;
+    // When the output of all peers together holds more than this, the peers
+    // with the longest queues are dropped until it holds less. A join storm of
+    // 20,000 clients that read slowly rightly queues about 2.5 GiB (every
+    // newcomer's user list alone is over 100 KB), so 1 GiB would cut a storm
+    // short; 1,000 stalled peers at their caps would hold 8 GiB.
+    static constexpr qsizetype kOutputBudget = qsizetype(4) * 1024 * 1024 * 1024;
     // Bytes read from one socket per readiness, so one busy peer cannot starve the rest.
     static constexpr qsizetype kReadChunk = 64 * 1024;
-    // Longest time queued output waits while batches nest inside handlers.
-    static constexpr std::chrono::milliseconds kFlushInterval{2};
 
     // Creates the array with the listener, socket 0, closed. Events go to `events`.
     explicit SocketArray(SocketEvents* events, QObject* parent = nullptr);
@@ -55,13 +68,27 @@ public:
     // the queued output. The event pump calls this; so does the notifier.
     void DispatchPending();
     // Writes every queued output that the kernel takes now.
-    void FlushAll();
+    void FlushAll() { flushDirty(false); }
     // While held back, the event loop does not hand socket events to this
     // array; an explicit DispatchPending still does. The event pump holds
     // them back while it runs window and timer events, since Qt's dispatcher
     // here does not honour QEventLoop::ExcludeSocketNotifiers.
     void HoldBack(bool held) { heldBack_ = held; }
     bool heldBack() const { return heldBack_; }
+    // Called between two writes, at most once per kWriteBreak, while a batch
+    // writes its queues: writing to thousands of peers takes tens of
+    // milliseconds, too long for the window to wait. It must raise no socket
+    // events here (the event pump runs window and timer events only).
+    static constexpr std::chrono::microseconds kWriteBreak{1000};
+    void setWriteBreak(std::function<void()> pause) { writeBreak_ = std::move(pause); }
+
+    // Memory held by the output of all peers now.
+    qsizetype outputMemory() const { return pool_.bytes(); }
+    // Replaces kOutputCap and kOutputBudget; tests use small ones.
+    void setOutputLimits(qsizetype perPeer, qsizetype total) {
+        outputCap_ = perPeer;
+        outputBudget_ = total;
+    }
 
 private:
     struct Slot;
@@ -71,26 +98,32 @@ private:
     qintptr acceptOne();
     void readFrom(int index);
     void flush(int index);
+    void flushDirty(bool mayBreak);
     void watch(int index, Slot& s, bool wantWrite, bool added);
     void fail(int index);
+    void enforceBudget();
     void raiseDroppedCloses();
     void pauseListener(bool paused);
     void closeFd(Slot& s);
 
     SocketEvents* events_;
+    OutputPool pool_;  // before slots_: the queues give their memory back to it
     int epoll_ = -1;
     int spareFd_ = -1;  // reserved descriptor, see acceptPending()
     bool listenerPaused_ = false;
     QSocketNotifier* notifier_ = nullptr;
     std::vector<std::unique_ptr<Slot>> slots_;
-    std::vector<int> dirty_;                        // indexes with queued output
-    std::vector<std::pair<int, quint32>> dropped_;  // closes to raise, with the serial dropped
+    std::vector<int> dirty_;                       // indexes with queued output
+    std::deque<std::pair<int, quint32>> dropped_;  // closes to raise, with the serial dropped
     qintptr pendingRequest_ = -1;
     bool dropTimerPosted_ = false;
     int dispatchDepth_ = 0;
     quint32 lastSerial_ = 0;
     bool heldBack_ = false;
-    std::chrono::steady_clock::time_point lastFlush_{};
+    std::function<void()> writeBreak_;
+    qsizetype outputCap_ = kOutputCap;
+    qsizetype outputPeak_ = 0;  // most output memory seen since the last trim
+    qsizetype outputBudget_ = kOutputBudget;
 };
 
 }  // namespace platform

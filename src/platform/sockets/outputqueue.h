@@ -1,0 +1,88 @@
+// OutputQueue: the bytes one connection has yet to write, kept in chunks.
+// Internal to platform/sockets.
+//
+// One growing buffer per connection keeps the memory of its largest size, plus
+// the allocator's slack from growing it: a stalled peer held half as much again
+// as its cap. Here small messages are copied into fixed blocks that are handed
+// back as soon as the kernel has taken them, and a long message is not copied
+// at all: every queue that sends the same buffer shares it (a broadcast encodes
+// its message once). So a queue costs what it holds, and OutputPool knows what
+// all the queues hold together, each shared buffer counted once.
+#pragma once
+
+#include <sys/uio.h>
+
+#include <QByteArray>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class OutputQueue;
+
+// What the output queues of one socket array hold together.
+class OutputPool {
+public:
+    // Bytes of memory held by all the queues: their blocks whole, and each
+    // shared buffer once, however many queues send it.
+    qsizetype bytes() const { return bytes_; }
+
+private:
+    friend class OutputQueue;
+    struct Shared;
+
+    qsizetype bytes_ = 0;
+    std::weak_ptr<Shared> last_;  // the buffer shared last, for the next queue that sends it
+};
+
+class OutputQueue {
+public:
+    // Small messages are copied into blocks: the first of kFirstBlock bytes,
+    // each next one twice the last, up to kBlock. A queue that is written out
+    // at once (the common case) never holds more than a small block.
+    static constexpr qsizetype kFirstBlock = 1024;
+    static constexpr qsizetype kBlock = 16 * 1024;
+    // Messages at least this long are shared between the queues that send them.
+    static constexpr qsizetype kShareFrom = 2 * 1024;
+
+    explicit OutputQueue(OutputPool* pool) : pool_(pool) {}
+    ~OutputQueue() { clear(); }
+    OutputQueue(const OutputQueue&) = delete;
+    OutputQueue& operator=(const OutputQueue&) = delete;
+
+    void append(const QByteArray& bytes);
+    bool empty() const { return pending_ == 0; }
+    // Bytes still to write.
+    qsizetype pending() const { return pending_; }
+    // Memory the queue holds, shared buffers counted in full: the most that
+    // dropping this queue alone can give back.
+    qsizetype cost() const { return cost_; }
+
+    // Points up to `max` iovecs at the bytes to write next; gives how many.
+    int gather(iovec* iov, int max) const;
+    // The kernel took the first `n` bytes: chunks written whole are freed.
+    void consume(qsizetype n);
+    void clear();
+
+private:
+    struct Chunk {
+        std::unique_ptr<char[]> block;               // an own block of `capacity` bytes, or
+        std::shared_ptr<OutputPool::Shared> shared;  // a buffer shared with other queues
+        qsizetype size = 0;                          // bytes in it
+        qsizetype capacity = 0;                      // of an own block
+        const char* data() const;
+    };
+
+    void release(Chunk& chunk);
+
+    OutputPool* pool_;
+    // A vector read from `head_` rather than a deque: an empty vector allocates
+    // nothing, and thousands of idle connections each have an empty queue.
+    std::vector<Chunk> chunks_;
+    std::size_t head_ = 0;  // the first chunk not yet written whole
+    qsizetype offset_ = 0;  // bytes of that chunk written already
+    qsizetype pending_ = 0;
+    qsizetype cost_ = 0;
+};
+
+}  // namespace platform
