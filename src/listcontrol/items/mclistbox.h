@@ -317,7 +317,7 @@ private:
     static const ListProperty& propertyOf(const ListField& field);
     // Stores the value, then notices and repaints as the table says.
     template <typename T>
-    void setProperty(T ListState::*field, const T& value);
+    void storeProperty(T ListState::*field, const T& value);
     // PropertyChanged with the property's key; then the table's repaint.
     void notice(const ListField& field);
     void applyRepaint(Repaint what);

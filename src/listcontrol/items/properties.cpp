@@ -8,7 +8,7 @@
 #include "listcontrol/items/mclistbox.h"
 
 template <typename T>
-void McListBox::setProperty(T ListState::*field, const T& value) {
+void McListBox::storeProperty(T ListState::*field, const T& value) {
     state_.*field = value;
     propertyChanged(field);
 }
@@ -31,11 +31,11 @@ void McListBox::setPath(const QString& path) {
     // appended directly.
     QString value = path;
     if (!value.isEmpty() && !value.endsWith(QDir::separator())) value += QDir::separator();
-    setProperty(&ListState::Path, value);
+    storeProperty(&ListState::Path, value);
 }
 
 void McListBox::setPicture(const platform::Picture& picture) {
-    setProperty(&ListState::Picture, picture);
+    storeProperty(&ListState::Picture, picture);
 }
 
 void McListBox::setFont(const QFont& font) {
@@ -57,28 +57,28 @@ void McListBox::fontLoaded() {
 }
 
 void McListBox::setForeColor(OleColor c) {
-    setProperty(&ListState::ForeColor, c);
+    storeProperty(&ListState::ForeColor, c);
 }
 
 void McListBox::setBackColor(OleColor c) {
-    setProperty(&ListState::BackColor, c);  // every paint clears to BackColor first
+    storeProperty(&ListState::BackColor, c);  // every paint clears to BackColor first
 }
 
 void McListBox::setSelColor(OleColor c) {
-    setProperty(&ListState::SelColor, c);
+    storeProperty(&ListState::SelColor, c);
 }
 void McListBox::setSelForeColor(OleColor c) {
-    setProperty(&ListState::SelForeColor, c);
+    storeProperty(&ListState::SelForeColor, c);
 }
 void McListBox::setStrechIcon(bool v) {
-    setProperty(&ListState::StrechIcon, v);
+    storeProperty(&ListState::StrechIcon, v);
 }
 
 void McListBox::setAppearance(int value) {
     if (value < -32768 || value > 32767) {
         throw McListBoxError(McListBoxError::Overflow, "Appearance does not fit 16 bits");
     }
-    setProperty(&ListState::Appearance, value);
+    storeProperty(&ListState::Appearance, value);
 }
 
 void McListBox::setBorderStyle(int value) {
@@ -91,7 +91,7 @@ void McListBox::setBorderStyle(int value) {
 }
 
 void McListBox::setFullRowSelect(bool v) {
-    setProperty(&ListState::FullRowSelect, v);
+    storeProperty(&ListState::FullRowSelect, v);
 }
 
 void McListBox::setMultiSelect(bool value) {
@@ -102,10 +102,10 @@ void McListBox::setMultiSelect(bool value) {
 }
 
 void McListBox::setFocusRectangle(bool v) {
-    setProperty(&ListState::FocusRectangle, v);
+    storeProperty(&ListState::FocusRectangle, v);
 }
 void McListBox::setShowIcon(bool v) {
-    setProperty(&ListState::ShowIcon, v);
+    storeProperty(&ListState::ShowIcon, v);
 }
 
 void McListBox::setSortOrder(int order) {
@@ -116,37 +116,37 @@ void McListBox::setSortOrder(int order) {
 }
 
 void McListBox::setIconFocus(bool v) {
-    setProperty(&ListState::IconFocus, v);
+    storeProperty(&ListState::IconFocus, v);
 }
 void McListBox::setTextAlignment(int v) {
-    setProperty(&ListState::TextAlignment, v);
+    storeProperty(&ListState::TextAlignment, v);
 }
 void McListBox::setGridLines(bool v) {
-    setProperty(&ListState::GridLines, v);
+    storeProperty(&ListState::GridLines, v);
 }
 void McListBox::setGridColor(OleColor c) {
-    setProperty(&ListState::GridColor, c);
+    storeProperty(&ListState::GridColor, c);
 }
 
 void McListBox::setRowHeight(int value) {
     const int height = textHeightOfA();
-    setProperty(&ListState::RowHeight, std::max(value, height));
+    storeProperty(&ListState::RowHeight, std::max(value, height));
 }
 
 void McListBox::setBackGradient(int v) {
-    setProperty(&ListState::BackGradient, v);
+    storeProperty(&ListState::BackGradient, v);
 }
 void McListBox::setSelGradient(int v) {
-    setProperty(&ListState::SelGradient, v);
+    storeProperty(&ListState::SelGradient, v);
 }
 void McListBox::setBackGradientCol(OleColor c) {
-    setProperty(&ListState::BackGradientCol, c);
+    storeProperty(&ListState::BackGradientCol, c);
 }
 void McListBox::setSelGradientCol(OleColor c) {
-    setProperty(&ListState::SelGradientCol, c);
+    storeProperty(&ListState::SelGradientCol, c);
 }
 void McListBox::setSelectionStyle(int v) {
-    setProperty(&ListState::SelectionStyle, v);
+    storeProperty(&ListState::SelectionStyle, v);
 }
 
 void McListBox::setFlatScrollBar(bool value) {
@@ -162,7 +162,7 @@ void McListBox::setFlatScrollBar(bool value) {
 }
 
 void McListBox::setAutoHideScrollBars(bool value) {
-    setProperty(&ListState::AutoHideScrollBars, value);
+    storeProperty(&ListState::AutoHideScrollBars, value);
 }
 
 void McListBox::setIconExtractSize(int value) {
@@ -189,9 +189,9 @@ void McListBox::setAutoRefresh(bool value) {
 }
 
 void McListBox::setShowSystemFiles(bool value) {
-    setProperty(&ListState::ShowSystemFiles, value);
+    storeProperty(&ListState::ShowSystemFiles, value);
 }
 
 void McListBox::setShowHiddenFiles(bool value) {
-    setProperty(&ListState::ShowHiddenFiles, value);
+    storeProperty(&ListState::ShowHiddenFiles, value);
 }
