@@ -107,6 +107,24 @@ TEST_F(Console, NameHoldingTheListsItemMarkerComesAndGoesWhole) {
     EXPECT_EQ(window->lstUsers->List(0), "Chat Server");
 }
 
+// The log is the operator's view: a very long message shows cut there, and
+// every client still receives it whole.
+TEST_F(Console, LongMessageIsRelayedWholeAndShownCut) {
+    auto ann = joined("ann");
+    auto bob = joined("bob");
+    const QString text(60000, u'y');
+    ann->say("ann", text);
+    ASSERT_TRUE(waitFor([&] { return chat(*bob).size() == 1; }, 10000));
+    EXPECT_EQ(chat(*bob)[0],
+              "MSG\x02"
+              "ann\x02" +
+                  text.toLatin1() + "\x02&All");
+    const QString shown =
+        "ann: " + QString(platform::RichTextBox::kMaxLineChars - 5, u'y') + QChar(0x2026) + "\n";
+    EXPECT_TRUE(log().endsWith(shown));
+    EXPECT_FALSE(log().contains(QString(platform::RichTextBox::kMaxLineChars, u'y')));
+}
+
 TEST_F(Console, OperatorWritesToTheCurrentEntryOrToAll) {
     auto ann = joined("ann");
     // Shortly after start-up the server's own entry is the current one.
