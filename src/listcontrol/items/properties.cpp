@@ -1,10 +1,10 @@
 // McListBox: the property setters, in their three patterns and their special cases.
-#include <QCoreApplication>
 #include <QDir>
 #include <cmath>
 
 #include "listcontrol/input/scrolladapter.h"
 #include "listcontrol/items/mclistbox.h"
+#include "platform/eventpump.h"
 
 template <typename T>
 void McListBox::setStandard(T& field, const T& value, const char* name) {
@@ -161,7 +161,7 @@ void McListBox::setFlatScrollBar(bool value) {
     emit PropertyChanged(QStringLiteral("FlatScrollBar"));
     // Pending window events run before the refresh: a repaint or a scroll
     // request may be handled in between, and the refresh re-reads the bars.
-    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    platform::EventPump::Program().LetWindowEventsRun();
     Refresh();
 }
 
