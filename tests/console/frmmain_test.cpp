@@ -172,6 +172,33 @@ TEST_F(Console, SendRepeatedDuringItsOwnBroadcastGoesOutOnce) {
     EXPECT_EQ(log().count("Chat Server: once"), 1);
 }
 
+// Enter while the operator's previous message is still going out is refused,
+// and the text typed meanwhile stays in the box to be sent afterwards.
+TEST_F(Console, EnterRefusedDuringABroadcastKeepsTheTypedText) {
+    auto ann = joined("ann");
+    window->chat.pump.setProbe([&] {
+        type("second");
+        QTest::keyClick(window->txtMsg, Qt::Key_Return);
+        window->chat.pump.setProbe({});  // last: it destroys this function
+    });
+    type("first");
+    QTest::keyClick(window->txtMsg, Qt::Key_Return);
+    EXPECT_EQ(window->txtMsg->text(), "second");
+    ASSERT_TRUE(waitFor([&] { return chat(*ann).size() == 1; }));
+    testsupport::settle();
+    ASSERT_EQ(chat(*ann).size(), 1);
+    EXPECT_TRUE(
+        chat(*ann)[0].contains("\x02"
+                               "first\x02"));
+
+    QTest::keyClick(window->txtMsg, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return chat(*ann).size() == 2; }));
+    EXPECT_TRUE(
+        chat(*ann)[1].contains("\x02"
+                               "second\x02"));
+    EXPECT_TRUE(window->txtMsg->text().isEmpty());
+}
+
 TEST_F(Console, ClientGoneDuringItsJoinLeavesNoEntry) {
     auto watcher = joined("watcher");
     auto ann = std::make_unique<LoopbackClient>(port);
