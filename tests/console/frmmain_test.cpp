@@ -97,6 +97,24 @@ TEST_F(Console, ClientsJoinChatAndLeaveInTheLogAndTheList) {
     EXPECT_EQ(window->lstUsers->ListCount(), 1);
 }
 
+// Names are one user whatever their case: Bob's join takes bob's entry, and
+// bob's leaving removes Bob's.
+TEST_F(Console, BobJoinsAndBobLeavesWhateverTheCase) {
+    auto lower = joined("bob");
+    ASSERT_TRUE(waitFor([&] { return window->lstUsers->ListCount() == 2; }));
+    auto upper = joined("Bob");
+    ASSERT_TRUE(waitFor([&] { return log().contains("Bob has joined the room.\n"); }));
+    testsupport::settle();
+    ASSERT_EQ(window->lstUsers->ListCount(), 2);
+    EXPECT_EQ(window->lstUsers->List(window->lstUsers->FindText("bob")), "Bob");
+
+    lower->close();
+    ASSERT_TRUE(waitFor([&] { return log().contains("bob has left the room.\n"); }));
+    testsupport::settle();
+    EXPECT_EQ(window->lstUsers->ListCount(), 1);
+    EXPECT_EQ(window->lstUsers->List(0), "Chat Server");
+}
+
 TEST_F(Console, NameHoldingTheListsItemMarkerComesAndGoesWhole) {
     auto odd = joined("ann<%S%>1<%S%>True");
     ASSERT_EQ(window->lstUsers->ListCount(), 2);
@@ -219,7 +237,8 @@ TEST_F(Console, EveryWayOfClosingOpensTheExitPageOnceAndEnds) {
     QTest::mouseClick(window->CrossBtn, Qt::LeftButton);
     window->close();  // a second way in changes nothing
     QTest::mouseClick(window->lblExit, Qt::LeftButton);
-    EXPECT_EQ(opened, QList<QUrl>{window->ExitPageAddress});
+    // The exitpageaddress of frmMain.design.
+    EXPECT_EQ(opened, QList<QUrl>{QUrl("https://example.org/")});
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(window->ShuttingDown);
     ASSERT_TRUE(ann->waitForClose());
