@@ -29,19 +29,10 @@ long heapKiB() {
     return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
-// Resident memory after the allocator has returned what it can.
-long residentKiB() {
-    malloc_trim(0);
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
-// Resident memory now, without trimming first: what the system sees.
-long currentResidentKiB() {
+// Resident memory, by default after the allocator has returned what it can;
+// untrimmed, what the system sees at this moment.
+long residentKiB(bool trimFirst = true) {
+    if (trimFirst) malloc_trim(0);
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
@@ -160,17 +151,17 @@ int main(int argc, char** argv) {
     // into the full log. Resident memory is sampled as it goes; the largest
     // sample is the figure that counts.
     const QString longText(60000, u'x');
-    long peakKiB = currentResidentKiB();
+    long peakKiB = residentKiB(false);
     QElapsedTimer flood;
     flood.start();
     for (int i = 0; i < floodLines; ++i) {
         LogChatLine(log, QStringLiteral("flooder"), longText);
         QCoreApplication::processEvents();
-        if (i % 100 == 99) peakKiB = std::max(peakKiB, currentResidentKiB());
+        if (i % 100 == 99) peakKiB = std::max(peakKiB, residentKiB(false));
     }
     log->Flush();
     QCoreApplication::processEvents();
-    peakKiB = std::max(peakKiB, currentResidentKiB());
+    peakKiB = std::max(peakKiB, residentKiB(false));
     std::printf(
         "flood of %d lines of 60000 characters: %.1f us/line, peak rss %ld KiB (%.1f MiB)\n",
         floodLines, flood.nsecsElapsed() / 1000.0 / std::max(floodLines, 1), peakKiB,
