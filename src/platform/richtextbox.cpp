@@ -28,17 +28,17 @@ bool isBreak(QChar c) {
 
 constexpr QChar kEllipsis(0x2026);
 
-// Every line end becomes "\n", and CR LF counts as one, so that the text is
-// what the document will hold, character for character. A line that would
-// pass maxLine characters (the open line holding `column` already) keeps
-// maxLine and gets an ellipsis; the rest of it is skipped. One pass, and the
-// result holds at most maxLine + 1 characters a line.
 struct Normalised {
     QString text;
     int lines = 0;  // line breaks in text
     int tail = 0;   // characters after the last break
 };
 
+// Every line end becomes "\n", and CR LF counts as one, so that the text is
+// what the document will hold, character for character. A line that would
+// pass maxLine characters (the open line holding `column` already) keeps
+// maxLine and gets an ellipsis; the rest of it is skipped. One pass, and the
+// result holds at most maxLine + 1 characters a line.
 Normalised normalise(const QString& text, int column, int maxLine) {
     Normalised out;
     out.text.reserve(std::min<qsizetype>(text.size(), qsizetype(maxLine) + 2));
