@@ -14,6 +14,7 @@ namespace {
 // Everything runs on the GUI thread: one depth, and the pumps alive in the
 // order they were made.
 int pumpDepth = 0;
+int windowPasses = 0;  // passes of Qt's loop running inside pumps now
 std::vector<EventPump*>& livePumps() {
     static std::vector<EventPump*> pumps;
     return pumps;
@@ -31,7 +32,10 @@ constexpr std::chrono::milliseconds kWaitSlice{1};
 
 EventPump::EventPump(SocketArray* sockets) : sockets_(sockets) {
     livePumps().push_back(this);
-    if (sockets_) liveSockets().push_back(sockets_);
+    if (!sockets_) return;
+    liveSockets().push_back(sockets_);
+    // Made by a handler inside a pump: held back like the others.
+    if (windowPasses > 0) sockets_->HoldBack(true);
 }
 
 EventPump::~EventPump() {
@@ -55,18 +59,14 @@ int EventPump::depth() {
 void EventPump::runWindowEvents() {
     // Socket events never come through Qt's dispatch inside a pump: the
     // outermost LetPendingEventsRun takes them itself, and the rest leave
-    // them for later. A handler run here may make or end a pump, and with it
-    // a socket array: hold back a copy of the list, released as it was.
-    std::vector<std::pair<SocketArray*, bool>> held;
-    held.reserve(liveSockets().size());
-    for (SocketArray* s : liveSockets()) {
-        held.emplace_back(s, s->heldBack());
-        s->HoldBack(true);
+    // them for later. Only pumps hold sockets back, so when the outermost
+    // pass ends, every array goes back to taking its events from the loop.
+    if (windowPasses++ == 0) {
+        for (SocketArray* s : liveSockets()) s->HoldBack(true);
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::ExcludeSocketNotifiers);
-    const auto& alive = liveSockets();
-    for (auto [s, was] : held) {
-        if (std::find(alive.begin(), alive.end(), s) != alive.end()) s->HoldBack(was);
+    if (--windowPasses == 0) {
+        for (SocketArray* s : liveSockets()) s->HoldBack(false);
     }
 }
 
