@@ -1,12 +1,16 @@
 // Cost of the chat log: microseconds per written line, the event loop's own
 // work (edits, layout, painting) included, and the memory the log holds once
-// it is full. Run by hand: build-*/bench/chatlog_bench [lines per case]
+// it is full, then a flood of very long chat lines (one client sending
+// messages of 60,000 characters as fast as they come back): microseconds per
+// line and the process's resident memory during the flood.
+// Run by hand: build-*/bench/chatlog_bench [lines per case] [flood lines]
 #include <malloc.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -25,9 +29,10 @@ long heapKiB() {
     return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
-// Resident memory after the allocator has returned what it can.
-long residentKiB() {
-    malloc_trim(0);
+// Resident memory, by default after the allocator has returned what it can;
+// untrimmed, what the system sees at this moment.
+long residentKiB(bool trimFirst = true) {
+    if (trimFirst) malloc_trim(0);
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
@@ -86,6 +91,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int lines = argc > 1 ? atoi(argv[1]) : 100000;
+    const int floodLines = argc > 2 ? atoi(argv[2]) : 20000;
     ServerName = QStringLiteral("Chat Server");
 
     const long heapBefore = heapKiB();
@@ -140,5 +146,25 @@ int main(int argc, char** argv) {
         "heap +%ld KiB, resident +%ld KiB\n",
         heapFull - heapBefore, rssFull - rssBefore, heapKiB() - heapBefore,
         residentKiB() - rssBefore);
+
+    // The flood: chat lines of 60,000 characters, one per turn of the loop,
+    // into the full log. Resident memory is sampled as it goes; the largest
+    // sample is the figure that counts.
+    const QString longText(60000, u'x');
+    long peakKiB = residentKiB(false);
+    QElapsedTimer flood;
+    flood.start();
+    for (int i = 0; i < floodLines; ++i) {
+        LogChatLine(log, QStringLiteral("flooder"), longText);
+        QCoreApplication::processEvents();
+        if (i % 100 == 99) peakKiB = std::max(peakKiB, residentKiB(false));
+    }
+    log->Flush();
+    QCoreApplication::processEvents();
+    peakKiB = std::max(peakKiB, residentKiB(false));
+    std::printf(
+        "flood of %d lines of 60000 characters: %.1f us/line, peak rss %ld KiB (%.1f MiB)\n",
+        floodLines, flood.nsecsElapsed() / 1000.0 / std::max(floodLines, 1), peakKiB,
+        peakKiB / 1024.0);
     return 0;
 }

@@ -12,7 +12,8 @@
 
 void frmMain::SendOperatorMessage() {
     // The broadcast lets events run, and a further click or Enter could come
-    // in before the box is emptied; it would send the same text again.
+    // in before the box is emptied; it would send the same text again. It is
+    // refused, and what the box holds then stays there (below).
     if (sending_) return;
     const QString text = txtMsg->text();
     if (text.trimmed().isEmpty()) return;
@@ -21,7 +22,9 @@ void frmMain::SendOperatorMessage() {
         chkSend2All->checkState() != Qt::Unchecked ? QStringLiteral("&All") : lstUsers->Text();
     chat.server.Broadcast(server::BuildMessage("MSG", {::ServerName, text, addressee}));
     ::LogChatLine(rtbChat, ::ServerName, text);
-    txtMsg->clear();
+    // The operator may have typed on during the broadcast, and been refused
+    // an Enter: only the text that went out leaves the box.
+    if (txtMsg->text() == text) txtMsg->clear();
     txtMsg->setFocus();  // may not take while minimised: nothing to do then
     sending_ = false;
 }

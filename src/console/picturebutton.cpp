@@ -1,7 +1,5 @@
 #include "console/picturebutton.h"
 
-#include <QCoreApplication>
-
 #include "platform/eventpump.h"
 
 PictureButton::PictureButton(const QPixmap& normal, const QPixmap& pressed,
@@ -15,11 +13,7 @@ void PictureButton::showPicture(const QPixmap& picture) {
     if (picture_.cacheKey() == picture.cacheKey()) {
         // Nothing to change: this press or release only lets the window
         // catch up with what is waiting (a repaint, a timer, a socket).
-        if (pump_) {
-            pump_->LetPendingEventsRun();
-        } else {
-            QCoreApplication::processEvents();
-        }
+        (pump_ ? *pump_ : platform::EventPump::Program()).LetPendingEventsRun();
         return;
     }
     picture_ = picture;

@@ -18,7 +18,7 @@ class PictureButton : public ClickLabel {
     Q_OBJECT
 public:
     // `pump` lets pending events run when a press or release finds the
-    // picture already shown; without one, Qt's pending events run. The pump
+    // picture already shown; without one, the program's pump does. The pump
     // may run other handlers, including this button's own next release.
     PictureButton(const QPixmap& normal, const QPixmap& pressed, platform::EventPump* pump,
                   QWidget* parent = nullptr);

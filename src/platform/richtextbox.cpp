@@ -26,25 +26,46 @@ bool isBreak(QChar c) {
            c == QChar(0xFDD1);
 }
 
-// Every line end becomes "\n", and CR LF counts as one, so that the buffered
-// text is what the document will hold, character for character.
-QString normaliseBreaks(const QString& text, int* lines) {
-    QString out(text.size(), Qt::Uninitialized);
-    QChar* to = out.data();
-    const QChar* from = text.constData();
-    const QChar* const end = from + text.size();
-    int breaks = 0;
-    for (; from != end; ++from) {
-        QChar c = *from;
-        if (isBreak(c)) {
-            if (c == u'\r' && from + 1 != end && from[1] == u'\n') ++from;
-            c = u'\n';
-            ++breaks;
+constexpr QChar kEllipsis(0x2026);
+
+struct Normalised {
+    QString text;
+    int lines = 0;  // line breaks in text
+    int tail = 0;   // characters after the last break
+};
+
+// Every line end becomes "\n", and CR LF counts as one, so that the text is
+// what the document will hold, character for character. A line that would
+// pass maxLine characters (the open line holding `column` already) keeps
+// maxLine and gets an ellipsis; the rest of it is skipped. One pass, and the
+// result holds at most maxLine + 1 characters a line.
+Normalised normalise(const QString& text, int column, int maxLine) {
+    Normalised out;
+    out.text.reserve(std::min<qsizetype>(text.size(), qsizetype(maxLine) + 2));
+    const QChar* const begin = text.constData();
+    const QChar* const end = begin + text.size();
+    const QChar* from = begin;
+    while (from != end) {
+        // The characters up to the next line end, as many as fit.
+        const QChar* lineEnd = std::find_if(from, end, isBreak);
+        const qsizetype room = std::max(0, maxLine - column);
+        const qsizetype length = lineEnd - from;
+        out.text.append(from, std::min(length, room));
+        if (length > room && column <= maxLine) {
+            out.text += kEllipsis;
+            column = maxLine + 1;
+        } else {
+            column += int(std::min(length, room));
         }
-        *to++ = c;
+        if (lineEnd == end) break;
+        if (*lineEnd == u'\r' && lineEnd + 1 != end && lineEnd[1] == u'\n') ++lineEnd;
+        out.text += u'\n';
+        ++out.lines;
+        column = 0;
+        from = lineEnd + 1;
     }
-    out.truncate(to - out.constData());
-    *lines = breaks;
+    out.tail = out.lines > 0 ? int(out.text.size() - out.text.lastIndexOf(u'\n') - 1)
+                             : int(out.text.size());
     return out;
 }
 
@@ -117,9 +138,12 @@ const QTextCharFormat& RichTextBox::charFormat() {
     return slot.second;
 }
 
+int RichTextBox::openLineLength() const {
+    if (pendingLines_ > 0) return pendingTail_;
+    return document()->lastBlock().length() - 1 + pendingLength_;
+}
+
 void RichTextBox::SetSelText(const QString& text) {
-    int lines = 0;
-    const QString normalised = normaliseBreaks(text, &lines);
     const QTextCharFormat& format = charFormat();
 
     // The buffer only ever grows at the end of the text, behind a caret that
@@ -130,33 +154,42 @@ void RichTextBox::SetSelText(const QString& text) {
     if (!caretAtEnd_) {
         QTextCursor cursor = textCursor();
         if (cursor.hasSelection() || cursor.position() != documentLength()) {
-            cursor.insertText(normalised, format);
+            // Counted from the length of the line the caret is in.
+            const QString cut = normalise(text, cursor.block().length() - 1, kMaxLineChars).text;
+            cursor.insertText(cut, format);
             setTextCursor(cursor);
             emit Change();
             return;
         }
     }
-    if (normalised.isEmpty()) return;
+    const Normalised line = normalise(text, openLineLength(), kMaxLineChars);
+    if (line.text.isEmpty()) return;
 
     if (!pending_.empty() && pending_.back().format == format) {
-        pending_.back().text += normalised;
+        pending_.back().text += line.text;
     } else {
-        pending_.push_back({format, normalised});
+        pending_.push_back({format, line.text});
     }
-    pendingLength_ += normalised.size();
-    pendingLines_ += lines;
+    pendingLength_ += int(line.text.size());
+    pendingTail_ = line.lines > 0 ? line.tail : pendingTail_ + line.tail;
+    pendingLines_ += line.lines;
     caretAtEnd_ = true;
     scheduleFlush();
     emit Change();
 }
 
 void RichTextBox::scheduleFlush() {
+    // However many lines one turn of the loop writes, the buffer holds a
+    // batch at most: beyond that it goes in (and old lines out) at once.
+    const bool batchFull = pendingLines_ >= kHiddenBatchLines ||
+                           pendingLength_ >= kHiddenBatchLines * (kMaxLineChars + 2);
     if (!visibleToUser()) {
         // Nobody sees the box: the caret waits for it to be shown again, and
         // the text goes in by large batches, which cost the least per line.
-        if (pendingLines_ >= kHiddenBatchLines) flushText();
+        if (batchFull) flushText();
         return;
     }
+    if (batchFull) flushText();
     if (flushTimer_.isActive()) return;
     const qint64 gap = sinceFlush_.isValid() ? kFlushGapMs - sinceFlush_.elapsed() : 0;
     flushTimer_.start(static_cast<int>(std::max<qint64>(gap, 0)));
@@ -189,21 +222,32 @@ void RichTextBox::flushText() {
     pending_.clear();
     pendingLength_ = 0;
     pendingLines_ = 0;
+    pendingTail_ = 0;
     if (dropOldestLines()) emit Change();
 }
 
 bool RichTextBox::dropOldestLines() {
     QTextDocument* doc = document();
     // After the last line break comes an open (usually empty) block, so
-    // kKeptLines whole lines take kKeptLines + 1 blocks.
+    // kKeptLines whole lines take kKeptLines + 1 blocks. The first line kept
+    // is the later of the two that each bound asks for.
     const int excess = doc->blockCount() - (kKeptLines + 1);
-    if (excess <= 0) return false;
+    int keepFrom = excess > 0 ? doc->findBlockByNumber(excess).position() : 0;
+    const int overChars = documentLength() - kKeptChars;
+    if (overChars > 0) {
+        // The line holding the first character within the budget is partly
+        // over it: keep from the next whole line.
+        const QTextBlock first = doc->findBlock(overChars);
+        keepFrom =
+            std::max(keepFrom, first.position() == overChars ? overChars : first.next().position());
+    }
+    if (keepFrom <= 0) return false;
     // Not the document's own maximumBlockCount: it selects the blocks to drop
     // by moving a cursor block by block, which lays out every one of them.
     // Inside an edit block, setPosition does no layout at all.
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
-    cursor.setPosition(doc->findBlockByNumber(excess).position(), QTextCursor::KeepAnchor);
+    cursor.setPosition(keepFrom, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     cursor.endEditBlock();
     // The removed text stays in the document's buffer until it is compacted,

@@ -27,13 +27,20 @@ namespace platform {
 // hidden or its window minimised, the caret waits until it is shown again and
 // the text goes in by batches of kHiddenBatchLines lines.
 //
-// The box keeps the newest kKeptLines lines and drops the oldest whole lines
-// beyond that; dropping lines is a change of the text and raises Change().
+// The box keeps the newest kKeptLines lines, and no more than kKeptBytes of
+// text (kKeptChars characters: the text is UTF-16): it drops the oldest whole
+// lines beyond either bound. Dropping lines is a change of
+// the text and raises Change(). A line longer than kMaxLineChars shows its
+// first kMaxLineChars characters and an ellipsis ("\u2026"); the rest of that
+// line is never stored. So a line costs the box O(its length) once, however
+// long it was, and the log's memory stays bounded whatever is written to it.
 //
 // The view is a QPlainTextEdit, not a QTextEdit: it keeps character formats
 // (font, size, bold, colour) just the same, but lays out only the lines in
 // sight, where QTextEdit lays out every line as it arrives (20 to 40 us a
 // line here) and the whole log again when old lines are dropped.
+// Wrapped, a line is laid out when it first comes into sight and again only
+// when the view's width changes; the cut keeps that at O(kMaxLineChars).
 //
 // The operator may select text and move the caret with the mouse or keys, but
 // cannot edit: text enters only through SetSelText.
@@ -41,6 +48,16 @@ class RichTextBox : public QPlainTextEdit {
     Q_OBJECT
 public:
     static constexpr int kKeptLines = 20000;
+    // Ordinary chat lines (under a hundred characters) reach kKeptLines long
+    // before this; a flood of long lines keeps the newest 4000 or so of them.
+    // The document's own bookkeeping comes on top: a full log of long lines
+    // keeps the whole program under 100 MB resident.
+    static constexpr int kKeptBytes = 32 * 1024 * 1024;
+    static constexpr int kKeptChars = kKeptBytes / 2;
+    // Enough for any message a person types and reads in a log (the
+    // operator's own box takes at most 1024); a line this long already fills
+    // some sixty rows of the console's log.
+    static constexpr int kMaxLineChars = 4000;
     static constexpr int kFlushGapMs = 15;
     static constexpr int kHiddenBatchLines = 1000;
 
@@ -102,6 +119,7 @@ private:
     };
 
     int documentLength() const;
+    int openLineLength() const;
     const QTextCharFormat& charFormat();
     bool visibleToUser() const;
     void scheduleFlush();
@@ -117,6 +135,7 @@ private:
     std::vector<Run> pending_;
     int pendingLength_ = 0;
     int pendingLines_ = 0;
+    int pendingTail_ = 0;  // characters after the last break in pending_
     // The caret is at the end of the text, but the widget's cursor has not
     // been put there yet (that waits for the next flush).
     bool caretAtEnd_ = false;

@@ -164,6 +164,17 @@ TEST_F(ChatLogTest, ViewFollowsTheNewestLine) {
     LogPresenceLine(&box, "alice", false);
     EXPECT_TRUE(testsupport::waitFor([&] { return bar->value() == bar->maximum(); }));
     EXPECT_EQ(box.document()->blockCount(), 62);
+
+    // Whatever changes the text, not only a writer (which puts the caret at
+    // the end itself): the change handler takes the caret, and the view, to
+    // the newest line.
+    box.Flush();
+    box.SetSelStart(0);
+    ASSERT_TRUE(testsupport::waitFor([&] { return bar->value() == 0; }));
+    box.SetSelText("> ");
+    EXPECT_EQ(box.SelStart(), box.TextLength());
+    EXPECT_TRUE(testsupport::waitFor([&] { return bar->value() == bar->maximum(); }));
+    EXPECT_TRUE(box.Text().startsWith("> bob: line 0\n"));
 }
 
 TEST(ChatLog, WritesNothingToAnythingButARichTextBox) {

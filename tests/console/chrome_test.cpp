@@ -232,7 +232,8 @@ class Closing : public Chrome, public ::testing::WithParamInterface<CloseCase> {
 
 TEST_P(Closing, OpensTheExitPageOnceAndEndsOnce) {
     GetParam().close(*window);
-    EXPECT_EQ(opened, QList<QUrl>{window->ExitPageAddress});
+    // The exitpageaddress of frmMain.design.
+    EXPECT_EQ(opened, QList<QUrl>{QUrl("https://example.org/")});
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(window->ShuttingDown);
     // Any other way in afterwards changes nothing.

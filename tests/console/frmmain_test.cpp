@@ -97,6 +97,24 @@ TEST_F(Console, ClientsJoinChatAndLeaveInTheLogAndTheList) {
     EXPECT_EQ(window->lstUsers->ListCount(), 1);
 }
 
+// Names are one user whatever their case: Bob's join takes bob's entry, and
+// bob's leaving removes Bob's.
+TEST_F(Console, BobJoinsAndBobLeavesWhateverTheCase) {
+    auto lower = joined("bob");
+    ASSERT_TRUE(waitFor([&] { return window->lstUsers->ListCount() == 2; }));
+    auto upper = joined("Bob");
+    ASSERT_TRUE(waitFor([&] { return log().contains("Bob has joined the room.\n"); }));
+    testsupport::settle();
+    ASSERT_EQ(window->lstUsers->ListCount(), 2);
+    EXPECT_EQ(window->lstUsers->List(window->lstUsers->FindText("bob")), "Bob");
+
+    lower->close();
+    ASSERT_TRUE(waitFor([&] { return log().contains("bob has left the room.\n"); }));
+    testsupport::settle();
+    EXPECT_EQ(window->lstUsers->ListCount(), 1);
+    EXPECT_EQ(window->lstUsers->List(0), "Chat Server");
+}
+
 TEST_F(Console, NameHoldingTheListsItemMarkerComesAndGoesWhole) {
     auto odd = joined("ann<%S%>1<%S%>True");
     ASSERT_EQ(window->lstUsers->ListCount(), 2);
@@ -105,6 +123,24 @@ TEST_F(Console, NameHoldingTheListsItemMarkerComesAndGoesWhole) {
     ASSERT_TRUE(waitFor([&] { return log().contains("has left the room.\n"); }));
     EXPECT_EQ(window->lstUsers->ListCount(), 1);
     EXPECT_EQ(window->lstUsers->List(0), "Chat Server");
+}
+
+// The log is the operator's view: a very long message shows cut there, and
+// every client still receives it whole.
+TEST_F(Console, LongMessageIsRelayedWholeAndShownCut) {
+    auto ann = joined("ann");
+    auto bob = joined("bob");
+    const QString text(60000, u'y');
+    ann->say("ann", text);
+    ASSERT_TRUE(waitFor([&] { return chat(*bob).size() == 1; }, 10000));
+    EXPECT_EQ(chat(*bob)[0],
+              "MSG\x02"
+              "ann\x02" +
+                  text.toLatin1() + "\x02&All");
+    const QString shown =
+        "ann: " + QString(platform::RichTextBox::kMaxLineChars - 5, u'y') + QChar(0x2026) + "\n";
+    EXPECT_TRUE(log().endsWith(shown));
+    EXPECT_FALSE(log().contains(QString(platform::RichTextBox::kMaxLineChars, u'y')));
 }
 
 TEST_F(Console, OperatorWritesToTheCurrentEntryOrToAll) {
@@ -154,6 +190,33 @@ TEST_F(Console, SendRepeatedDuringItsOwnBroadcastGoesOutOnce) {
     EXPECT_EQ(log().count("Chat Server: once"), 1);
 }
 
+// Enter while the operator's previous message is still going out is refused,
+// and the text typed meanwhile stays in the box to be sent afterwards.
+TEST_F(Console, EnterRefusedDuringABroadcastKeepsTheTypedText) {
+    auto ann = joined("ann");
+    window->chat.pump.setProbe([&] {
+        type("second");
+        QTest::keyClick(window->txtMsg, Qt::Key_Return);
+        window->chat.pump.setProbe({});  // last: it destroys this function
+    });
+    type("first");
+    QTest::keyClick(window->txtMsg, Qt::Key_Return);
+    EXPECT_EQ(window->txtMsg->text(), "second");
+    ASSERT_TRUE(waitFor([&] { return chat(*ann).size() == 1; }));
+    testsupport::settle();
+    ASSERT_EQ(chat(*ann).size(), 1);
+    EXPECT_TRUE(
+        chat(*ann)[0].contains("\x02"
+                               "first\x02"));
+
+    QTest::keyClick(window->txtMsg, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return chat(*ann).size() == 2; }));
+    EXPECT_TRUE(
+        chat(*ann)[1].contains("\x02"
+                               "second\x02"));
+    EXPECT_TRUE(window->txtMsg->text().isEmpty());
+}
+
 TEST_F(Console, ClientGoneDuringItsJoinLeavesNoEntry) {
     auto watcher = joined("watcher");
     auto ann = std::make_unique<LoopbackClient>(port);
@@ -174,7 +237,8 @@ TEST_F(Console, EveryWayOfClosingOpensTheExitPageOnceAndEnds) {
     QTest::mouseClick(window->CrossBtn, Qt::LeftButton);
     window->close();  // a second way in changes nothing
     QTest::mouseClick(window->lblExit, Qt::LeftButton);
-    EXPECT_EQ(opened, QList<QUrl>{window->ExitPageAddress});
+    // The exitpageaddress of frmMain.design.
+    EXPECT_EQ(opened, QList<QUrl>{QUrl("https://example.org/")});
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(window->ShuttingDown);
     ASSERT_TRUE(ann->waitForClose());

@@ -152,6 +152,91 @@ TEST(RichTextBox, KeepsTheNewestLines) {
     EXPECT_EQ(box.Text().mid(box.SelStart(), 8), "line 10\n");
 }
 
+// --- the cut of long lines --------------------------------------------------
+
+const int kMax = RichTextBox::kMaxLineChars;
+const QString kEllipsis = QString(QChar(0x2026));
+
+QString chars(int count, char c = 'a') {
+    return QString(count, QChar::fromLatin1(c));
+}
+
+struct CutCase {
+    const char* name;
+    std::vector<QString> inserted;  // one SetSelText each
+    QString held;
+    bool flushBetween = false;  // each insertion reaches the document first
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RichTextBoxCut : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(RichTextBoxCut, ShowsTheFirstPartOfALongLineWithAnEllipsis) {
+    RichTextBox box;
+    for (const QString& text : GetParam().inserted) {
+        box.SetSelText(text);
+        if (GetParam().flushBetween) box.Flush();
+    }
+    EXPECT_EQ(box.Text(), GetParam().held);
+    EXPECT_EQ(box.TextLength(), GetParam().held.size());
+    box.Flush();
+    EXPECT_EQ(box.document()->toPlainText(), GetParam().held);
+    EXPECT_EQ(box.textCursor().position(), GetParam().held.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RichTextBox, RichTextBoxCut,
+    ::testing::Values(
+        CutCase{"AtTheLimitWhole", {chars(kMax) + "\r\n"}, chars(kMax) + "\n"},
+        CutCase{"OneOverTheLimit", {chars(kMax + 1) + "\r\n"}, chars(kMax) + kEllipsis + "\n"},
+        CutCase{"SixtyThousand", {chars(60000)}, chars(kMax) + kEllipsis},
+        CutCase{"NextLineWhole",
+                {chars(kMax + 50) + "\r\n" + chars(10, 'b') + "\r\n"},
+                chars(kMax) + kEllipsis + "\n" + chars(10, 'b') + "\n"},
+        // A bold name and its text are one line: they count together, and a
+        // further run on a cut line adds nothing.
+        CutCase{"RunsOfOneLineCountTogether",
+                {"bob: ", chars(kMax), "more", "\r\nnext"},
+                "bob: " + chars(kMax - 5) + kEllipsis + "\nnext"},
+        CutCase{"CountsTheLineAlreadyInTheDocument",
+                {chars(kMax - 2), "xyz\r\n", "ok"},
+                chars(kMax - 2) + "xy" + kEllipsis + "\nok",
+                true},
+        CutCase{"EveryLineOfOneRun",
+                {chars(kMax + 1) + "\r\n" + chars(kMax + 1, 'b') + "\r" + chars(kMax, 'c')},
+                chars(kMax) + kEllipsis + "\n" + chars(kMax, 'b') + kEllipsis + "\n" +
+                    chars(kMax, 'c')}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// However long the lines, the box holds at most kKeptBytes of text, in whole
+// lines, the newest ones.
+TEST(RichTextBox, KeepsNoMoreThanItsBudgetOfText) {
+    RichTextBox box;
+    QSignalSpy changes(&box, &RichTextBox::Change);
+    const int lineChars = kMax + 2;  // the cut line, its ellipsis, its break
+    const int fit = RichTextBox::kKeptChars / lineChars;
+    const int total = fit + 20;
+    ASSERT_LT(total, RichTextBox::kKeptLines);  // the budget binds, not the line count
+    const QString tail = chars(60000, 'z');
+    for (int i = 0; i < total; ++i) box.SetSelText(QString("%1 ").arg(i, 6) + tail + "\r\n");
+    box.Flush();
+
+    EXPECT_LE(box.TextLength(), RichTextBox::kKeptChars);
+    EXPECT_EQ(box.TextLength(), box.Text().size());
+    const QTextDocument* doc = box.document();
+    // Whole lines only: the oldest kept starts with its number, and every one
+    // kept is a newest one.
+    EXPECT_EQ(doc->blockCount(), fit + 1);
+    EXPECT_EQ(doc->firstBlock().text().left(7), QString("%1 ").arg(total - fit, 6));
+    EXPECT_EQ(doc->lastBlock().previous().text(),
+              QString("%1 ").arg(total - 1, 6) + chars(kMax - 7, 'z') + kEllipsis);
+    EXPECT_EQ(box.SelStart(), box.TextLength());
+    EXPECT_GT(changes.count(), total);  // the insertions, and the drops
+}
+
 // Nobody sees a minimised or hidden log: no edit until it is shown again, or
 // until a large batch has gathered.
 TEST(RichTextBox, WaitsWhileTheWindowIsMinimisedOrHidden) {

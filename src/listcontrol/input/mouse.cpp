@@ -1,23 +1,18 @@
 // McListBox: the mouse. Which row lies under the pointer, how a press and a
 // drag move the current item and the selection, and the events they raise.
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "listcontrol/input/scrolladapter.h"
 #include "listcontrol/items/mclistbox.h"
+#include "platform/eventpump.h"
 
 namespace {
 
-// A press inside a drag step may still let events run; deeper than that a
-// pump does nothing, so moves that keep arriving cannot deepen the stack.
-constexpr int kMaxPumpDepth = 2;
-int pumpDepth = 0;
 // The list whose drag is repeating (one pointer: one drag at a time). Moves
 // that arrive inside its pump take one step and leave the repeating to it.
 const McListBox* repeatingDrag = nullptr;
@@ -27,21 +22,19 @@ const McListBox* repeatingDrag = nullptr;
 constexpr int kDragStepMs = 15;
 
 // Lets pending window and timer events run; never socket events, which the
-// chat server takes in its own order. With waitMs it keeps running them until
-// that time has passed. False when `self` was destroyed meanwhile.
+// chat server takes in its own order (a join run in here would add an item
+// under the press's feet). With waitMs it keeps running them until that time
+// has passed. Deeper than the program's pump allows, it does nothing. False
+// when `self` was destroyed meanwhile.
 bool letWindowEventsRun(QObject* self, int waitMs = 0) {
-    if (pumpDepth >= kMaxPumpDepth) return true;
     QPointer<QObject> alive(self);
-    ++pumpDepth;
-    if (waitMs > 0) {
-        QEventLoop loop;
-        QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeSocketNotifiers);
-    } else {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::ExcludeSocketNotifiers);
-    }
-    --pumpDepth;
+    platform::EventPump::Program().LetWindowEventsRun(std::chrono::milliseconds(waitMs));
     return !alive.isNull();
+}
+
+// No pump would run at this depth: a loop that waits on one would spin.
+bool pumpsRun() {
+    return platform::EventPump::depth() < platform::EventPump::kMaxDepth;
 }
 
 // Rows from the top of the inner area down to y, at the real-valued pitch
@@ -212,7 +205,7 @@ void McListBox::handleMouseMove(qint16 button, qint16 shift, float x, float y) {
         sortSelection();
         Redraw();  // SelChange comes with the release
     } else if (left && !s.MultiSelect) {
-        if (repeatingDrag || pumpDepth >= kMaxPumpDepth) {
+        if (repeatingDrag || !pumpsRun()) {
             // Inside the pump of a repeating drag: one step now, and the
             // repeating drag goes on from this move's position.
             if (!dragStep(y)) return;

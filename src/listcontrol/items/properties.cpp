@@ -1,11 +1,11 @@
 // McListBox: the property setters, in their three patterns and their special cases.
-#include <QCoreApplication>
 #include <QDir>
 #include <algorithm>
 #include <cmath>
 
 #include "listcontrol/input/scrolladapter.h"
 #include "listcontrol/items/mclistbox.h"
+#include "platform/eventpump.h"
 
 template <typename T>
 void McListBox::storeProperty(T ListState::*field, const T& value) {
@@ -157,7 +157,7 @@ void McListBox::setFlatScrollBar(bool value) {
     notice(&ListState::FlatScrollBar);
     // Pending window events run before the refresh: a repaint or a scroll
     // request may be handled in between, and the refresh re-reads the bars.
-    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    platform::EventPump::Program().LetWindowEventsRun();
     applyRepaint(Repaint::Refresh);
 }
 

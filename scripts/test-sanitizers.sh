@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds Parlomine with AddressSanitizer and UndefinedBehaviorSanitizer into
+# build-asan/ and runs every test there. The first report ends the test that
+# made it, and the run fails. Benchmarks are left out: they are run by hand.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPARLOMINE_BUILD_BENCH=OFF \
+  "${launcher[@]}" \
+  -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+cmake --build build-asan --parallel "$(nproc)"
+
+# Qt and fontconfig keep some allocations until the process ends on purpose;
+# leaks are not what this run looks for. Everything else halts at once.
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=0:strict_string_checks=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+cd build-asan
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 600
