@@ -40,6 +40,9 @@ public:
     }
     // The port StartListening uses; the program keeps kPort, tests choose a free one.
     void setPort(quint16 port) { port_ = port; }
+    // The longest message accepted; the program keeps kMaxMessage. The fuzz
+    // harness lowers it so that a few bytes reach both sides of the limit.
+    void setMaxMessage(qsizetype length) { maxMessage_ = length; }
 
     // --- the socket pool and the client table --------------------------------
     // Closes everything and listens on the port. False, with the reason in
@@ -98,6 +101,7 @@ private:
     platform::SocketControl* sck_ = nullptr;
     platform::EventPump* pump_ = nullptr;
     quint16 port_ = kPort;
+    qsizetype maxMessage_ = kMaxMessage;
     std::vector<Session> sessions_;
     std::function<void(int, const QString&)> observer_;
 };

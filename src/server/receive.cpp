@@ -23,7 +23,7 @@ void ChatServer::ExtractMessages(int index, const QString& text) {
     // one in the whole buffer every time would make a message that trickles
     // in byte by byte cost the square of its length.
     if (!text.contains(MessageTerminator)) {
-        if (buffer.size() > kMaxMessage) overflow(index);
+        if (buffer.size() > maxMessage_) overflow(index);
         return;
     }
     const QStringList complete = TakeCompleteMessages(buffer);
@@ -31,13 +31,13 @@ void ChatServer::ExtractMessages(int index, const QString& text) {
     for (const QString& message : complete) {
         // The cap is on a message's length, so a peer's fate does not depend on
         // how its bytes were cut into arrivals. What came before is handled.
-        if (message.size() > kMaxMessage) {
+        if (message.size() > maxMessage_) {
             overflow(index);
             break;
         }
         if (!CommandOf(message).isEmpty()) s.pending.push_back(message);
     }
-    if (buffer.size() > kMaxMessage) overflow(index);
+    if (buffer.size() > maxMessage_) overflow(index);
     drain(index);
 }
 
