@@ -90,8 +90,6 @@ private:
                 break;
             case 1:
             case 2:
-                arrive(pickConnected(), bytes(), false);
-                break;
             case 3:
                 arrive(pickConnected(), bytes(), false);
                 break;
