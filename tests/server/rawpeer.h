@@ -13,6 +13,8 @@
 
 #include <QByteArray>
 
+#include "support/waitfor.h"
+
 namespace testsupport {
 
 class RawPeer {
@@ -53,17 +55,19 @@ public:
     RawPeer& operator=(const RawPeer&) = delete;
 
     bool isOpen() const { return fd_ >= 0; }
-    // Writes what the kernel takes now; false once the server has gone.
+    // Writes all of `bytes`, letting the server's loop run while the kernel
+    // has no room; false once the server has gone (or after about 5 s).
     bool send(const QByteArray& bytes) {
         qsizetype sent = 0;
-        while (fd_ >= 0 && sent < bytes.size()) {
+        for (int waits = 0; fd_ >= 0 && sent < bytes.size() && waits < 5000;) {
             const ssize_t n = ::send(fd_, bytes.constData() + sent,
                                      std::size_t(bytes.size() - sent), MSG_NOSIGNAL);
             if (n > 0) {
                 sent += n;
-            } else if (n < 0 && errno == EINTR) {
-                continue;
-            } else {
+            } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                ++waits;
+                waitFor([] { return false; }, 1);
+            } else if (!(n < 0 && errno == EINTR)) {
                 return false;
             }
         }
