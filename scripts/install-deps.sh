@@ -11,6 +11,7 @@ packages=(
   desktop-file-utils appstream
   qt6-tools-dev
   fonts-dejavu-core fonts-liberation
+  clang libclang-rt-14-dev
   iproute2 util-linux
   "$@"
 )

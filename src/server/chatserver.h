@@ -6,12 +6,14 @@
 // a new connection, further data on the same connection. Every handler that
 // resumes after a broadcast re-checks the connection serial of its socket and
 // re-reads the client table by index (the table may have grown meanwhile).
+// A connection's own close waits until its received messages are handled.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/eventpump.h"
@@ -24,9 +26,10 @@ namespace server {
 class ChatServer : public platform::SocketEvents {
 public:
     static constexpr quint16 kPort = 6677;
-    // Longest incomplete message kept; a peer that sends more without a
-    // terminator is dropped as if it had closed.
-    static constexpr qsizetype kMaxIncomplete = 64 * 1024;
+    // Longest message accepted, terminator excluded. A peer whose message is
+    // longer, complete or still arriving, is dropped as if it had closed; the
+    // messages it sent before that one are handled.
+    static constexpr qsizetype kMaxMessage = 64 * 1024;
 
     explicit ChatServer(ChatConsole* console) : console_(console) {}
 
@@ -37,6 +40,9 @@ public:
     }
     // The port StartListening uses; the program keeps kPort, tests choose a free one.
     void setPort(quint16 port) { port_ = port; }
+    // The longest message accepted; the program keeps kMaxMessage. The fuzz
+    // harness lowers it so that a few bytes reach both sides of the limit.
+    void setMaxMessage(qsizetype length) { maxMessage_ = length; }
 
     // --- the socket pool and the client table --------------------------------
     // Closes everything and listens on the port. False, with the reason in
@@ -54,6 +60,11 @@ public:
     // message, each exactly once and in order, even when this is called again for
     // the same connection while one of its messages is being handled.
     void ExtractMessages(int index, const QString& text);
+    // Called with every complete message just before it goes to its handler.
+    // The fuzz harness checks exactly-once delivery with it.
+    void setDispatchObserver(std::function<void(int index, const QString& message)> observer) {
+        observer_ = std::move(observer);
+    }
 
     // --- connection events ----------------------------------------------------
     void ConnectionRequest(int index, qintptr requestId) override;
@@ -70,23 +81,29 @@ public:
     ClientTable Clients;
 
 private:
-    // Complete messages of one connection not yet handled, and whether a call
-    // further up the stack is handling them (it will handle new ones too).
-    struct Inbox {
-        std::deque<QString> pending;
-        bool draining = false;
+    // What the server keeps per connection beside its record; reset when the
+    // connection leaves.
+    struct Session {
+        std::deque<QString> pending;  // complete messages not yet handled
+        bool draining = false;        // a call further up the stack is handling them
+        bool closing = false;         // the peer closed; leave once they are handled
+        bool listed = false;          // the connection has joined and has a list entry
     };
 
     void dispatch(int index, const QString& message);
     void drain(int index);
-    Inbox& inbox(int index);
+    void overflow(int index);
+    void leave(int index);
+    Session& session(int index);
     bool sendTo(int index, const QString& message);
 
     ChatConsole* console_;
     platform::SocketControl* sck_ = nullptr;
     platform::EventPump* pump_ = nullptr;
     quint16 port_ = kPort;
-    std::vector<Inbox> inboxes_;
+    qsizetype maxMessage_ = kMaxMessage;
+    std::vector<Session> sessions_;
+    std::function<void(int, const QString&)> observer_;
 };
 
 }  // namespace server

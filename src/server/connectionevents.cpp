@@ -13,17 +13,25 @@ void ChatServer::ConnectionRequest(int /*index*/, qintptr requestId) {
 void ChatServer::HandleJoin(int index, const QString& message) {
     const QStringList fields = SplitFields(message);
     if (fields.isEmpty()) return;
-    const QString name = fields.value(1);
+    // The user list separates names by CR LF and the protocol has no escaping:
+    // a name holding either would show as several users, forged ones included,
+    // in every newcomer's list.
+    QString name = fields.value(1);
+    name.replace(QChar('\r'), QChar(' ')).replace(QChar('\n'), QChar(' '));
     const quint32 serial = sck_->Serial(index);
+    const QString earlier = Clients[index].Name;
     Clients[index].Name = name;
     Broadcast(BuildMessage("ENT", {name}));
     console_->LogPresenceLine(name, true);
-    // If the connection closed during the broadcast, its close has already
-    // said goodbye and taken the name off the list: adding it now would leave
-    // an entry that nobody removes.
+    // A connection's close waits for its messages, but closing every socket
+    // does not: adding the name now would leave an entry that nobody removes.
     if (sck_->Serial(index) != serial) return;
+    // One entry per connection: a second join replaces the first one's entry,
+    // so that repeated joins cannot grow the list without end.
+    if (session(index).listed) RemoveUserFromList(earlier);
     RemoveUserFromList(name);
     console_->AddItem(name, -1, 0);
+    session(index).listed = true;
     SendUserList(index);
 }
 
@@ -41,6 +49,19 @@ void ChatServer::HandleChatMessage(int index, const QString& message) {
 }
 
 void ChatServer::CloseEvent(int index) {
+    // What the peer sent before it closed is handled before it leaves. If its
+    // messages are being handled further up the stack (the close came in the
+    // pump of one of their broadcasts), that call finishes them and then leaves.
+    Session& s = session(index);
+    if (s.closing) return;
+    if (s.draining) {
+        s.closing = true;
+        return;
+    }
+    leave(index);
+}
+
+void ChatServer::leave(int index) {
     sck_->Close(index);
     if (!Clients.has(index)) return;  // every socket was closed meanwhile
     // Empty the record before broadcasting: the broadcast lets events run, and
@@ -49,7 +70,7 @@ void ChatServer::CloseEvent(int index) {
     Clients[index].Buffer.clear();
     Clients[index].RemoteIP.clear();
     Clients[index].Name.clear();
-    inbox(index) = Inbox{};
+    session(index) = Session{};
     Broadcast(BuildMessage("LEA", {name}));
     console_->LogPresenceLine(name, false);
     RemoveUserFromList(name);

@@ -6,9 +6,9 @@
 
 namespace server {
 
-ChatServer::Inbox& ChatServer::inbox(int index) {
-    if (index >= int(inboxes_.size())) inboxes_.resize(std::size_t(index) + 1);
-    return inboxes_[std::size_t(index)];
+ChatServer::Session& ChatServer::session(int index) {
+    if (index >= int(sessions_.size())) sessions_.resize(std::size_t(index) + 1);
+    return sessions_[std::size_t(index)];
 }
 
 void ChatServer::DataArrival(int index, qint64 /*bytes*/) {
@@ -16,41 +16,58 @@ void ChatServer::DataArrival(int index, qint64 /*bytes*/) {
 }
 
 void ChatServer::ExtractMessages(int index, const QString& text) {
-    if (!Clients.has(index)) return;  // not a connection we accepted
+    if (!Clients.has(index) || session(index).closing) return;
     QString& buffer = Clients[index].Buffer;
     buffer += text;
-    const QStringList complete = TakeCompleteMessages(buffer);
-    if (buffer.size() > kMaxIncomplete) {
-        // Nobody sends a chat line this long; keeping it would let one peer
-        // grow the server's memory without bound.
-        buffer.clear();
-        sck_->Drop(index);
+    // Only an arrival with a terminator can complete a message: looking for
+    // one in the whole buffer every time would make a message that trickles
+    // in byte by byte cost the square of its length.
+    if (!text.contains(MessageTerminator)) {
+        if (buffer.size() > maxMessage_) overflow(index);
         return;
     }
-    Inbox& box = inbox(index);
+    const QStringList complete = TakeCompleteMessages(buffer);
+    Session& s = session(index);
     for (const QString& message : complete) {
-        if (!CommandOf(message).isEmpty()) box.pending.push_back(message);
+        // The cap is on a message's length, so a peer's fate does not depend on
+        // how its bytes were cut into arrivals. What came before is handled.
+        if (message.size() > maxMessage_) {
+            overflow(index);
+            break;
+        }
+        if (!CommandOf(message).isEmpty()) s.pending.push_back(message);
     }
+    if (buffer.size() > maxMessage_) overflow(index);
     drain(index);
+}
+
+void ChatServer::overflow(int index) {
+    // Nobody sends a chat line this long; keeping it would let one peer grow
+    // the server's memory without bound. The socket layer raises the close.
+    Clients[index].Buffer.clear();
+    sck_->Drop(index);
 }
 
 void ChatServer::drain(int index) {
     // The messages were taken out of the buffer before any is handled, and a
     // nested arrival only queues behind them, so none is handled twice, none is
     // lost and the order holds however the handlers interleave.
-    if (inbox(index).draining) return;
+    if (session(index).draining) return;
     const quint32 serial = sck_->Serial(index);
-    inbox(index).draining = true;
-    while (sck_->Serial(index) == serial && !inbox(index).pending.empty()) {
-        const QString message = std::move(inbox(index).pending.front());
-        inbox(index).pending.pop_front();
+    session(index).draining = true;
+    while (sck_->Serial(index) == serial && !session(index).pending.empty()) {
+        const QString message = std::move(session(index).pending.front());
+        session(index).pending.pop_front();
         dispatch(index, message);
     }
-    // A close emptied the inbox; a new connection on the index owns it now.
-    if (sck_->Serial(index) == serial) inbox(index).draining = false;
+    // Every socket was closed meanwhile; a new connection may own the index now.
+    if (sck_->Serial(index) != serial) return;
+    session(index).draining = false;
+    if (session(index).closing) leave(index);
 }
 
 void ChatServer::dispatch(int index, const QString& message) {
+    if (observer_) observer_(index, message);
     const QString command = CommandOf(message);
     if (command == u"MSG") {
         HandleChatMessage(index, message);

@@ -22,7 +22,7 @@ void ChatServer::CloseAllSockets() {
         sck_->Unload(i);
     }
     Clients.clear();
-    inboxes_.clear();
+    sessions_.clear();
 }
 
 int ChatServer::FindFreeSocket() {

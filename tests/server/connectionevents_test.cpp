@@ -63,6 +63,34 @@ TEST_F(ChatServerTest, JoiningUnderTheServersNameReplacesItsEntry) {
     EXPECT_EQ(console.icons, QList<int>{0});
 }
 
+TEST_F(ChatServerTest, LineBreaksInAJoinNameCannotForgeUsers) {
+    auto watcher = connect();
+    auto mallory = joined("mallory\r\nChat Server\rEve\nBob");
+    const QString shown = "mallory  Chat Server Eve Bob";
+    EXPECT_EQ(service.server.Clients[2].Name, shown);
+    EXPECT_EQ(watcher->messages().first(), "ENT\x02" + shown.toLatin1());
+    EXPECT_TRUE(console.log.contains(shown + " has joined the room."));
+    EXPECT_EQ(console.users, (QStringList{"Chat Server", shown}));
+    auto newcomer = joined("ann");
+    EXPECT_EQ(newcomer->messages().last(), lst("Chat Server\r\n" + shown.toLatin1() + "\r\nann"));
+}
+
+TEST_F(ChatServerTest, RejoiningReplacesTheConnectionsOwnListEntry) {
+    auto bob = joined("bob");
+    auto ann = joined("ann");
+    for (const char* name : {"anna", "", "Annie", "annie"}) {
+        const qsizetype seen = bob->messages().size();
+        ann->join(name);
+        ASSERT_TRUE(waitFor([&] { return bob->messages().size() > seen; }));
+        EXPECT_EQ(bob->messages().last(), "ENT\x02" + QByteArray(name));
+        EXPECT_EQ(console.log.last(), QString(name) + " has joined the room.");
+        EXPECT_EQ(console.users, (QStringList{"Chat Server", "bob", name}));
+    }
+    ann->close();
+    ASSERT_TRUE(waitFor([&] { return console.log.last() == "annie has left the room."; }));
+    EXPECT_EQ(console.users, (QStringList{"Chat Server", "bob"}));
+}
+
 TEST_F(ChatServerTest, EmptyNameIsLeftOutOfTheList) {
     auto nobody = joined("");
     EXPECT_EQ(nobody->messages().last(), lst("Chat Server"));

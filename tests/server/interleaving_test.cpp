@@ -42,6 +42,42 @@ TEST_F(Interleaving, ArrivalDuringABroadcastIsHandledOnceAndInOrder) {
     EXPECT_EQ(chat, (QList<QByteArray>{"one", "two", "three"}));
 }
 
+TEST_F(Interleaving, LastWordsAndCloseDuringOwnBroadcastAreHandledBeforeTheLeave) {
+    auto ann = joined("ann");
+    auto bob = joined("bob");
+    // While "one" is being broadcast, "two" arrives and ann closes: both come
+    // out of the same read, the data first.
+    bool done = false;
+    service.pump.setProbe([&] {
+        if (done) return;
+        done = true;
+        // Closing with unread input would send a reset, and the kernel drops
+        // what a reset overtakes: read everything first, so that ann's FIN
+        // follows "two" in order.
+        service.sockets.FlushAll();
+        ann->poll();
+        ann->say("ann", "two");
+        ann->close();
+    });
+    ann->say("ann", "one");
+    ASSERT_TRUE(waitFor([&] { return console.log.contains("ann has left the room."); }));
+    testsupport::settle();
+    EXPECT_EQ(console.log.mid(console.log.indexOf("ann: one")),
+              (QStringList{"ann: one", "ann: two", "ann has left the room."}));
+    QList<QByteArray> seen;
+    ASSERT_TRUE(waitFor([&] {
+        seen = bob->messages().mid(2);  // after its own ENT and the list
+        return seen.size() >= 3;
+    }));
+    EXPECT_EQ(seen, (QList<QByteArray>{"MSG\x02"
+                                       "ann\x02one\x02&All",
+                                       "MSG\x02"
+                                       "ann\x02two\x02&All",
+                                       "LEA\x02"
+                                       "ann"}));
+    EXPECT_EQ(console.users, (QStringList{"Chat Server", "bob"}));
+}
+
 TEST_F(Interleaving, ConnectionClosedDuringItsJoinLeavesNoListEntry) {
     auto watcher = joined("watcher");
     auto ann = connect();

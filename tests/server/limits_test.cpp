@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <QRegularExpression>
+
+#include "server/rawpeer.h"
 #include "support/serverfixture.h"
 
 using testsupport::LoopbackClient;
+using testsupport::RawPeer;
 using testsupport::ServerFixture;
 using testsupport::waitFor;
 
@@ -17,11 +21,12 @@ using Limits = ServerFixture;
 TEST_F(Limits, EndlessMessageIsDroppedAsIfThePeerHadClosed) {
     auto ann = joined("ann");
     auto bob = joined("bob");
+    // Up to 1 MiB without a terminator, stopping as soon as the server hangs up.
     const QByteArray chunk(16 * 1024, 'x');
     ann->send(
         "MSG\x02"
         "ann\x02");
-    for (int i = 0; i < 6 && !ann->poll(); ++i) {
+    for (int i = 0; i < 64 && !ann->poll(); ++i) {
         ann->send(chunk);
         testsupport::settle(5);
     }
@@ -31,6 +36,98 @@ TEST_F(Limits, EndlessMessageIsDroppedAsIfThePeerHadClosed) {
         bob->messages().contains("LEA\x02"
                                  "ann"));
     EXPECT_EQ(console.users, (QStringList{"Chat Server", "bob"}));
+    EXPECT_TRUE(service.server.Clients[1].Buffer.isEmpty());
+}
+
+// The same chat line at the longest accepted length and one character longer,
+// sent in one write and one byte per read of the server.
+struct CapCase {
+    const char* name;
+    qsizetype extra;  // characters beyond the longest accepted message
+    bool bytewise;
+};
+
+void PrintTo(const CapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class InputCap : public ServerFixture, public ::testing::WithParamInterface<CapCase> {};
+
+TEST_P(InputCap, AppliesToTheMessageLengthHoweverItArrives) {
+    const CapCase& c = GetParam();
+    auto bob = joined("bob");
+    RawPeer ann("127.0.0.1", port);
+    ASSERT_TRUE(ann.isOpen());
+    ann.send(testsupport::wire("CON", {"ann"}));
+    ASSERT_TRUE(waitFor([&] { return console.log.last() == "ann has joined the room."; }));
+
+    const QByteArray head =
+        "MSG\x02"
+        "ann\x02";
+    const QByteArray tail = "\x02&All";
+    const qsizetype textLength =
+        server::ChatServer::kMaxMessage - head.size() - tail.size() + c.extra;
+    // The message and, behind it, a short one that is handled only if the
+    // connection survives the first.
+    const QByteArray message = head + QByteArray(textLength, 't') + tail + '\x04';
+    const QByteArray after = testsupport::wire("MSG", {"ann", "after", "&All"});
+    if (c.bytewise) {
+        for (qsizetype i = 0; i < message.size() && ann.send(message.mid(i, 1)); ++i) {
+            service.sockets.DispatchPending();
+        }
+    } else {
+        ann.send(message);
+    }
+    ann.send(after);
+
+    if (c.extra > 0) {
+        ASSERT_TRUE(waitFor([&] { return console.log.last() == "ann has left the room."; }));
+        EXPECT_FALSE(console.log.contains("ann: after"));
+        EXPECT_TRUE(waitFor([&] { return ann.closedByServer(); }));
+    } else {
+        ASSERT_TRUE(waitFor([&] { return console.log.last() == "ann: after"; }));
+        const qsizetype chat = console.log.indexOf(QRegularExpression("^ann: t+$"));
+        ASSERT_GE(chat, 0);
+        EXPECT_EQ(console.log[chat].size(), 5 + textLength);
+        EXPECT_TRUE(waitFor([&] { return bob->messages().size() >= 5; }, 10000));
+        EXPECT_EQ(bob->messages()[3], message.chopped(1));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, InputCap,
+                         ::testing::Values(CapCase{"longest_in_one_write", 0, false},
+                                           CapCase{"longest_byte_by_byte", 0, true},
+                                           CapCase{"one_over_in_one_write", 1, false},
+                                           CapCase{"one_over_byte_by_byte", 1, true}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(Limits, ResetDuringOwnBroadcastLeavesCleanly) {
+    auto bob = joined("bob");
+    auto ann = std::make_unique<RawPeer>("127.0.0.1", port);
+    ann->send(testsupport::wire("CON", {"ann"}));
+    ASSERT_TRUE(waitFor([&] { return console.users.contains("ann"); }));
+    bool done = false;
+    service.pump.setProbe([&] {
+        if (done) return;
+        done = true;
+        ann->reset();  // while ann's own message is being broadcast
+    });
+    ann->send(testsupport::wire("MSG", {"ann", "bye", "&All"}));
+    ASSERT_TRUE(waitFor([&] { return console.log.last() == "ann has left the room."; }));
+    EXPECT_TRUE(waitFor([&] {
+        const QList<QByteArray> m = bob->messages();
+        return m.size() >= 4 &&
+               m[m.size() - 2] ==
+                   "MSG\x02"
+                   "ann\x02"
+                   "bye\x02&All" &&
+               m.last() ==
+                   "LEA\x02"
+                   "ann";
+    }));
+    EXPECT_EQ(console.users, (QStringList{"Chat Server", "bob"}));
+    auto carl = joined("carl");  // the server goes on, and reuses the socket
+    EXPECT_EQ(service.server.Clients[2].Name, "carl");
 }
 
 TEST_F(Limits, PeerThatStopsReadingIsDroppedAndTheOthersGoOn) {
@@ -66,6 +163,30 @@ double cpuSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+TEST_F(Limits, HalfClosedClientsLastMessageIsRelayedThenItLeaves) {
+    auto bob = joined("bob");
+    RawPeer ann("127.0.0.1", port);
+    ann.send(testsupport::wire("CON", {"ann"}));
+    ASSERT_TRUE(waitFor([&] { return console.users.contains("ann"); }));
+    // Its last words and its FIN arrive together; it still reads.
+    ann.send(testsupport::wire("MSG", {"ann", "last", "&All"}));
+    ann.shutdownWrite();
+    ASSERT_TRUE(waitFor([&] { return console.log.last() == "ann has left the room."; }));
+    EXPECT_TRUE(console.log.contains("ann: last"));
+    EXPECT_TRUE(waitFor([&] { return ann.closedByServer(); }));
+    EXPECT_TRUE(waitFor([&] {
+        const QList<QByteArray> m = bob->messages();
+        return m.size() >= 5 && m[m.size() - 2] ==
+                                    "MSG\x02"
+                                    "ann\x02"
+                                    "last\x02&All";
+    }));
+    // The socket it leaves behind must not keep the loop awake.
+    const double before = cpuSeconds();
+    testsupport::settle(300);
+    EXPECT_LT(cpuSeconds() - before, 0.15);
 }
 
 TEST_F(Limits, OutOfDescriptorsRefusesWithoutSpinningAndRecovers) {

@@ -3,7 +3,6 @@
 #include <arpa/inet.h>
 #include <errno.h>
 #include <fcntl.h>
-#include <ifaddrs.h>
 #include <malloc.h>
 #include <netinet/in.h>
 #include <sys/epoll.h>
@@ -17,6 +16,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
+
+#include "platform/sockets/addresses.h"
 
 namespace platform {
 
@@ -45,19 +46,6 @@ int tagIndex(quint64 t) {
 }
 quint32 tagSerial(quint64 t) {
     return quint32(t >> 32);
-}
-
-QString peerAddress(int fd) {
-    sockaddr_storage addr{};
-    socklen_t len = sizeof addr;
-    if (getpeername(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return {};
-    char text[INET6_ADDRSTRLEN] = {};
-    if (addr.ss_family == AF_INET) {
-        inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&addr)->sin_addr, text, sizeof text);
-    } else if (addr.ss_family == AF_INET6) {
-        inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(&addr)->sin6_addr, text, sizeof text);
-    }
-    return QString::fromLatin1(text);
 }
 
 int openSpare() {
@@ -154,11 +142,7 @@ quint16 SocketArray::LocalPort(int index) const {
     const Slot* s = slot(index);
     if (!s) return 0;
     if (s->fd >= 0 && s->state == Listening) {
-        sockaddr_in addr{};
-        socklen_t len = sizeof addr;
-        if (getsockname(s->fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
-            return ntohs(addr.sin_port);
-        }
+        if (const quint16 port = sockets::boundPort(s->fd)) return port;
     }
     return s->localPort;
 }
@@ -173,17 +157,8 @@ bool SocketArray::Listen(int index, QString* error) {
     };
     if (!s) return failWith("no such socket");
     closeFd(*s);
-    s->fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (s->fd < 0) return failWith("socket");
-    const int on = 1;
-    setsockopt(s->fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_ANY);
-    addr.sin_port = htons(s->localPort);
-    if (::bind(s->fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
-        return failWith("bind");
-    if (::listen(s->fd, SOMAXCONN) != 0) return failWith("listen");
+    s->fd = sockets::openListener(s->localPort, error);
+    if (s->fd < 0) return false;
     s->state = Listening;
     epoll_event ev{};
     ev.events = EPOLLIN;
@@ -199,7 +174,7 @@ bool SocketArray::Accept(int index, qintptr requestId) {
     pendingRequest_ = -1;
     s->fd = int(requestId);
     s->state = Connected;
-    s->remoteIP = peerAddress(s->fd);
+    s->remoteIP = sockets::peerAddress(s->fd);
     watch(index, *s, false, false);
     return true;
 }
@@ -243,22 +218,7 @@ QByteArray SocketArray::GetData(int index) {
 
 QString SocketArray::LocalIP(int index) const {
     if (!slot(index)) return {};
-    // The address other machines reach this one at: the first non-loopback
-    // IPv4 address of an interface that is up, else the loopback address.
-    QString found = QStringLiteral("127.0.0.1");
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return found;
-    for (ifaddrs* a = list; a; a = a->ifa_next) {
-        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET) continue;
-        const auto* in = reinterpret_cast<sockaddr_in*>(a->ifa_addr);
-        if ((ntohl(in->sin_addr.s_addr) >> 24) == 127) continue;
-        char text[INET_ADDRSTRLEN] = {};
-        inet_ntop(AF_INET, &in->sin_addr, text, sizeof text);
-        found = QString::fromLatin1(text);
-        break;
-    }
-    freeifaddrs(list);
-    return found;
+    return sockets::localAddress();
 }
 
 QString SocketArray::RemoteHostIP(int index) const {

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the server's fuzz target with clang, libFuzzer, AddressSanitizer and
+# UBSan in build-fuzz/, then fuzzes it for the given seconds (default 60),
+# starting from tests/fuzz/corpus. Fails when the fuzzer finds a crash, a
+# sanitizer report or a broken model invariant; the input that did it is left
+# in build-fuzz/ as crash-*.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+bash scripts/install-deps.sh
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DPARLOMINE_BUILD_TESTS=OFF -DPARLOMINE_BUILD_BENCH=OFF -DPARLOMINE_BUILD_FUZZ=ON \
+  "${launcher[@]}" >/dev/null
+cmake --build build-fuzz --parallel "$(nproc)" --target server_fuzz
+# New inputs go to a scratch copy: the committed corpus stays a few small seeds.
+# Short inputs (256 bytes, some eighty socket events) keep executions fast; that
+# is room enough for joins, chat, closes and nested events on a handful of sockets.
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cp tests/fuzz/corpus/* "$work"/
+build-fuzz/tests/fuzz/server_fuzz -max_total_time="$seconds" -max_len=256 -print_final_stats=1 \
+  -artifact_prefix=build-fuzz/ "$work"

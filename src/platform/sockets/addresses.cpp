@@ -1,0 +1,124 @@
+#include "platform/sockets/addresses.h"
+
+#include <arpa/inet.h>
+#include <errno.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace platform::sockets {
+
+namespace {
+
+QString failure(const char* what, int code) {
+    return QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(strerror(code)));
+}
+
+// Binds and listens on one family's wildcard address; -1 with `error` set.
+int listenOn(int family, quint16 port, QString* error) {
+    const int fd = ::socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        if (error) *error = failure("socket", errno);
+        return -1;
+    }
+    const int on = 1;
+    const int off = 0;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_storage addr{};
+    socklen_t len = 0;
+    if (family == AF_INET6) {
+        // Some systems default to IPv6 only; this socket is to take IPv4 too.
+        if (setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off) != 0) {
+            if (error) *error = failure("IPV6_V6ONLY", errno);
+            ::close(fd);
+            return -1;
+        }
+        auto* v6 = reinterpret_cast<sockaddr_in6*>(&addr);
+        v6->sin6_family = AF_INET6;
+        v6->sin6_addr = in6addr_any;
+        v6->sin6_port = htons(port);
+        len = sizeof *v6;
+    } else {
+        auto* v4 = reinterpret_cast<sockaddr_in*>(&addr);
+        v4->sin_family = AF_INET;
+        v4->sin_addr.s_addr = htonl(INADDR_ANY);
+        v4->sin_port = htons(port);
+        len = sizeof *v4;
+    }
+    const char* step = nullptr;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0) {
+        step = "bind";
+    } else if (::listen(fd, SOMAXCONN) != 0) {
+        step = "listen";
+    }
+    if (step) {
+        if (error) *error = failure(step, errno);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+int openListener(quint16 port, QString* error) {
+    // A machine without IPv6 (no kernel support, or it is switched off) still
+    // serves IPv4: only its failure is reported.
+    const int fd = listenOn(AF_INET6, port, nullptr);
+    return fd >= 0 ? fd : listenOn(AF_INET, port, error);
+}
+
+quint16 boundPort(int fd) {
+    sockaddr_storage addr{};
+    socklen_t len = sizeof addr;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return 0;
+    if (addr.ss_family == AF_INET) return ntohs(reinterpret_cast<sockaddr_in*>(&addr)->sin_port);
+    if (addr.ss_family == AF_INET6) return ntohs(reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port);
+    return 0;
+}
+
+QString peerAddress(int fd) {
+    sockaddr_storage addr{};
+    socklen_t len = sizeof addr;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return {};
+    char text[INET6_ADDRSTRLEN] = {};
+    if (addr.ss_family == AF_INET) {
+        inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&addr)->sin_addr, text, sizeof text);
+    } else if (addr.ss_family == AF_INET6) {
+        const in6_addr& a = reinterpret_cast<sockaddr_in6*>(&addr)->sin6_addr;
+        if (IN6_IS_ADDR_V4MAPPED(&a)) {
+            // ::ffff:a.b.c.d: the last four bytes are the IPv4 address.
+            inet_ntop(AF_INET, &a.s6_addr[12], text, sizeof text);
+        } else {
+            inet_ntop(AF_INET6, &a, text, sizeof text);
+        }
+    }
+    return QString::fromLatin1(text);
+}
+
+QString localAddress() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return localAddress(nullptr);
+    const QString found = localAddress(list);
+    freeifaddrs(list);
+    return found;
+}
+
+QString localAddress(const ifaddrs* list) {
+    for (const ifaddrs* a = list; a; a = a->ifa_next) {
+        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET) continue;
+        if (!(a->ifa_flags & IFF_UP)) continue;
+        const auto* in = reinterpret_cast<const sockaddr_in*>(a->ifa_addr);
+        if ((ntohl(in->sin_addr.s_addr) >> 24) == 127) continue;
+        char text[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &in->sin_addr, text, sizeof text);
+        return QString::fromLatin1(text);
+    }
+    return QStringLiteral("127.0.0.1");
+}
+
+}  // namespace platform::sockets

@@ -1,0 +1,30 @@
+// Addresses for the socket array: the listener's socket, peers' and the
+// machine's own addresses as text. Internal to platform/sockets/.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+struct ifaddrs;
+
+namespace platform::sockets {
+
+// A non-blocking socket listening on `port` on every address of the machine:
+// one IPv6 socket that takes IPv4 too (dual-stack) where the machine has IPv6,
+// else an IPv4 one. -1 on failure, with the reason in `error`.
+int openListener(quint16 port, QString* error);
+
+// The port a socket is bound to, 0 when unknown.
+quint16 boundPort(int fd);
+
+// The peer's address as text; an IPv4 peer of a dual-stack socket reads as
+// plain dotted IPv4, never in its IPv6-mapped form.
+QString peerAddress(int fd);
+
+// The address other machines reach this one at: the first non-loopback IPv4
+// address of an interface that is up, else the loopback address. The second
+// form picks from a given interface list.
+QString localAddress();
+QString localAddress(const ifaddrs* list);
+
+}  // namespace platform::sockets
