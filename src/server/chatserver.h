@@ -12,7 +12,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <deque>
 #include <functional>
 #include <vector>
 
@@ -84,10 +83,16 @@ private:
     // What the server keeps per connection beside its record; reset when the
     // connection leaves.
     struct Session {
-        std::deque<QString> pending;  // complete messages not yet handled
-        bool draining = false;        // a call further up the stack is handling them
-        bool closing = false;         // the peer closed; leave once they are handled
-        bool listed = false;          // the connection has joined and has a list entry
+        // Complete messages not yet handled: pending[next] onwards. A vector
+        // read from an index rather than a deque, since an empty deque already
+        // allocates a block, and this is kept for every idle connection.
+        std::vector<QString> pending;
+        std::size_t next = 0;
+        // Moves the next pending message into `message`; false when none is left.
+        bool takeNext(QString& message);
+        bool draining = false;  // a call further up the stack is handling them
+        bool closing = false;   // the peer closed; leave once they are handled
+        bool listed = false;    // the connection has joined and has a list entry
     };
 
     void dispatch(int index, const QString& message);

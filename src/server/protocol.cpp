@@ -22,7 +22,13 @@ QStringList TakeCompleteMessages(QString& buffer) {
         if (end - start > 3) complete.append(buffer.mid(start, end - start));
         start = end + 1;
     }
-    buffer.remove(0, last + 1);  // the tail, or nothing when the buffer ended with a terminator
+    // Keep the tail. A buffer that ended with a terminator gives its memory
+    // back, rather than holding the largest arrival's size for an idle peer.
+    if (last + 1 == buffer.size()) {
+        buffer = QString();
+    } else {
+        buffer.remove(0, last + 1);
+    }
     return complete;
 }
 

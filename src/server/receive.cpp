@@ -48,6 +48,17 @@ void ChatServer::overflow(int index) {
     sck_->Drop(index);
 }
 
+bool ChatServer::Session::takeNext(QString& message) {
+    if (next == pending.size()) return false;
+    message = std::move(pending[next++]);
+    // The emptied queue gives its memory back: most connections sit idle.
+    if (next == pending.size()) {
+        std::vector<QString>().swap(pending);
+        next = 0;
+    }
+    return true;
+}
+
 void ChatServer::drain(int index) {
     // The messages were taken out of the buffer before any is handled, and a
     // nested arrival only queues behind them, so none is handled twice, none is
@@ -55,9 +66,8 @@ void ChatServer::drain(int index) {
     if (session(index).draining) return;
     const quint32 serial = sck_->Serial(index);
     session(index).draining = true;
-    while (sck_->Serial(index) == serial && !session(index).pending.empty()) {
-        const QString message = std::move(session(index).pending.front());
-        session(index).pending.pop_front();
+    QString message;
+    while (sck_->Serial(index) == serial && session(index).takeNext(message)) {
         dispatch(index, message);
     }
     // Every socket was closed meanwhile; a new connection may own the index now.

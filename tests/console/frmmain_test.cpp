@@ -232,6 +232,38 @@ TEST_F(Console, ClientGoneDuringItsJoinLeavesNoEntry) {
     EXPECT_EQ(window->lstUsers->FindText("ann"), -1);
 }
 
+// A client's last message and its close, arriving while its previous message
+// is being broadcast, are both handled: the message first, then the leave.
+TEST_F(Console, LastWordsAndCloseDuringOwnBroadcastComeBeforeTheLeave) {
+    auto ann = joined("ann");
+    auto bob = joined("bob");
+    bool done = false;
+    window->chat.pump.setProbe([&] {
+        if (done) return;
+        done = true;
+        // Read everything first: a close with unread input is a reset, and
+        // the kernel drops the data a reset overtakes.
+        window->chat.sockets.FlushAll();
+        ann->poll();
+        ann->say("ann", "two");
+        ann->close();
+    });
+    ann->say("ann", "one");
+    ASSERT_TRUE(waitFor([&] { return log().contains("ann has left the room.\n"); }));
+    testsupport::settle();
+    EXPECT_TRUE(log().contains("ann: one\nann: two\nann has left the room.\n"))
+        << log().toStdString();
+    ASSERT_TRUE(waitFor([&] { return bob->messages().size() >= 5; }));
+    EXPECT_EQ(bob->messages().mid(2), (QList<QByteArray>{"MSG\x02"
+                                                         "ann\x02one\x02&All",
+                                                         "MSG\x02"
+                                                         "ann\x02two\x02&All",
+                                                         "LEA\x02"
+                                                         "ann"}));
+    EXPECT_EQ(window->lstUsers->ListCount(), 2);
+    EXPECT_EQ(window->lstUsers->FindText("ann"), -1);
+}
+
 TEST_F(Console, EveryWayOfClosingOpensTheExitPageOnceAndEnds) {
     auto ann = joined("ann");
     QTest::mouseClick(window->CrossBtn, Qt::LeftButton);

@@ -51,7 +51,7 @@ protected:
         McListBox& list = *window.list;
         list.setListIndex(i);
         const double pitch = double(list.ScaleHeight()) / list.state().VisibleRows;
-        const QPoint at(40, int((i - list.scroller().ScrollValue(1) + 0.5) * pitch));
+        const QPoint at(40, int((i - list.scroller().ScrollValue(Qt::Vertical) + 0.5) * pitch));
         QTest::mouseClick(&list, Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseDClick(&list, Qt::LeftButton, Qt::NoModifier, at);
     }
