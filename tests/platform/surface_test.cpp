@@ -233,7 +233,9 @@ TEST(Surface, SingleLineFlagsPlaceTheLineAndIgnoreBreaks) {
         s.DrawText(QStringLiteral("H\r\nH"), 0, 0, 200, 90, c.format);
         for (int y = 0; y < 90; ++y) {
             const bool inBand = y >= c.bandTop && y < c.bandTop + line;
-            if (!inBand) EXPECT_FALSE(rowHasInk(s, y, 0, 200)) << c.format << " y " << y;
+            if (!inBand) {
+                EXPECT_FALSE(rowHasInk(s, y, 0, 200)) << c.format << " y " << y;
+            }
         }
         EXPECT_TRUE(rowHasInk(s, c.bandTop + line / 2, 0, 200)) << c.format;
     }
