@@ -6,7 +6,6 @@
 #include <QTextEdit>
 #include <functional>
 
-#include "console/servername.h"
 #include "platform/richtextbox.h"
 #include "support/qtprinters.h"
 #include "support/textruns.h"
@@ -18,17 +17,16 @@ using testsupport::TextRun;
 namespace {
 
 // A run as the writers make it: always "Tahoma" 9, never italic or underlined.
+const QString kServerName = QStringLiteral("Chat Server");
+
 TextRun run(int line, const QString& text, bool bold, quint32 colour) {
     return {text, QStringLiteral("Tahoma"), 9, bold, false, false, colour, line};
 }
 
-// The console's log: KeepAtEnd connected, the server's name set.
+// The console's log: KeepAtEnd connected.
 class ChatLogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ServerName = QStringLiteral("Chat Server");
-        KeepAtEnd(&box);
-    }
+    void SetUp() override { KeepAtEnd(&box); }
     std::vector<TextRun> runs() {
         box.Flush();
         return testsupport::textRuns(*box.document());
@@ -79,35 +77,35 @@ INSTANTIATE_TEST_SUITE_P(
              "> 10.0.0.9 connected!\n",
              {run(0, "> 10.0.0.9 connected!", false, 0x800000)}},
         Case{"UserJoins",
-             [](QObject* log) { LogPresenceLine(log, "alice", true); },
+             [](QObject* log) { LogPresenceLine(log, kServerName, "alice", true); },
              "alice " + kJoined + "\n",
              {run(0, "alice ", true, 0x000080), run(0, kJoined, false, 0x008000)}},
         Case{"UserLeaves",
-             [](QObject* log) { LogPresenceLine(log, "alice", false); },
+             [](QObject* log) { LogPresenceLine(log, kServerName, "alice", false); },
              "alice " + kLeft + "\n",
              {run(0, "alice ", true, 0x000080), run(0, kLeft, false, 0x808080)}},
         Case{"EmptyNameIsABoldSpace",
-             [](QObject* log) { LogPresenceLine(log, "", false); },
+             [](QObject* log) { LogPresenceLine(log, kServerName, "", false); },
              " " + kLeft + "\n",
              {run(0, " ", true, 0x000080), run(0, kLeft, false, 0x808080)}},
         Case{"ServerNameInLowerCaseIsNavy",
-             [](QObject* log) { LogPresenceLine(log, "chat server", true); },
+             [](QObject* log) { LogPresenceLine(log, kServerName, "chat server", true); },
              "chat server " + kJoined + "\n",
              {run(0, "chat server ", true, 0x800000), run(0, kJoined, false, 0x008000)}},
         Case{"OperatorChatsInNavy",
-             [](QObject* log) { LogChatLine(log, ServerName, "Hello all"); },
+             [](QObject* log) { LogChatLine(log, kServerName, kServerName, "Hello all"); },
              "Chat Server: Hello all\n",
              {run(0, "Chat Server: ", true, 0x800000), run(0, "Hello all", false, 0x000000)}},
         Case{"ServerNameInOtherCaseChatsInNavy",
-             [](QObject* log) { LogChatLine(log, "CHAT server", "hi"); },
+             [](QObject* log) { LogChatLine(log, kServerName, "CHAT server", "hi"); },
              "CHAT server: hi\n",
              {run(0, "CHAT server: ", true, 0x800000), run(0, "hi", false, 0x000000)}},
         Case{"UserChatsInMaroon",
-             [](QObject* log) { LogChatLine(log, "bob", "Hi there"); },
+             [](QObject* log) { LogChatLine(log, kServerName, "bob", "Hi there"); },
              "bob: Hi there\n",
              {run(0, "bob: ", true, 0x000080), run(0, "Hi there", false, 0x000000)}},
         Case{"TextWithLineBreaksGivesSeveralLinesInItsFormat",
-             [](QObject* log) { LogChatLine(log, "bob", "one\r\ntwo\r\n"); },
+             [](QObject* log) { LogChatLine(log, kServerName, "bob", "one\r\ntwo\r\n"); },
              "bob: one\ntwo\n\n",
              {run(0, "bob: ", true, 0x000080), run(0, "one", false, 0x000000),
               run(1, "two", false, 0x000000)}}),
@@ -115,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ChatLogTest, LinesFollowOneAnother) {
     LogSystemLine(&box, kLogGreen, "started");
-    LogPresenceLine(&box, "alice", true);
-    LogChatLine(&box, "alice", "hi");
+    LogPresenceLine(&box, kServerName, "alice", true);
+    LogChatLine(&box, kServerName, "alice", "hi");
     EXPECT_EQ(box.Text(), "started\nalice " + kJoined + "\nalice: hi\n");
     EXPECT_EQ(runs(), (std::vector<TextRun>{
                           run(0, "started", false, 0x008000), run(1, "alice ", true, 0x000080),
@@ -131,8 +129,8 @@ TEST_F(ChatLogTest, NextLineGoesToTheEndWhereverTheOperatorLeftTheCaret) {
     for (auto [anchor, position] : placements) {
         SCOPED_TRACE(testing::Message() << "selection " << anchor << ".." << position);
         box.clear();
-        LogChatLine(&box, "alice", "first");
-        LogChatLine(&box, "bob", "second");
+        LogChatLine(&box, kServerName, "alice", "first");
+        LogChatLine(&box, kServerName, "bob", "second");
         box.Flush();
         QTextCursor cursor = box.textCursor();
         cursor.setPosition(anchor);
@@ -140,7 +138,7 @@ TEST_F(ChatLogTest, NextLineGoesToTheEndWhereverTheOperatorLeftTheCaret) {
         box.setTextCursor(cursor);
         ASSERT_EQ(box.SelStart(), std::min(anchor, position));
 
-        LogChatLine(&box, "carol", "third");
+        LogChatLine(&box, kServerName, "carol", "third");
 
         EXPECT_EQ(box.Text(), "alice: first\nbob: second\ncarol: third\n");
         EXPECT_EQ(box.SelStart(), box.TextLength());
@@ -153,7 +151,7 @@ TEST_F(ChatLogTest, NextLineGoesToTheEndWhereverTheOperatorLeftTheCaret) {
 TEST_F(ChatLogTest, ViewFollowsTheNewestLine) {
     box.resize(300, 120);
     box.show();
-    for (int i = 0; i < 60; ++i) LogChatLine(&box, "bob", QStringLiteral("line %1").arg(i));
+    for (int i = 0; i < 60; ++i) LogChatLine(&box, kServerName, "bob", QStringLiteral("line %1").arg(i));
     QScrollBar* bar = box.verticalScrollBar();
     ASSERT_TRUE(testsupport::waitFor([&] { return box.document()->blockCount() == 61; }));
     EXPECT_GT(bar->maximum(), 0);
@@ -161,7 +159,7 @@ TEST_F(ChatLogTest, ViewFollowsTheNewestLine) {
 
     // The operator scrolls back to read; the next line brings the view back.
     bar->setValue(0);
-    LogPresenceLine(&box, "alice", false);
+    LogPresenceLine(&box, kServerName, "alice", false);
     EXPECT_TRUE(testsupport::waitFor([&] { return bar->value() == bar->maximum(); }));
     EXPECT_EQ(box.document()->blockCount(), 62);
 
@@ -178,14 +176,13 @@ TEST_F(ChatLogTest, ViewFollowsTheNewestLine) {
 }
 
 TEST(ChatLog, WritesNothingToAnythingButARichTextBox) {
-    ServerName = QStringLiteral("Chat Server");
     QTextEdit otherText;
     QObject plain;
     for (QObject* log :
          {static_cast<QObject*>(&otherText), &plain, static_cast<QObject*>(nullptr)}) {
         LogSystemLine(log, kLogGreen, "started");
-        LogPresenceLine(log, "alice", true);
-        LogChatLine(log, "alice", "hi");
+        LogPresenceLine(log, kServerName, "alice", true);
+        LogChatLine(log, kServerName, "alice", "hi");
     }
     EXPECT_TRUE(otherText.document()->isEmpty());
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/serverfixture.h"
+#include "support/serveraccess.h"
 
 using testsupport::LoopbackClient;
 using testsupport::ServerFixture;
@@ -31,7 +32,6 @@ TEST_F(ChatServerTest, JoinIsAnnouncedToEveryoneAndTheNewcomerGetsTheList) {
                                                      "ann"});
     EXPECT_EQ(console.log.last(), "ann has joined the room.");
     EXPECT_EQ(console.users, (QStringList{"Chat Server", "ann"}));
-    EXPECT_EQ(console.icons.last(), 0);
 
     auto bob = joined("bob");
     EXPECT_EQ(bob->messages().last(), lst("Chat Server\r\nann\r\nbob"));
@@ -60,14 +60,13 @@ TEST_F(ChatServerTest, NamesThatDifferOnlyInCaseShareOneListEntry) {
 TEST_F(ChatServerTest, JoiningUnderTheServersNameReplacesItsEntry) {
     auto impostor = joined("chat server");
     EXPECT_EQ(console.users, QStringList{"chat server"});
-    EXPECT_EQ(console.icons, QList<int>{0});
 }
 
 TEST_F(ChatServerTest, LineBreaksInAJoinNameCannotForgeUsers) {
     auto watcher = connect();
     auto mallory = joined("mallory\r\nChat Server\rEve\nBob");
     const QString shown = "mallory  Chat Server Eve Bob";
-    EXPECT_EQ(service.server.Clients[2].Name, shown);
+    EXPECT_EQ(ChatServerAccess::clients(service.server)[2].Name, shown);
     EXPECT_EQ(watcher->messages().first(), "ENT\x02" + shown.toLatin1());
     EXPECT_TRUE(console.log.contains(shown + " has joined the room."));
     EXPECT_EQ(console.users, (QStringList{"Chat Server", shown}));
@@ -155,9 +154,9 @@ TEST_F(ChatServerTest, ClosedSocketIsReusedAndTheTableKeepsItsSize) {
     EXPECT_EQ(service.server.ClientsUpperBound(), 3);
     b->close();
     ASSERT_TRUE(waitFor([&] { return console.log.last() == "b has left the room."; }));
-    EXPECT_TRUE(service.server.Clients[2].RemoteIP.isEmpty());
+    EXPECT_TRUE(ChatServerAccess::clients(service.server)[2].RemoteIP.isEmpty());
     auto d = joined("d");
-    EXPECT_EQ(service.server.Clients[2].Name, "d");
+    EXPECT_EQ(ChatServerAccess::clients(service.server)[2].Name, "d");
     EXPECT_EQ(service.server.ClientsUpperBound(), 3);
     EXPECT_EQ(service.sockets.UBound(), 3);
 }

@@ -8,6 +8,7 @@
 
 #include "server/rawpeer.h"
 #include "support/serverfixture.h"
+#include "support/serveraccess.h"
 
 using testsupport::LoopbackClient;
 using testsupport::RawPeer;
@@ -36,7 +37,7 @@ TEST_F(Limits, EndlessMessageIsDroppedAsIfThePeerHadClosed) {
         bob->messages().contains("LEA\x02"
                                  "ann"));
     EXPECT_EQ(console.users, (QStringList{"Chat Server", "bob"}));
-    EXPECT_TRUE(service.server.Clients[1].Buffer.isEmpty());
+    EXPECT_TRUE(ChatServerAccess::clients(service.server)[1].Buffer.isEmpty());
 }
 
 // The same chat line at the longest accepted length and one character longer,
@@ -127,7 +128,7 @@ TEST_F(Limits, ResetDuringOwnBroadcastLeavesCleanly) {
     }));
     EXPECT_EQ(console.users, (QStringList{"Chat Server", "bob"}));
     auto carl = joined("carl");  // the server goes on, and reuses the socket
-    EXPECT_EQ(service.server.Clients[2].Name, "carl");
+    EXPECT_EQ(ChatServerAccess::clients(service.server)[2].Name, "carl");
 }
 
 TEST_F(Limits, PeerThatStopsReadingIsDroppedAndTheOthersGoOn) {
