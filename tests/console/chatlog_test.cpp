@@ -8,6 +8,7 @@
 
 #include "console/servername.h"
 #include "platform/richtextbox.h"
+#include "support/namedrows.h"
 #include "support/qtprinters.h"
 #include "support/textruns.h"
 #include "support/waitfor.h"
@@ -17,13 +18,15 @@ using testsupport::TextRun;
 
 namespace {
 
+using testsupport::PrintTo;
+
 // A run as the writers make it: always "Tahoma" 9, never italic or underlined.
 TextRun run(int line, const QString& text, bool bold, quint32 colour) {
     return {text, QStringLiteral("Tahoma"), 9, bold, false, false, colour, line};
 }
 
 // The console's log: KeepAtEnd connected, the server's name set.
-class ChatLogTest : public ::testing::Test {
+class ChatLog : public ::testing::Test {
 protected:
     void SetUp() override {
         ServerName = QStringLiteral("Chat Server");
@@ -43,9 +46,9 @@ struct Case {
     std::vector<TextRun> runs;
 };
 
-class ChatLogLines : public ChatLogTest, public ::testing::WithParamInterface<Case> {};
+class Lines : public ChatLog, public ::testing::WithParamInterface<Case> {};
 
-TEST_P(ChatLogLines, WritesItsRunsInTheirFormats) {
+TEST_P(Lines, WritesItsRunsInTheirFormats) {
     // An insertion format that every writer must override in full.
     box.SetSelFontName(QStringLiteral("Courier"));
     box.SetSelFontSize(20);
@@ -68,7 +71,7 @@ const QString kJoined = QStringLiteral("has joined the room.");
 const QString kLeft = QStringLiteral("has left the room.");
 
 INSTANTIATE_TEST_SUITE_P(
-    ChatLog, ChatLogLines,
+    ChatLog, Lines,
     ::testing::Values(
         Case{"SystemLine",
              [](QObject* log) { LogSystemLine(log, kLogGreen, kStarted); },
@@ -111,9 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
              "bob: one\ntwo\n\n",
              {run(0, "bob: ", true, 0x000080), run(0, "one", false, 0x000000),
               run(1, "two", false, 0x000000)}}),
-    [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
+    testsupport::RowName());
 
-TEST_F(ChatLogTest, LinesFollowOneAnother) {
+TEST_F(ChatLog, LinesFollowOneAnother) {
     LogSystemLine(&box, kLogGreen, "started");
     LogPresenceLine(&box, "alice", true);
     LogChatLine(&box, "alice", "hi");
@@ -126,7 +129,7 @@ TEST_F(ChatLogTest, LinesFollowOneAnother) {
 
 // The operator has put the caret, or a selection, into the old lines: the next
 // line still goes to the end and leaves the caret there, nothing selected.
-TEST_F(ChatLogTest, NextLineGoesToTheEndWhereverTheOperatorLeftTheCaret) {
+TEST_F(ChatLog, NextLineGoesToTheEndWhereverTheOperatorLeftTheCaret) {
     const std::vector<std::pair<int, int>> placements = {{3, 3}, {2, 9}, {0, 12}};
     for (auto [anchor, position] : placements) {
         SCOPED_TRACE(testing::Message() << "selection " << anchor << ".." << position);
@@ -150,7 +153,7 @@ TEST_F(ChatLogTest, NextLineGoesToTheEndWhereverTheOperatorLeftTheCaret) {
     }
 }
 
-TEST_F(ChatLogTest, ViewFollowsTheNewestLine) {
+TEST_F(ChatLog, ViewFollowsTheNewestLine) {
     box.resize(300, 120);
     box.show();
     for (int i = 0; i < 60; ++i) LogChatLine(&box, "bob", QStringLiteral("line %1").arg(i));
@@ -177,7 +180,7 @@ TEST_F(ChatLogTest, ViewFollowsTheNewestLine) {
     EXPECT_TRUE(box.Text().startsWith("> bob: line 0\n"));
 }
 
-TEST(ChatLog, WritesNothingToAnythingButARichTextBox) {
+TEST_F(ChatLog, WritesNothingToAnythingButARichTextBox) {
     ServerName = QStringLiteral("Chat Server");
     QTextEdit otherText;
     QObject plain;

@@ -14,11 +14,14 @@
 #include "console/picturebutton.h"
 #include "console/windowdrag.h"
 #include "platform/process.h"
+#include "support/namedrows.h"
 #include "support/waitfor.h"
 
 using testsupport::waitFor;
 
 namespace {
+
+using testsupport::PrintTo;
 
 // --- the drag arithmetic ---------------------------------------------------------
 
@@ -82,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                  2},
         DragCase{
             "AboutWindowStaysWhenThePointerStays", WindowDrag::Units::Twips, {0, 0}, {{0, 0}}, 1}),
-    [](const auto& row) { return std::string(row.param.name); });
+    testsupport::RowName());
 
 TEST(WindowDrag, KeepsInnerUnitsAndSeedsTheMoveWithThePress) {
     WindowDrag pixels(WindowDrag::Units::Pixels), twips(WindowDrag::Units::Twips);
@@ -202,11 +205,11 @@ TEST_P(PictureButtons, PictureAlreadyShownOnlyLetsPendingEventsRun) {
     window->chat.pump.setProbe({});
 }
 
-INSTANTIATE_TEST_SUITE_P(Console, PictureButtons,
+INSTANTIATE_TEST_SUITE_P(Chrome, PictureButtons,
                          ::testing::Values(ButtonCase{"Close", &frmMain::CrossBtn, 1, 2},
                                            ButtonCase{"About", &frmMain::About, 3, 4},
                                            ButtonCase{"Minimise", &frmMain::MinBtn, 5, 6}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         testsupport::RowName());
 
 TEST_F(Chrome, ButtonClicksMinimiseShowTheAboutWindowsAndExit) {
     QTest::mouseClick(window->MinBtn, Qt::LeftButton);
@@ -244,7 +247,7 @@ TEST_P(Closing, OpensTheExitPageOnceAndEndsOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Console, Closing,
+    Chrome, Closing,
     ::testing::Values(
         CloseCase{"CloseButton", [](frmMain& w) { QTest::mouseClick(w.CrossBtn, Qt::LeftButton); }},
         CloseCase{"ExitLabel", [](frmMain& w) { QTest::mouseClick(w.lblExit, Qt::LeftButton); }},
@@ -260,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        &frmMain::Exit);
                       emit termination.terminationRequested(SIGTERM);
                   }}),
-    [](const auto& row) { return std::string(row.param.name); });
+    testsupport::RowName());
 
 }  // namespace
 
