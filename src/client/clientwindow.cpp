@@ -158,7 +158,8 @@ void ClientWindow::wireConnection() {
     });
     connect(&connection, &ChatConnection::chatMessage, this,
             [this](const QString& sender, const QString& text, const QString& to) {
-                LogChatLine(rtbChat, serverName_, sender, to == kAll ? text : "(to " + to + ") " + text);
+                LogChatLine(rtbChat, serverName_, sender,
+                            to == kAll ? text : "(to " + to + ") " + text);
             });
 }
 

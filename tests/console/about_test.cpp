@@ -14,9 +14,9 @@
 #include "console/frmaboutprogrammer.h"
 #include "console/frmmain.h"
 #include "console/windowdrag.h"
+#include "support/consoleaccess.h"
 #include "support/qtprinters.h"
 #include "support/waitfor.h"
-#include "support/consoleaccess.h"
 
 using testsupport::waitFor;
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/richtextbox.h"
+#include "support/namedrows.h"
 #include "support/qtprinters.h"
 #include "support/textruns.h"
 #include "support/waitfor.h"
@@ -16,6 +17,8 @@ using testsupport::TextRun;
 
 namespace {
 
+using testsupport::PrintTo;
+
 // A run as the writers make it: always "Tahoma" 9, never italic or underlined.
 const QString kServerName = QStringLiteral("Chat Server");
 
@@ -24,7 +27,7 @@ TextRun run(int line, const QString& text, bool bold, quint32 colour) {
 }
 
 // The console's log: KeepAtEnd connected.
-class ChatLogTest : public ::testing::Test {
+class ChatLog : public ::testing::Test {
 protected:
     void SetUp() override { KeepAtEnd(&box); }
     std::vector<TextRun> runs() {
@@ -41,9 +44,9 @@ struct Case {
     std::vector<TextRun> runs;
 };
 
-class ChatLogLines : public ChatLogTest, public ::testing::WithParamInterface<Case> {};
+class Lines : public ChatLog, public ::testing::WithParamInterface<Case> {};
 
-TEST_P(ChatLogLines, WritesItsRunsInTheirFormats) {
+TEST_P(Lines, WritesItsRunsInTheirFormats) {
     // An insertion format that every writer must override in full.
     box.SetSelFontName(QStringLiteral("Courier"));
     box.SetSelFontSize(20);
@@ -66,7 +69,7 @@ const QString kJoined = QStringLiteral("has joined the room.");
 const QString kLeft = QStringLiteral("has left the room.");
 
 INSTANTIATE_TEST_SUITE_P(
-    ChatLog, ChatLogLines,
+    ChatLog, Lines,
     ::testing::Values(
         Case{"SystemLine",
              [](QObject* log) { LogSystemLine(log, kLogGreen, kStarted); },
@@ -109,9 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
              "bob: one\ntwo\n\n",
              {run(0, "bob: ", true, 0x000080), run(0, "one", false, 0x000000),
               run(1, "two", false, 0x000000)}}),
-    [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
+    testsupport::RowName());
 
-TEST_F(ChatLogTest, LinesFollowOneAnother) {
+TEST_F(ChatLog, LinesFollowOneAnother) {
     LogSystemLine(&box, kLogGreen, "started");
     LogPresenceLine(&box, kServerName, "alice", true);
     LogChatLine(&box, kServerName, "alice", "hi");
@@ -124,7 +127,7 @@ TEST_F(ChatLogTest, LinesFollowOneAnother) {
 
 // The operator has put the caret, or a selection, into the old lines: the next
 // line still goes to the end and leaves the caret there, nothing selected.
-TEST_F(ChatLogTest, NextLineGoesToTheEndWhereverTheOperatorLeftTheCaret) {
+TEST_F(ChatLog, NextLineGoesToTheEndWhereverTheOperatorLeftTheCaret) {
     const std::vector<std::pair<int, int>> placements = {{3, 3}, {2, 9}, {0, 12}};
     for (auto [anchor, position] : placements) {
         SCOPED_TRACE(testing::Message() << "selection " << anchor << ".." << position);
@@ -148,10 +151,11 @@ TEST_F(ChatLogTest, NextLineGoesToTheEndWhereverTheOperatorLeftTheCaret) {
     }
 }
 
-TEST_F(ChatLogTest, ViewFollowsTheNewestLine) {
+TEST_F(ChatLog, ViewFollowsTheNewestLine) {
     box.resize(300, 120);
     box.show();
-    for (int i = 0; i < 60; ++i) LogChatLine(&box, kServerName, "bob", QStringLiteral("line %1").arg(i));
+    for (int i = 0; i < 60; ++i)
+        LogChatLine(&box, kServerName, "bob", QStringLiteral("line %1").arg(i));
     QScrollBar* bar = box.verticalScrollBar();
     ASSERT_TRUE(testsupport::waitFor([&] { return box.document()->blockCount() == 61; }));
     EXPECT_GT(bar->maximum(), 0);
@@ -175,7 +179,7 @@ TEST_F(ChatLogTest, ViewFollowsTheNewestLine) {
     EXPECT_TRUE(box.Text().startsWith("> bob: line 0\n"));
 }
 
-TEST(ChatLog, WritesNothingToAnythingButARichTextBox) {
+TEST_F(ChatLog, WritesNothingToAnythingButARichTextBox) {
     QTextEdit otherText;
     QObject plain;
     for (QObject* log :

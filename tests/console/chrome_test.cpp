@@ -14,12 +14,15 @@
 #include "console/picturebutton.h"
 #include "console/windowdrag.h"
 #include "platform/process.h"
-#include "support/waitfor.h"
 #include "support/consoleaccess.h"
+#include "support/namedrows.h"
+#include "support/waitfor.h"
 
 using testsupport::waitFor;
 
 namespace {
+
+using testsupport::PrintTo;
 
 // --- the drag arithmetic ---------------------------------------------------------
 
@@ -83,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                  2},
         DragCase{
             "AboutWindowStaysWhenThePointerStays", WindowDrag::Units::Twips, {0, 0}, {{0, 0}}, 1}),
-    [](const auto& row) { return std::string(row.param.name); });
+    testsupport::RowName());
 
 TEST(WindowDrag, KeepsInnerUnitsAndSeedsTheMoveWithThePress) {
     WindowDrag pixels(WindowDrag::Units::Pixels), twips(WindowDrag::Units::Twips);
@@ -203,11 +206,11 @@ TEST_P(PictureButtons, PictureAlreadyShownOnlyLetsPendingEventsRun) {
     inside(*window).chat.pump.setProbe({});
 }
 
-INSTANTIATE_TEST_SUITE_P(Console, PictureButtons,
+INSTANTIATE_TEST_SUITE_P(Chrome, PictureButtons,
                          ::testing::Values(ButtonCase{"Close", &ConsoleAccess::CrossBtn, 1, 2},
                                            ButtonCase{"About", &ConsoleAccess::About, 3, 4},
                                            ButtonCase{"Minimise", &ConsoleAccess::MinBtn, 5, 6}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         testsupport::RowName());
 
 TEST_F(Chrome, ButtonClicksMinimiseShowTheAboutWindowsAndExit) {
     QTest::mouseClick(inside(*window).MinBtn, Qt::LeftButton);
@@ -245,10 +248,12 @@ TEST_P(Closing, OpensTheExitPageOnceAndEndsOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Console, Closing,
+    Chrome, Closing,
     ::testing::Values(
-        CloseCase{"CloseButton", [](frmMain& w) { QTest::mouseClick(inside(w).CrossBtn, Qt::LeftButton); }},
-        CloseCase{"ExitLabel", [](frmMain& w) { QTest::mouseClick(inside(w).lblExit, Qt::LeftButton); }},
+        CloseCase{"CloseButton",
+                  [](frmMain& w) { QTest::mouseClick(inside(w).CrossBtn, Qt::LeftButton); }},
+        CloseCase{"ExitLabel",
+                  [](frmMain& w) { QTest::mouseClick(inside(w).lblExit, Qt::LeftButton); }},
         // The window manager's close, Alt+F4 and the end of the session.
         CloseCase{"CloseRequest", [](frmMain& w) { w.close(); }},
         // SIGINT and SIGTERM arrive as this signal; it is emitted here rather
@@ -261,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        &frmMain::Exit);
                       emit termination.terminationRequested(SIGTERM);
                   }}),
-    [](const auto& row) { return std::string(row.param.name); });
+    testsupport::RowName());
 
 }  // namespace
 

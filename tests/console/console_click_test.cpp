@@ -10,9 +10,9 @@
 #include "console/clicklabel.h"
 #include "console/frmmain.h"
 #include "listcontrol/items/mclistbox.h"
+#include "support/consoleaccess.h"
 #include "support/loopbackclient.h"
 #include "support/waitfor.h"
-#include "support/consoleaccess.h"
 
 using testsupport::LoopbackClient;
 using testsupport::waitFor;

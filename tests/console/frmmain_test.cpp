@@ -13,11 +13,11 @@
 #include "imagestrip/mcimagelist.h"
 #include "listcontrol/items/mclistbox.h"
 #include "platform/richtextbox.h"
+#include "support/consoleaccess.h"
 #include "support/consolelistsettings.h"
 #include "support/loopbackclient.h"
 #include "support/qtprinters.h"
 #include "support/waitfor.h"
-#include "support/consoleaccess.h"
 
 using testsupport::LoopbackClient;
 using testsupport::waitFor;

@@ -9,9 +9,9 @@
 #include "console/frmmain.h"
 #include "listcontrol/items/mclistbox.h"
 #include "platform/richtextbox.h"
+#include "support/consoleaccess.h"
 #include "support/loopbackclient.h"
 #include "support/waitfor.h"
-#include "support/consoleaccess.h"
 
 using testsupport::LoopbackClient;
 using testsupport::waitFor;

@@ -7,8 +7,9 @@
 #include <QRegularExpression>
 
 #include "server/rawpeer.h"
-#include "support/serverfixture.h"
+#include "support/namedrows.h"
 #include "support/serveraccess.h"
+#include "support/serverfixture.h"
 
 using testsupport::LoopbackClient;
 using testsupport::RawPeer;
@@ -16,6 +17,8 @@ using testsupport::ServerFixture;
 using testsupport::waitFor;
 
 namespace {
+
+using testsupport::PrintTo;
 
 using Limits = ServerFixture;
 
@@ -47,10 +50,6 @@ struct CapCase {
     qsizetype extra;  // characters beyond the longest accepted message
     bool bytewise;
 };
-
-void PrintTo(const CapCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class InputCap : public ServerFixture, public ::testing::WithParamInterface<CapCase> {};
 
@@ -96,11 +95,11 @@ TEST_P(InputCap, AppliesToTheMessageLengthHoweverItArrives) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, InputCap,
-                         ::testing::Values(CapCase{"longest_in_one_write", 0, false},
-                                           CapCase{"longest_byte_by_byte", 0, true},
-                                           CapCase{"one_over_in_one_write", 1, false},
-                                           CapCase{"one_over_byte_by_byte", 1, true}),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+                         ::testing::Values(CapCase{"LongestInOneWrite", 0, false},
+                                           CapCase{"LongestByteByByte", 0, true},
+                                           CapCase{"OneOverInOneWrite", 1, false},
+                                           CapCase{"OneOverByteByByte", 1, true}),
+                         testsupport::RowName());
 
 TEST_F(Limits, ResetDuringOwnBroadcastLeavesCleanly) {
     auto bob = joined("bob");

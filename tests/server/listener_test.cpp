@@ -10,8 +10,8 @@
 
 #include "platform/sockets/addresses.h"
 #include "server/rawpeer.h"
-#include "support/serverfixture.h"
 #include "support/serveraccess.h"
+#include "support/serverfixture.h"
 
 using testsupport::RawPeer;
 using testsupport::ServerFixture;

@@ -55,7 +55,7 @@ public:
 private:
     struct Entry {
         QString encoded;
-        QString text;     // piece 0 of encoded
+        QString text;  // piece 0 of encoded
         // Collation key, made at the first sort: the locale's key, or in the C
         // locale the case-folded code points (which is how that locale compares).
         std::optional<QCollatorSortKey> key;
