@@ -364,7 +364,12 @@ void SocketArray::pauseListener(bool paused) {
     // readable while paused would wake the loop on every pass.
     if (paused) {
         unwatch(epoll_, listener.fd);
-        qCWarning(lcSockets, "out of descriptors: not accepting connections until a socket closes");
+        // Without a reserve, every close at the limit resumes and pauses again.
+        static LogThrottle throttle(std::chrono::minutes(1));
+        if (throttle.pass()) {
+            qCWarning(lcSockets,
+                      "out of descriptors: not accepting connections until a socket closes");
+        }
         return;
     }
     epoll_event ev{};
