@@ -39,7 +39,7 @@ private:
 TEST(Refusals, FullPoolReportsEveryRefusalAndTheChatLogShowsNone) {
     testsupport::RecordingConsole console;
     BusySockets sockets(SocketControl::kMaxIndex);
-    server::ChatServer server(&console);
+    server::ChatServer server(&console, testsupport::kServerName);
     server.Attach(&sockets, nullptr);
     // The first refusal of a burst is a warning and the rest are debug
     // messages, so with debug messages on every one shows, whichever it is.
@@ -53,7 +53,7 @@ TEST(Refusals, FullPoolReportsEveryRefusalAndTheChatLogShowsNone) {
 TEST(Refusals, SocketLayerRefusalIsLeftToTheSocketLayerToReport) {
     testsupport::RecordingConsole console;
     BusySockets sockets(5);
-    server::ChatServer server(&console);
+    server::ChatServer server(&console, testsupport::kServerName);
     server.Attach(&sockets, nullptr);
     LogCapture log("parlomine.server.debug=true");
     server.ConnectionRequest(0, 100);
