@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/sockets/socketarray.h"
@@ -126,16 +127,19 @@ TEST_F(SocketFailures, OutOfDescriptorsRefusesTheConnectionAndSaysSo) {
         ::close(taken.back());
         taken.pop_back();
     }
-    bool closedByServer = false;
+    std::unique_ptr<LoopbackClient> client;
     if (filled) {
-        LoopbackClient client(port);
-        closedByServer = client.isOpen() && waitFor([&] { return client.poll(); });
+        client = std::make_unique<LoopbackClient>(port);
+        // Handled here rather than in the event loop: with no descriptor
+        // left, the loop's helpers and the sanitizers' runtime fail first.
+        if (client->isOpen()) sockets.DispatchPending();
     }
     for (const int fd : taken) ::close(fd);
     setrlimit(RLIMIT_NOFILE, &saved);
 
     ASSERT_TRUE(filled);
-    EXPECT_TRUE(closedByServer);
+    ASSERT_TRUE(client->isOpen());
+    EXPECT_TRUE(waitFor([&] { return client->poll(); }));
     EXPECT_EQ(events.requests, 0);
     EXPECT_EQ(log.find("parlomine.sockets", "out of descriptors").size(), 1);
 }
