@@ -8,7 +8,8 @@ bash scripts/install-deps.sh
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
+# Q_ASSERT too: Qt6::Core defines QT_NO_DEBUG in every build type but Debug.
+flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all -DQT_FORCE_ASSERTS"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPARLOMINE_BUILD_BENCH=OFF \
   "${launcher[@]}" \
   -DCMAKE_CXX_FLAGS="$flags" \

@@ -12,6 +12,7 @@
 #include "console/aboutfrm.h"
 #include "console/chatlog.h"
 #include "console/clicklabel.h"
+#include "console/designload.h"
 #include "console/frmaboutprogrammer.h"
 #include "console/picturebutton.h"
 #include "console/usernames.h"
@@ -51,9 +52,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
         std::_Exit(0);
     };
 
-    QString problem;
-    const auto design = platform::WindowDesign::load(kDesign, &problem);
-    createControls(design ? *design : platform::WindowDesign{});
+    createControls(loadWindowDesign(kDesign));
     placeControls();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

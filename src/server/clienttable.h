@@ -25,8 +25,16 @@ public:
     }
     void clear() { records_.clear(); }
     bool has(int index) const { return index >= 0 && index < int(records_.size()); }
-    ClientRecord& operator[](int index) { return records_[std::size_t(index)]; }
-    const ClientRecord& operator[](int index) const { return records_[std::size_t(index)]; }
+    // The server indexes only what it has checked (has(), or a connection
+    // serial that proves the table was not emptied meanwhile).
+    ClientRecord& operator[](int index) {
+        Q_ASSERT(has(index));
+        return records_[std::size_t(index)];
+    }
+    const ClientRecord& operator[](int index) const {
+        Q_ASSERT(has(index));
+        return records_[std::size_t(index)];
+    }
 
 private:
     std::vector<ClientRecord> records_;

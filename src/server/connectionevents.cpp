@@ -1,12 +1,30 @@
 // Connection events: a client connects, joins, chats and leaves.
+#include "platform/logthrottle.h"
 #include "server/chatserver.h"
 #include "server/protocol.h"
+#include "server/serverlog.h"
 
 namespace server {
 
 void ChatServer::ConnectionRequest(int /*index*/, qintptr requestId) {
     const int index = AcceptClient(requestId);
-    if (index == 0) return;  // pool full: refused without a trace
+    if (index == 0) {
+        // Refused: the peer sees its connection closed, the chat log shows
+        // nothing. When the pool has room, the socket layer refused it and
+        // said why. A storm can meet a full pool thousands of times a second,
+        // so the warning comes at most once a minute with a count of the rest.
+        if (sck_->UBound() < platform::SocketControl::kMaxIndex) return;
+        static platform::LogThrottle throttle(std::chrono::minutes(1));
+        int heldBack = 0;
+        if (throttle.pass(&heldBack)) {
+            qCWarning(lcServer, "all %d client sockets are in use: a connection was refused%s",
+                      platform::SocketControl::kMaxIndex,
+                      qPrintable(platform::LogThrottle::moreSince(heldBack)));
+        } else {
+            qCDebug(lcServer, "all client sockets are in use: a connection was refused");
+        }
+        return;
+    }
     console_->LogSystemLine(kNavy, "> " + sck_->RemoteHostIP(index) + " connected!");
 }
 

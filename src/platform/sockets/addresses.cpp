@@ -72,6 +72,13 @@ int openListener(quint16 port, QString* error) {
     return fd >= 0 ? fd : listenOn(AF_INET, port, error);
 }
 
+int acceptConnection(int listener) {
+    for (;;) {
+        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd >= 0 || (errno != EINTR && errno != ECONNABORTED)) return fd;
+    }
+}
+
 quint16 boundPort(int fd) {
     sockaddr_storage addr{};
     socklen_t len = sizeof addr;

@@ -1,5 +1,5 @@
-// Addresses for the socket array: the listener's socket, peers' and the
-// machine's own addresses as text. Internal to platform/sockets/.
+// Socket helpers for the socket array: the listener's socket, accepting, peers'
+// and the machine's own addresses as text. Internal to platform/sockets/.
 #pragma once
 
 #include <QString>
@@ -13,6 +13,12 @@ namespace platform::sockets {
 // one IPv6 socket that takes IPv4 too (dual-stack) where the machine has IPv6,
 // else an IPv4 one. -1 on failure, with the reason in `error`.
 int openListener(quint16 port, QString* error);
+
+// Takes the next pending connection of `listener` as a non-blocking socket,
+// retrying when a signal or a peer's early reset interrupts. -1 with errno set
+// when none can be taken (EAGAIN: none is pending; EMFILE, ENFILE: out of
+// descriptors).
+int acceptConnection(int listener);
 
 // The port a socket is bound to, 0 when unknown.
 quint16 boundPort(int fd);

@@ -74,6 +74,8 @@ int OutputQueue::gather(iovec* iov, int max) const {
 }
 
 void OutputQueue::consume(qsizetype n) {
+    // The kernel never takes more than gather() offered.
+    Q_ASSERT(n >= 0 && n <= pending_);
     pending_ -= n;
     while (n > 0 && head_ < chunks_.size()) {
         Chunk& front = chunks_[head_];

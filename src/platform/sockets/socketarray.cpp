@@ -1,22 +1,21 @@
 #include "platform/sockets/socketarray.h"
 
-#include <arpa/inet.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <malloc.h>
-#include <netinet/in.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include <QAbstractEventDispatcher>
-#include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
 
+#include "platform/logthrottle.h"
 #include "platform/sockets/addresses.h"
 
 namespace platform {
@@ -36,6 +35,11 @@ struct SocketArray::Slot {
 
 namespace {
 
+// Failures the socket layer handles by itself but an operator should hear of:
+// a socket epoll will not watch, connections refused for lack of descriptors.
+// Warnings only; each says what was done about it.
+Q_LOGGING_CATEGORY(lcSockets, "parlomine.sockets", QtWarningMsg)
+
 // epoll carries the index and the serial, so an event that was collected before
 // its socket changed hands is recognised as stale.
 quint64 tag(int index, quint32 serial) {
@@ -50,6 +54,27 @@ quint32 tagSerial(quint64 t) {
 
 int openSpare() {
     return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
+
+// Removes a socket from the epoll set. Its failure is not checked: it only
+// fails when the socket is not in the set (ENOENT, after an earlier removal),
+// and then nothing watches it either.
+void unwatch(int epoll, int fd) {
+    epoll_ctl(epoll, EPOLL_CTL_DEL, fd, nullptr);
+}
+
+// Reports a connection refused for lack of descriptors. A storm can refuse
+// thousands a second, so the warning comes at most once a minute with a count
+// of the rest; each one is a debug message.
+void reportOutOfDescriptors(int code) {
+    static LogThrottle throttle(std::chrono::minutes(1));
+    int heldBack = 0;
+    if (throttle.pass(&heldBack)) {
+        qCWarning(lcSockets, "out of descriptors (%s): a connection was refused%s", strerror(code),
+                  qPrintable(LogThrottle::moreSince(heldBack)));
+    } else {
+        qCDebug(lcSockets, "out of descriptors (%s): a connection was refused", strerror(code));
+    }
 }
 
 }  // namespace
@@ -109,7 +134,7 @@ int SocketArray::State(int index) const {
 
 void SocketArray::closeFd(Slot& s) {
     if (s.fd >= 0) {
-        epoll_ctl(epoll_, EPOLL_CTL_DEL, s.fd, nullptr);
+        unwatch(epoll_, s.fd);
         ::close(s.fd);
         s.fd = -1;
     }
@@ -160,6 +185,7 @@ bool SocketArray::Listen(int index, QString* error) {
     s->fd = sockets::openListener(s->localPort, error);
     if (s->fd < 0) return false;
     s->state = Listening;
+    if (index == 0) listenerPaused_ = false;  // a new listener starts watched
     epoll_event ev{};
     ev.events = EPOLLIN;
     ev.data.u64 = tag(index, s->serial);
@@ -171,20 +197,32 @@ bool SocketArray::Accept(int index, qintptr requestId) {
     Slot* s = slot(index);
     if (!s || index == 0 || requestId < 0 || requestId != pendingRequest_) return false;
     closeFd(*s);
-    pendingRequest_ = -1;
     s->fd = int(requestId);
+    if (!watch(index, *s, false, false)) {
+        // Nothing would ever read from it or see it close: refuse it instead
+        // (the caller closes a request it did not take).
+        s->fd = -1;
+        return false;
+    }
+    pendingRequest_ = -1;
     s->state = Connected;
     s->remoteIP = sockets::peerAddress(s->fd);
-    watch(index, *s, false, false);
     return true;
 }
 
-void SocketArray::watch(int index, Slot& s, bool wantWrite, bool added) {
+bool SocketArray::watch(int index, Slot& s, bool wantWrite, bool added) {
     epoll_event ev{};
     ev.events = EPOLLIN | EPOLLRDHUP | (wantWrite ? EPOLLOUT : 0u);
     ev.data.u64 = tag(index, s.serial);
-    epoll_ctl(epoll_, added ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, s.fd, &ev);
+    if (epoll_ctl(epoll_, added ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, s.fd, &ev) != 0) {
+        // The kernel is short of memory or past fs.epoll.max_user_watches.
+        qCWarning(lcSockets, "socket %d: epoll_ctl(%s) failed: %s; %s", index,
+                  added ? "MOD" : "ADD", strerror(errno),
+                  added ? "the connection is dropped" : "the connection is refused");
+        return false;
+    }
     s.watchingWrite = wantWrite;
+    return true;
 }
 
 bool SocketArray::SendData(int index, const QByteArray& bytes) {
@@ -274,11 +312,12 @@ void SocketArray::DispatchPending() {
 }
 
 qintptr SocketArray::acceptOne() {
+    Q_ASSERT(slots_[0]->fd >= 0);  // only ever called for a listening socket
     for (;;) {
-        const int fd = ::accept4(slots_[0]->fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        const int fd = sockets::acceptConnection(slots_[0]->fd);
         if (fd >= 0) return fd;
-        if (errno == EINTR || errno == ECONNABORTED) continue;
         if (errno == EMFILE || errno == ENFILE) {
+            const int code = errno;
             // Out of descriptors. The pending connection would keep the listener
             // readable and the loop spinning, so refuse it with the reserved
             // descriptor ("accept()ing when you can't", as libev and muduo do).
@@ -287,8 +326,11 @@ qintptr SocketArray::acceptOne() {
             // go on only while the reserve actually took one.
             if (spareFd_ >= 0) {
                 ::close(spareFd_);
-                const int refused = ::accept(slots_[0]->fd, nullptr, nullptr);
-                if (refused >= 0) ::close(refused);
+                const int refused = sockets::acceptConnection(slots_[0]->fd);
+                if (refused >= 0) {
+                    ::close(refused);
+                    reportOutOfDescriptors(code);
+                }
                 spareFd_ = openSpare();
                 if (spareFd_ < 0) pauseListener(true);
                 if (refused >= 0 && spareFd_ >= 0) continue;
@@ -317,15 +359,38 @@ void SocketArray::pauseListener(bool paused) {
     Slot& listener = *slots_[0];
     listenerPaused_ = paused;
     if (listener.fd < 0) return;
+    // Paused, the listener leaves the epoll set rather than staying in it
+    // with no events: a removal cannot fail, and a listener that stayed
+    // readable while paused would wake the loop on every pass.
+    if (paused) {
+        unwatch(epoll_, listener.fd);
+        // Without a reserve, every close at the limit resumes and pauses again.
+        static LogThrottle throttle(std::chrono::minutes(1));
+        if (throttle.pass()) {
+            qCWarning(lcSockets,
+                      "out of descriptors: not accepting connections until a socket closes");
+        }
+        return;
+    }
     epoll_event ev{};
-    ev.events = paused ? 0u : EPOLLIN;
+    ev.events = EPOLLIN;
     ev.data.u64 = tag(0, listener.serial);
-    epoll_ctl(epoll_, EPOLL_CTL_MOD, listener.fd, &ev);
-    if (!paused && spareFd_ < 0) spareFd_ = openSpare();
+    if (epoll_ctl(epoll_, EPOLL_CTL_ADD, listener.fd, &ev) != 0) {
+        // Still paused: the next socket that closes tries again.
+        listenerPaused_ = true;
+        qCWarning(lcSockets,
+                  "epoll_ctl(ADD) failed for the listener: %s; not accepting "
+                  "connections until a socket closes",
+                  strerror(errno));
+        return;
+    }
+    qCInfo(lcSockets, "accepting connections again");
+    if (spareFd_ < 0) spareFd_ = openSpare();
 }
 
 void SocketArray::readFrom(int index) {
     Slot* s = slot(index);
+    Q_ASSERT(s && s->fd >= 0);  // the dispatch looked it up and checked it
     const quint32 serial = s->serial;
     bool ended = false;
     qsizetype got = 0;
@@ -345,7 +410,7 @@ void SocketArray::readFrom(int index) {
     if (ended) {
         // Stop watching now: a half-closed socket stays readable and would wake
         // the loop again and again until the handler closes it.
-        epoll_ctl(epoll_, EPOLL_CTL_DEL, s->fd, nullptr);
+        unwatch(epoll_, s->fd);
         s->state = Closing;
     }
     if (got > 0) events_->DataArrival(index, s->in.size());
@@ -368,14 +433,16 @@ void SocketArray::flush(int index) {
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!s->watchingWrite) watch(index, *s, true, true);
+            // Unwatched for writing, the rest would never go out.
+            if (!s->watchingWrite && !watch(index, *s, true, true)) fail(index);
             return;
         } else {
             fail(index);
             return;
         }
     }
-    if (s->watchingWrite) watch(index, *s, false, true);
+    // Still watched for writing, an empty queue would wake the loop on every pass.
+    if (s->watchingWrite && !watch(index, *s, false, true)) fail(index);
 }
 
 void SocketArray::flushDirty(bool mayBreak) {
@@ -416,7 +483,7 @@ void SocketArray::flushDirty(bool mayBreak) {
 void SocketArray::fail(int index) {
     Slot* s = slot(index);
     if (!s || s->state != Connected) return;
-    epoll_ctl(epoll_, EPOLL_CTL_DEL, s->fd, nullptr);
+    unwatch(epoll_, s->fd);
     ::shutdown(s->fd, SHUT_RDWR);
     s->state = Closing;
     s->out.clear();

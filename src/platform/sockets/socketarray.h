@@ -99,7 +99,9 @@ private:
     void readFrom(int index);
     void flush(int index);
     void flushDirty(bool mayBreak);
-    void watch(int index, Slot& s, bool wantWrite, bool added);
+    // Adds the socket to the epoll set or changes its events; false, reported,
+    // when epoll refuses.
+    bool watch(int index, Slot& s, bool wantWrite, bool added);
     void fail(int index);
     void enforceBudget();
     void raiseDroppedCloses();

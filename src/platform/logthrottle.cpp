@@ -1,0 +1,21 @@
+#include "platform/logthrottle.h"
+
+namespace platform {
+
+bool LogThrottle::pass(int* heldBack, std::chrono::steady_clock::time_point now) {
+    if (last_ && now - *last_ < interval_) {
+        ++held_;
+        return false;
+    }
+    last_ = now;
+    if (heldBack) *heldBack = held_;
+    held_ = 0;
+    return true;
+}
+
+QString LogThrottle::moreSince(int heldBack) {
+    if (heldBack <= 0) return {};
+    return QStringLiteral(" (and %1 more since the last report)").arg(heldBack);
+}
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+// LogThrottle: keeps a warning that a storm can repeat thousands of times a
+// second (refused connections) from flooding the log.
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <optional>
+
+namespace platform {
+
+// Lets one report through per interval and counts the ones held back in
+// between, so the next report can say how many there were. The log is the
+// process's, so a throttle is usually a function-level static shared by every
+// instance of its caller. GUI thread only, like everything else here.
+class LogThrottle {
+public:
+    explicit LogThrottle(std::chrono::milliseconds interval) : interval_(interval) {}
+
+    // True when the caller should report now; `heldBack` then gives the
+    // number of reports held back since the last one that went through.
+    bool pass(int* heldBack = nullptr,
+              std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
+    // " (and N more since the last report)" to end a report with, or
+    // nothing when none were held back.
+    static QString moreSince(int heldBack);
+
+private:
+    std::chrono::milliseconds interval_;
+    std::optional<std::chrono::steady_clock::time_point> last_;
+    int held_ = 0;
+};
+
+}  // namespace platform
