@@ -1,7 +1,10 @@
 // Where the server's memory per joined, idle connection goes: the console's log
 // and user list measured on their own, then the whole console with real
 // loopback clients that connect and join, all in this one process.
-// Run by hand: build/bench/idle_memory_bench [clients...]   (default 1000 5000)
+// Run by hand: build/bench/idle_memory_bench [--hold log|list|whole] [clients...]
+// (default 1000 5000). --hold ends the program at once after that part, with
+// all that it holds still allocated: under heaptrack, the "leaks" are then
+// exactly what that part keeps, by call stack.
 //
 // Heap figures are glibc's bytes in use (mallinfo2: arena chunks in use plus
 // mmapped blocks), so they show what each part holds, without the allocator's
@@ -82,7 +85,7 @@ QString address(int i) {
 }
 
 // The log as a storm writes it: every "connected!" line, then every join.
-void measureLog(int n) {
+void measureLog(int n, bool hold) {
     auto console = freshConsole();
     const Memory m0 = now();
     for (int i = 0; i < n; ++i) console->LogSystemLine(0x800000, "> " + address(i) + " connected!");
@@ -93,10 +96,11 @@ void measureLog(int n) {
     const Memory m2 = now();
     report("log: \"connected!\" line", m0, m1, n);
     report("log: \"has joined the room.\" line", m1, m2, n);
+    if (hold) _exit(0);
 }
 
 // The list as the server fills it: look the name up, then add it.
-void measureList(int n) {
+void measureList(int n, bool hold) {
     auto console = freshConsole();
     const Memory m0 = now();
     for (int i = 0; i < n; ++i) {
@@ -107,6 +111,7 @@ void measureList(int n) {
     settle();
     const Memory m1 = now();
     report("user list entry (sorted and painted)", m0, m1, n);
+    if (hold) _exit(0);
 }
 
 int connectTo(quint16 port) {
@@ -140,7 +145,7 @@ bool readUntilList(int fd, QByteArray& tail, qint64& bytes) {
 
 // The whole console: n clients connect, then all join; every one reads until
 // it has its user list, so the server ends idle with empty queues.
-bool measureWhole(int n) {
+bool measureWhole(int n, bool hold) {
     auto console = freshConsole();
     const quint16 port = console->chat.sockets.LocalPort(0);
     const Memory m0 = now();
@@ -199,6 +204,7 @@ bool measureWhole(int n) {
     malloc_trim(0);
     const Memory m3 = now();
     report("the same after malloc_trim(0)", m0, m3, n);
+    if (hold) _exit(0);
     for (int fd : fds) close(fd);
     return left == 0;
 }
@@ -209,17 +215,22 @@ int main(int argc, char** argv) {
     platform::RaiseDescriptorLimit();
     QApplication app(argc, argv);
     std::vector<int> counts;
+    QString hold;
     for (int i = 1; i < argc; ++i) {
-        if (const int n = std::atoi(argv[i]); n > 0) counts.push_back(n);
+        if (std::strcmp(argv[i], "--hold") == 0 && i + 1 < argc) {
+            hold = QString::fromLatin1(argv[++i]);
+        } else if (const int n = std::atoi(argv[i]); n > 0) {
+            counts.push_back(n);
+        }
     }
     if (counts.empty()) counts = {1000, 5000};
     setvbuf(stdout, nullptr, _IOLBF, 0);
     bool ok = true;
     for (int n : counts) {
         std::printf("%d connections, per connection:\n", n);
-        measureLog(n);
-        measureList(n);
-        ok = measureWhole(n) && ok;
+        measureLog(n, hold == "log");
+        measureList(n, hold == "list");
+        ok = measureWhole(n, hold == "whole") && ok;
     }
     return ok ? 0 : 1;
 }
