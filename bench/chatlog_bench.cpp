@@ -15,10 +15,11 @@
 #include <functional>
 
 #include "console/chatlog.h"
-#include "console/servername.h"
 #include "platform/richtextbox.h"
 
 namespace {
+
+const QString kServerName = QStringLiteral("Chat Server");
 
 using platform::RichTextBox;
 
@@ -47,16 +48,16 @@ void writeLine(RichTextBox* log, int i) {
     const QString user = QStringLiteral("user%1").arg(i % 3000);
     switch (i % 8) {
         case 0:
-            LogPresenceLine(log, user, true);
+            LogPresenceLine(log, kServerName, user, true);
             break;
         case 4:
-            LogPresenceLine(log, user, false);
+            LogPresenceLine(log, kServerName, user, false);
             break;
         case 6:
-            LogChatLine(log, ServerName, QStringLiteral("Welcome, %1!").arg(user));
+            LogChatLine(log, kServerName, kServerName, QStringLiteral("Welcome, %1!").arg(user));
             break;
         default:
-            LogChatLine(log, user,
+            LogChatLine(log, kServerName, user,
                         QStringLiteral("Message %1: has anyone seen the printer on the second "
                                        "floor working today?")
                             .arg(i));
@@ -92,7 +93,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int lines = argc > 1 ? atoi(argv[1]) : 100000;
     const int floodLines = argc > 2 ? atoi(argv[2]) : 20000;
-    ServerName = QStringLiteral("Chat Server");
 
     const long heapBefore = heapKiB();
     const long rssBefore = residentKiB();
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
     QElapsedTimer flood;
     flood.start();
     for (int i = 0; i < floodLines; ++i) {
-        LogChatLine(log, QStringLiteral("flooder"), longText);
+        LogChatLine(log, kServerName, QStringLiteral("flooder"), longText);
         QCoreApplication::processEvents();
         if (i % 100 == 99) peakKiB = std::max(peakKiB, residentKiB(false));
     }

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     setvbuf(stdout, nullptr, _IOLBF, 0);
 
     frmMain console;
-    console.openPage = [](const QUrl&) {};  // a benchmark opens no browser
+    console.setOpenPage([](const QUrl&) {});  // a benchmark opens no browser
     platform::TerminationSignals termination;
     QObject::connect(&termination, &platform::TerminationSignals::terminationRequested, &console,
                      &frmMain::Exit);

@@ -66,12 +66,25 @@ void settle() {
     while (t.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-std::unique_ptr<frmMain> freshConsole() {
+// A port nothing listens on now.
+quint16 freePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof at;
+    bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&at), &size);
+    close(fd);
+    return ntohs(at.sin_port);
+}
+
+std::unique_ptr<frmMain> freshConsole(quint16 port) {
     auto console = std::make_unique<frmMain>();
-    console->openPage = [](const QUrl&) {};
-    console->endProgram = [] {};
+    console->setOpenPage([](const QUrl&) {});
+    console->setEndProgram([] {});
     console->show();
-    console->Load(0);
+    console->Load(port);
     settle();
     return console;
 }
@@ -86,7 +99,8 @@ QString address(int i) {
 
 // The log as a storm writes it: every "connected!" line, then every join.
 void measureLog(int n, bool hold) {
-    auto console = freshConsole();
+    auto window = freshConsole(freePort());
+    server::ChatConsole* console = window.get();
     const Memory m0 = now();
     for (int i = 0; i < n; ++i) console->LogSystemLine(0x800000, "> " + address(i) + " connected!");
     settle();
@@ -101,11 +115,11 @@ void measureLog(int n, bool hold) {
 
 // The list as the server fills it: look the name up, then add it.
 void measureList(int n, bool hold) {
-    auto console = freshConsole();
+    auto window = freshConsole(freePort());
+    server::ChatConsole* console = window.get();
     const Memory m0 = now();
     for (int i = 0; i < n; ++i) {
-        if (console->FindUser(name(i)) >= 0) std::printf("unexpected entry\n");
-        console->AddItem(name(i), -1, 0);
+        console->UserJoined(name(i));
         if (i % 100 == 0) QCoreApplication::processEvents();
     }
     settle();
@@ -146,8 +160,8 @@ bool readUntilList(int fd, QByteArray& tail, qint64& bytes) {
 // The whole console: n clients connect, then all join; every one reads until
 // it has its user list, so the server ends idle with empty queues.
 bool measureWhole(int n, bool hold) {
-    auto console = freshConsole();
-    const quint16 port = console->chat.sockets.LocalPort(0);
+    const quint16 port = freePort();
+    auto console = freshConsole(port);
     const Memory m0 = now();
     std::vector<int> fds;
     for (int i = 0; i < n; ++i) {
@@ -159,9 +173,6 @@ bool measureWhole(int n, bool hold) {
         fds.push_back(fd);
         if (i % 50 == 49) QCoreApplication::processEvents();
     }
-    QElapsedTimer t;
-    t.start();
-    while (console->ListCount() < 1 && t.elapsed() < 100) QCoreApplication::processEvents();
     settle();
     const Memory m1 = now();
     std::vector<QByteArray> tails(fds.size());
@@ -174,8 +185,9 @@ bool measureWhole(int n, bool hold) {
     // that its output queues end empty, as an idle server's are.
     size_t left = fds.size();
     int quiet = 0;
-    double peakOutput = 0, peakArena = 0;
-    t.restart();
+    double peakArena = 0;
+    QElapsedTimer t;
+    t.start();
     while ((left > 0 || quiet < 20) && t.elapsed() < 300000) {
         QCoreApplication::processEvents();
         qint64 bytes = 0;
@@ -186,18 +198,14 @@ bool measureWhole(int n, bool hold) {
             }
         }
         quiet = bytes == 0 ? quiet + 1 : 0;
-        peakOutput = std::max(peakOutput, double(console->chat.sockets.outputMemory()));
         const struct mallinfo2 info = mallinfo2();
         peakArena = std::max(peakArena, double(info.arena + info.hblkhd));
     }
     settle();
     const Memory m2 = now();
     const int joined = int(fds.size() - left);
-    std::printf("  %d of %d clients joined, %d in the list, %lld bytes of output queued\n", joined,
-                n, console->ListCount() - 1,
-                static_cast<long long>(console->chat.sockets.outputMemory()));
-    std::printf("  during the joins: output queues at most %.1f MiB, allocator at most %.1f MiB\n",
-                peakOutput / 1048576, peakArena / 1048576);
+    std::printf("  %d of %d clients joined; during the joins the allocator held at most %.1f MiB\n",
+                joined, n, peakArena / 1048576);
     report("whole console: connected", m0, m1, n);
     report("whole console: joined (the storm included)", m1, m2, n);
     report("whole console: connected and joined", m0, m2, n);

@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <functional>
 
+#include "console/usernames.h"
 #include "imagestrip/mcimagelist.h"
 #include "listcontrol/items/mclistbox.h"
 
 namespace {
 
-// A plain search that lower-cases every text and compares, as a yardstick for
-// FindText, which the console uses.
-void removeUserFromList(McListBox& list, const QString& name) {
+// A plain search that lower-cases every text and compares, as a yardstick.
+void removeLowering(McListBox& list, const QString& name) {
     const QString wanted = name.toLower();
     const int count = list.ListCount();
     for (int i = 0; i < count; ++i) {
@@ -24,10 +24,16 @@ void removeUserFromList(McListBox& list, const QString& name) {
     }
 }
 
-// The console's search, through the list's own lower-cased texts.
-void removeUserFindText(McListBox& list, const QString& name) {
-    const int at = list.FindText(name);
-    if (at >= 0) list.Remove(at);
+// The console's search for a leaving user.
+void removeAsTheConsole(McListBox& list, const QString& name) {
+    const QString wanted = listText(name);
+    const int count = list.ListCount();
+    for (int i = 0; i < count; ++i) {
+        if (sameName(list.List(i), wanted)) {
+            list.Remove(i);
+            return;
+        }
+    }
 }
 
 double microseconds(int repeats, const std::function<void(int)>& step) {
@@ -78,31 +84,21 @@ void run(int users) {
         for (int k = 0; k < 10; ++k) list.AddItem(userName(next++), -1, 0);
         list.Refresh();
     });
-    // A join: the console drops an earlier entry of the name (none here, so
-    // it scans every item), then adds one.
-    const double join = microseconds(200, [&](int) {
-        const QString name = userName(next++);
-        removeUserFromList(list, name);
-        list.AddItem(name, -1, 0);
-    });
+    // A join: the server knows whether the name is listed already, so the
+    // list only adds an entry.
+    const double join = microseconds(200, [&](int) { list.AddItem(userName(next++), -1, 0); });
     list.Refresh();
-    const double joinCompare = microseconds(200, [&](int) {
-        const QString name = userName(next++);
-        removeUserFindText(list, name);
-        list.AddItem(name, -1, 0);
-    });
-    list.Refresh();
-    // A leave: find a user half-way down, remove it (sort and refresh).
+    // A leave: find a user half-way down and remove it.
     const double leave = microseconds(200, [&](int k) {
-        removeUserFromList(list, list.List((list.ListCount() / 2 + k) % list.ListCount()));
+        removeAsTheConsole(list, list.List((list.ListCount() / 2 + k) % list.ListCount()));
     });
-    const double leaveFindText = microseconds(200, [&](int k) {
-        removeUserFindText(list, list.List((list.ListCount() / 2 + k) % list.ListCount()));
+    const double leaveLowering = microseconds(200, [&](int k) {
+        removeLowering(list, list.List((list.ListCount() / 2 + k) % list.ListCount()));
     });
     std::printf(
         "%6d users: Refresh cold %8.0f us, unchanged %6.0f us, after 10 joins %6.0f us | "
-        "join %6.1f us (FindText %6.1f us) | leave %6.1f us (FindText %6.1f us)\n",
-        users, coldRefresh, idleRefresh, burstRefresh, join, joinCompare, leave, leaveFindText);
+        "join %6.1f us | leave %6.1f us (lower-casing every text: %6.1f us)\n",
+        users, coldRefresh, idleRefresh, burstRefresh, join, leave, leaveLowering);
 }
 
 }  // namespace

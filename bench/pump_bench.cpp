@@ -22,15 +22,11 @@ namespace {
 
 class QuietConsole : public server::ChatConsole {
 public:
-    QString ServerName() const override { return "Chat Server"; }
     void LogSystemLine(quint32, const QString&) override { ++connected; }
     void LogPresenceLine(const QString&, bool) override {}
     void LogChatLine(const QString&, const QString&) override {}
-    void AddItem(const QString&, int, int) override {}
-    int ListCount() const override { return 0; }
-    QString List(int) const override { return {}; }
-    void Remove(int) override {}
-    int FindUser(const QString&) const override { return -1; }
+    void UserJoined(const QString&) override {}
+    void UserLeft(const QString&) override {}
     bool IsMinimized() const override { return false; }
     void FlashWindow() override {}
     int connected = 0;
@@ -63,7 +59,7 @@ void holdClients(quint16 port, int count, int hold) {
 
 double measure(int count) {
     QuietConsole console;
-    server::ChatService service(&console);
+    server::ChatService service(&console, QStringLiteral("Chat Server"));
     service.server.setPort(0);
     service.server.StartListening();
     const quint16 port = service.sockets.LocalPort(0);

@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "console/chatlog.h"
-#include "console/servername.h"
 #include "imagestrip/mcimagelist.h"
 #include "listcontrol/items/mclistbox.h"
 #include "platform/richtextbox.h"
@@ -35,7 +34,6 @@ QString listText(const QString& name) {
 ClientWindow::ClientWindow(QWidget* parent) : QWidget(parent) {
     setWindowTitle("Parlomine Client");
     resize(640, 460);
-    ::ServerName = QStringLiteral("Chat Server");  // until a user list names it
     createControls();
     wireConnection();
     updateState();
@@ -148,19 +146,20 @@ void ClientWindow::wireConnection() {
     });
     connect(&connection, &ChatConnection::userListReceived, this, &ClientWindow::showUsers);
     connect(&connection, &ChatConnection::userEntered, this, [this](const QString& name) {
-        LogPresenceLine(rtbChat, name, true);
+        LogPresenceLine(rtbChat, serverName_, name, true);
         addUser(name, 0);
     });
     connect(&connection, &ChatConnection::userLeft, this, [this](const QString& name) {
         // A connection that never joined leaves with an empty name: nobody to
         // announce, no entry to remove.
         if (name.isEmpty()) return;
-        LogPresenceLine(rtbChat, name, false);
+        LogPresenceLine(rtbChat, serverName_, name, false);
         removeUser(name);
     });
     connect(&connection, &ChatConnection::chatMessage, this,
             [this](const QString& sender, const QString& text, const QString& to) {
-                LogChatLine(rtbChat, sender, to == kAll ? text : "(to " + to + ") " + text);
+                LogChatLine(rtbChat, serverName_, sender,
+                            to == kAll ? text : "(to " + to + ") " + text);
             });
 }
 
@@ -192,7 +191,7 @@ void ClientWindow::sendMessage() {
 void ClientWindow::showUsers(const QStringList& names) {
     lstUsers->Clear();
     // The server's own name comes first; the log shows it in navy.
-    if (!names.isEmpty()) ::ServerName = names.first();
+    if (!names.isEmpty()) serverName_ = names.first();
     for (int i = 0; i < names.size(); ++i) addUser(names[i], i == 0 ? 1 : 0);
 }
 

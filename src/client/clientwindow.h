@@ -63,6 +63,9 @@ private:
     QString serverText() const;
 
     bool connecting_ = false;
+    // The server's name, shown in navy in the log: the first name of the last
+    // user list, "Chat Server" until one comes.
+    QString serverName_ = QStringLiteral("Chat Server");
 };
 
 }  // namespace client

@@ -1,6 +1,5 @@
 #include "console/chatlog.h"
 
-#include "console/servername.h"
 #include "platform/richtextbox.h"
 
 using platform::RichTextBox;
@@ -27,8 +26,8 @@ void writeRun(RichTextBox* box, bool bold, quint32 colour, const QString& text) 
     box->SetSelText(text);
 }
 
-quint32 nameColour(const QString& name) {
-    return name.toLower() == ServerName.toLower() ? kLogNavy : kLogMaroon;
+quint32 nameColour(const QString& serverName, const QString& name) {
+    return name.toLower() == serverName.toLower() ? kLogNavy : kLogMaroon;
 }
 
 }  // namespace
@@ -39,10 +38,10 @@ void LogSystemLine(QObject* log, quint32 colour, const QString& text) {
     writeRun(box, false, colour, text + kLineEnd);
 }
 
-void LogPresenceLine(QObject* log, const QString& name, bool joined) {
+void LogPresenceLine(QObject* log, const QString& serverName, const QString& name, bool joined) {
     RichTextBox* box = beginLine(log);
     if (!box) return;
-    writeRun(box, true, nameColour(name), name + u' ');
+    writeRun(box, true, nameColour(serverName, name), name + u' ');
     if (joined) {
         writeRun(box, false, kLogGreen, QStringLiteral("has joined the room.") + kLineEnd);
     } else {
@@ -50,10 +49,11 @@ void LogPresenceLine(QObject* log, const QString& name, bool joined) {
     }
 }
 
-void LogChatLine(QObject* log, const QString& sender, const QString& text) {
+void LogChatLine(QObject* log, const QString& serverName, const QString& sender,
+                 const QString& text) {
     RichTextBox* box = beginLine(log);
     if (!box) return;
-    writeRun(box, true, nameColour(sender), sender + QStringLiteral(": "));
+    writeRun(box, true, nameColour(serverName, sender), sender + QStringLiteral(": "));
     writeRun(box, false, kLogBlack, text + kLineEnd);
 }
 

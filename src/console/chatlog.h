@@ -24,14 +24,15 @@ constexpr quint32 kLogBlack = 0x000000;   // the text of a chat line
 // `text` in `colour`, not bold.
 void LogSystemLine(QObject* log, quint32 colour, const QString& text);
 
-// `name` + " " in bold, navy for the server's own name (ServerName, compared
+// `name` + " " in bold, navy for the server's own name (`serverName`, compared
 // lower-cased), else maroon; then "has joined the room." in green or
 // "has left the room." in grey.
-void LogPresenceLine(QObject* log, const QString& name, bool joined);
+void LogPresenceLine(QObject* log, const QString& serverName, const QString& name, bool joined);
 
 // `sender` + ": " in bold, navy or maroon as for presence lines; then `text`
 // in black.
-void LogChatLine(QObject* log, const QString& sender, const QString& text);
+void LogChatLine(QObject* log, const QString& serverName, const QString& sender,
+                 const QString& text);
 
 // The console log's change handler: whenever the text changes, the caret goes
 // to the end, and the view with it, so the newest line stays in sight.

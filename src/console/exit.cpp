@@ -18,7 +18,6 @@ void frmMain::Shutdown() {
     if (ShuttingDown) return;
     ShuttingDown = true;
     chat.server.CloseAllSockets();
-    chat.server.Clients.clear();
     hide();
 }
 

@@ -14,7 +14,7 @@
 #include "console/clicklabel.h"
 #include "console/frmaboutprogrammer.h"
 #include "console/picturebutton.h"
-#include "console/servername.h"
+#include "console/usernames.h"
 #include "console/windowdrag.h"
 #include "imagestrip/mcimagelist.h"
 #include "listcontrol/items/mclistbox.h"
@@ -140,9 +140,8 @@ void frmMain::Load(quint16 port) {
     chat.server.setPort(port);
     QString error;
     const bool listening = chat.server.StartListening(&error);
-    ::ServerName = QStringLiteral("Chat Server");
     lstUsers->Clear();
-    lstUsers->AddItem("Chat Server", -1, 1);
+    lstUsers->AddItem(kServerName, -1, 1);
     if (listening) {
         ::LogSystemLine(rtbChat, kLogGreen,
                         "> Tessaloq Server has started listening on local IP (" +
@@ -172,54 +171,27 @@ void frmMain::paintEvent(QPaintEvent*) {
 
 // --- what the chat server drives ---------------------------------------------
 
-QString frmMain::ServerName() const {
-    return ::ServerName;
-}
-
 void frmMain::LogSystemLine(quint32 colour, const QString& text) {
     ::LogSystemLine(rtbChat, colour, text);
 }
 
 void frmMain::LogPresenceLine(const QString& name, bool joined) {
-    ::LogPresenceLine(rtbChat, name, joined);
+    ::LogPresenceLine(rtbChat, kServerName, name, joined);
 }
 
 void frmMain::LogChatLine(const QString& sender, const QString& text) {
-    ::LogChatLine(rtbChat, sender, text);
+    ::LogChatLine(rtbChat, kServerName, sender, text);
 }
 
-namespace {
-
-// The list stores each item as text + "<%S%>" + icon + "<%S%>" + bold, so a
-// name holding "<%S%>" would show only its first part, and on leaving would
-// match no entry (its entry would stay for good) or someone else's. Names go
-// into the list with the marker in lower case, which the list does not split
-// at; finding a name goes through the same form.
-QString listText(const QString& name) {
-    QString text = name;
-    return text.replace(QLatin1String("<%S%>"), QLatin1String("<%s%>"));
+void frmMain::UserJoined(const QString& name) {
+    lstUsers->AddItem(listText(name), -1, 0);
 }
 
-}  // namespace
-
-void frmMain::AddItem(const QString& text, int position, int icon) {
-    lstUsers->AddItem(listText(text), position, icon);
-}
-
-int frmMain::ListCount() const {
-    return lstUsers->ListCount();
-}
-
-QString frmMain::List(int index) const {
-    return lstUsers->List(index);
-}
-
-void frmMain::Remove(int index) {
-    lstUsers->Remove(index);
-}
-
-int frmMain::FindUser(const QString& name) const {
-    return lstUsers->FindText(listText(name));
+void frmMain::UserLeft(const QString& name) {
+    const QString text = listText(name);
+    for (int i = 0; i < lstUsers->ListCount(); ++i) {
+        if (sameName(lstUsers->List(i), text)) return lstUsers->Remove(i);
+    }
 }
 
 bool frmMain::IsMinimized() const {

@@ -44,8 +44,37 @@ public:
     // Shutdown, then the end of the program. Runs once.
     void Exit();
     void Shutdown();
+    // The about button's click: the about window, then the credits on top.
+    void ShowAboutWindows();
 
-    // Replaceable for tests, which must neither open a browser nor end.
+    // What opens the exit page and what ends the program; tests and the
+    // benchmarks replace them, since they must neither open a browser nor end.
+    void setOpenPage(std::function<void(const QUrl&)> open) { openPage = std::move(open); }
+    void setEndProgram(std::function<void()> end) { endProgram = std::move(end); }
+
+    // The operator's chat name.
+    static inline const QString kServerName = QStringLiteral("Chat Server");
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend struct ConsoleAccess;  // tests reach the controls and the server
+
+    // --- what the chat server drives, through its console interface ------------
+    void LogSystemLine(quint32 colour, const QString& text) override;
+    void LogPresenceLine(const QString& name, bool joined) override;
+    void LogChatLine(const QString& sender, const QString& text) override;
+    void UserJoined(const QString& name) override;
+    void UserLeft(const QString& name) override;
+    bool IsMinimized() const override;
+    void FlashWindow() override;
+
+    void createControls(const platform::WindowDesign& design);
+    void placeControls();
+
     std::function<void(const QUrl&)> openPage;
     std::function<void()> endProgram;
 
@@ -70,32 +99,8 @@ public:
     // again after a close through its title bar, which destroys it.
     QPointer<Aboutfrm> AboutWindow;
     QPointer<frmAboutProgrammer> ProgrammerWindow;
-    // The about button's click: the about window, then the credits on top.
-    void ShowAboutWindows();
 
-    server::ChatService chat{this};
-
-    // --- what the chat server drives -------------------------------------------
-    QString ServerName() const override;
-    void LogSystemLine(quint32 colour, const QString& text) override;
-    void LogPresenceLine(const QString& name, bool joined) override;
-    void LogChatLine(const QString& sender, const QString& text) override;
-    void AddItem(const QString& text, int position, int icon) override;
-    int ListCount() const override;
-    QString List(int index) const override;
-    void Remove(int index) override;
-    int FindUser(const QString& name) const override;
-    bool IsMinimized() const override;
-    void FlashWindow() override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void createControls(const platform::WindowDesign& design);
-    void placeControls();
+    server::ChatService chat{this, kServerName};
 
     QPixmap skin_;
     bool sending_ = false;

@@ -3,12 +3,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "console/chatlog.h"
 #include "console/frmmain.h"
-#include "console/servername.h"
 #include "listcontrol/items/mclistbox.h"
-#include "platform/richtextbox.h"
-#include "server/protocol.h"
 
 void frmMain::SendOperatorMessage() {
     // The broadcast lets events run, and a further click or Enter could come
@@ -20,8 +16,7 @@ void frmMain::SendOperatorMessage() {
     sending_ = true;
     const QString addressee =
         chkSend2All->checkState() != Qt::Unchecked ? QStringLiteral("&All") : lstUsers->Text();
-    chat.server.Broadcast(server::BuildMessage("MSG", {::ServerName, text, addressee}));
-    ::LogChatLine(rtbChat, ::ServerName, text);
+    chat.server.SendServerMessage(text, addressee);
     // The operator may have typed on during the broadcast, and been refused
     // an Enter: only the text that went out leaves the box.
     if (txtMsg->text() == text) txtMsg->clear();

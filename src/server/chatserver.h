@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -19,6 +20,8 @@
 #include "platform/sockets/socketcontrol.h"
 #include "server/chatconsole.h"
 #include "server/clienttable.h"
+
+struct ChatServerAccess;  // the tests' view of the client table
 
 namespace server {
 
@@ -30,7 +33,10 @@ public:
     // messages it sent before that one are handled.
     static constexpr qsizetype kMaxMessage = 64 * 1024;
 
-    explicit ChatServer(ChatConsole* console) : console_(console) {}
+    // `serverName` is the operator's chat name: the first name of every user
+    // list, the sender of the operator's messages, and the console's own entry.
+    ChatServer(ChatConsole* console, QString serverName);
+    const QString& ServerName() const { return serverName_; }
 
     // The sockets and the pump the server works with; set once before use.
     void Attach(platform::SocketControl* sockets, platform::EventPump* pump) {
@@ -53,6 +59,10 @@ public:
     int AcceptClient(qintptr requestId);
     // Sends one complete wire message to every client socket. Pumps events.
     void Broadcast(const QString& message);
+    // The operator's chat message: relayed to every client as the server's,
+    // addressed to `addressee` ("&All" or a user's name), then logged. Pumps
+    // events (see Broadcast).
+    void SendServerMessage(const QString& text, const QString& addressee);
 
     // --- receiving ------------------------------------------------------------
     // Appends an arrival to the connection's buffer and dispatches every complete
@@ -75,11 +85,13 @@ public:
     // --- the user list ----------------------------------------------------------
     QString BuildUserList() const;
     void SendUserList(int index);
+    // Takes one entry of `name`, compared without regard to case, off the
+    // console's list, if it has one.
     void RemoveUserFromList(const QString& name);
 
-    ClientTable Clients;
-
 private:
+    friend struct ::ChatServerAccess;
+
     // What the server keeps per connection beside its record; reset when the
     // connection leaves.
     struct Session {
@@ -95,6 +107,9 @@ private:
         bool listed = false;    // the connection has joined and has a list entry
     };
 
+    void addUserToList(const QString& name);
+    // Forgets every user: only the server's own entry is left on the list.
+    void resetUserList();
     void dispatch(int index, const QString& message);
     void drain(int index);
     void overflow(int index);
@@ -102,7 +117,13 @@ private:
     Session& session(int index);
     bool sendTo(int index, const QString& message);
 
+    ClientTable Clients;
     ChatConsole* console_;
+    QString serverName_;
+    // How many entries of each name, lower-cased, the console's list holds,
+    // the server's own included: a join asks whether its name is listed, and
+    // that must not cost a walk of the list.
+    QHash<QString, int> listed_;
     platform::SocketControl* sck_ = nullptr;
     platform::EventPump* pump_ = nullptr;
     quint16 port_ = kPort;

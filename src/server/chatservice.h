@@ -8,7 +8,9 @@
 namespace server {
 
 struct ChatService {
-    explicit ChatService(ChatConsole* console) : server(console) { server.Attach(&sockets, &pump); }
+    ChatService(ChatConsole* console, QString serverName) : server(console, std::move(serverName)) {
+        server.Attach(&sockets, &pump);
+    }
     ChatServer server;
     platform::SocketArray sockets{&server};
     platform::EventPump pump{&sockets};

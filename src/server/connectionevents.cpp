@@ -30,7 +30,7 @@ void ChatServer::HandleJoin(int index, const QString& message) {
     // so that repeated joins cannot grow the list without end.
     if (session(index).listed) RemoveUserFromList(earlier);
     RemoveUserFromList(name);
-    console_->AddItem(name, -1, 0);
+    addUserToList(name);
     session(index).listed = true;
     SendUserList(index);
 }

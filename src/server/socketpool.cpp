@@ -2,10 +2,16 @@
 // accepting, sending to all, closing everything.
 #include "platform/textcodec.h"
 #include "server/chatserver.h"
+#include "server/protocol.h"
 
 namespace server {
 
 using platform::SocketControl;
+
+ChatServer::ChatServer(ChatConsole* console, QString serverName)
+    : console_(console), serverName_(std::move(serverName)) {
+    resetUserList();
+}
 
 bool ChatServer::StartListening(QString* error) {
     CloseAllSockets();
@@ -23,6 +29,7 @@ void ChatServer::CloseAllSockets() {
     }
     Clients.clear();
     sessions_.clear();
+    resetUserList();
 }
 
 int ChatServer::FindFreeSocket() {
@@ -62,6 +69,11 @@ void ChatServer::Broadcast(const QString& message) {
         if (pump_) pump_->Sometimes();
     }
     if (pump_) pump_->LetPendingEventsRun();
+}
+
+void ChatServer::SendServerMessage(const QString& text, const QString& addressee) {
+    Broadcast(BuildMessage("MSG", {serverName_, text, addressee}));
+    console_->LogChatLine(serverName_, text);
 }
 
 bool ChatServer::sendTo(int index, const QString& message) {

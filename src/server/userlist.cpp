@@ -1,4 +1,4 @@
-// The user list: what a newcomer is told, and the console's list of users.
+// The user list: what a newcomer is told, and which names the console lists.
 #include "server/chatserver.h"
 #include "server/protocol.h"
 
@@ -10,14 +10,13 @@ QString ChatServer::BuildUserList() const {
     const auto listed = [](const ClientRecord& r) {
         return !r.RemoteIP.isEmpty() && !r.Name.isEmpty();
     };
-    const QString server = console_->ServerName();
-    qsizetype length = server.size();
+    qsizetype length = serverName_.size();
     for (int i = 0; i <= Clients.UpperBound() && !Clients.empty(); ++i) {
         if (listed(Clients[i])) length += 2 + Clients[i].Name.size();
     }
     QString list;
     list.reserve(length);
-    list += server;
+    list += serverName_;
     for (int i = 0; i <= Clients.UpperBound() && !Clients.empty(); ++i) {
         if (!listed(Clients[i])) continue;
         list += QLatin1String("\r\n");
@@ -31,9 +30,22 @@ void ChatServer::SendUserList(int index) {
     sendTo(index, BuildMessage("LST", {BuildUserList()}));
 }
 
+void ChatServer::addUserToList(const QString& name) {
+    ++listed_[name.toLower()];
+    console_->UserJoined(name);
+}
+
 void ChatServer::RemoveUserFromList(const QString& name) {
-    const int index = console_->FindUser(name);
-    if (index >= 0) console_->Remove(index);
+    const auto it = listed_.find(name.toLower());
+    if (it == listed_.end()) return;
+    Q_ASSERT(*it > 0);
+    if (--*it == 0) listed_.erase(it);
+    console_->UserLeft(name);
+}
+
+void ChatServer::resetUserList() {
+    listed_.clear();
+    listed_.insert(serverName_.toLower(), 1);
 }
 
 }  // namespace server

@@ -7,9 +7,12 @@
 
 #include "support/freeport.h"
 #include "support/loopbackclient.h"
+#include "support/namedrows.h"
 #include "support/waitfor.h"
 
 namespace {
+
+using testsupport::PrintTo;
 
 struct Finished {
     int status = -1;
@@ -47,13 +50,9 @@ struct BadCase {
     const char* message;
 };
 
-void PrintTo(const BadCase& row, std::ostream* out) {
-    *out << row.name;
-}
+class BadArguments : public ::testing::TestWithParam<BadCase> {};
 
-class BadCommandLine : public ::testing::TestWithParam<BadCase> {};
-
-TEST_P(BadCommandLine, SaysWhatIsWrongOnStderrAndExitsWithStatus2) {
+TEST_P(BadArguments, SaysWhatIsWrongOnStderrAndExitsWithStatus2) {
     const Finished run = runServer(GetParam().arguments);
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.err.startsWith("parlomine-server: ")) << run.err.toStdString();
@@ -63,7 +62,7 @@ TEST_P(BadCommandLine, SaysWhatIsWrongOnStderrAndExitsWithStatus2) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    unit, BadCommandLine,
+    CommandLine, BadArguments,
     ::testing::Values(BadCase{"UnknownOption", {"--bogus"}, "Unknown option 'bogus'"},
                       BadCase{"PortZero", {"--port", "0"}, "\"0\" is not a port number"},
                       BadCase{"PortTooHigh", {"--port", "65536"}, "\"65536\" is not a port"},
@@ -71,9 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"PortSigned", {"--port", "+80"}, "\"+80\" is not a port"},
                       BadCase{"PortWithoutValue", {"--port"}, "Missing value after '--port'"},
                       BadCase{"StrayArgument", {"6677"}, "unexpected argument \"6677\""}),
-    [](const auto& row) { return std::string(row.param.name); });
+    testsupport::RowName());
 
-TEST(unit, HelpListsThePortAndQtsPlatformOptionWithoutADisplay) {
+TEST(CommandLine, HelpListsThePortAndQtsPlatformOptionWithoutADisplay) {
     const Finished run = runServer({"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.out.startsWith("Usage: parlomine-server [options]")) << run.out.toStdString();
@@ -82,13 +81,13 @@ TEST(unit, HelpListsThePortAndQtsPlatformOptionWithoutADisplay) {
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
 }
 
-TEST(unit, VersionNamesTheProgramAndItsVersion) {
+TEST(CommandLine, VersionNamesTheProgramAndItsVersion) {
     const Finished run = runServer({"--version"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, QString("parlomine-server %1\n").arg(PARLOMINE_VERSION));
 }
 
-TEST(unit, ServesOnTheGivenPortOffscreenAndEndsOnSigterm) {
+TEST(CommandLine, ServesOnTheGivenPortOffscreenAndEndsOnSigterm) {
     const quint16 port = testsupport::freeLoopbackPort();
     ASSERT_NE(port, 0);
     QProcess server;

@@ -10,7 +10,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "support/namedrows.h"
+
 namespace {
+
+using testsupport::PrintTo;
 
 struct Finished {
     int status = -1;
@@ -53,18 +57,14 @@ protected:
 
 // One program with its desktop entry and metainfo file.
 struct Application {
-    const char* label;
+    const char* name;
     const char* id;
     const char* program;
 };
 
-void PrintTo(const Application& row, std::ostream* out) {
-    *out << row.id;
-}
+class Applications : public Installed, public ::testing::WithParamInterface<Application> {};
 
-class InstalledApplication : public Installed, public ::testing::WithParamInterface<Application> {};
-
-TEST_P(InstalledApplication, ProgramLandsInBinAndRuns) {
+TEST_P(Applications, ProgramLandsInBinAndRuns) {
     const QFileInfo program(file(QStringLiteral("bin/") + GetParam().program));
     ASSERT_TRUE(program.isExecutable());
     const Finished version = run(program.filePath(), {"--version"});
@@ -72,7 +72,7 @@ TEST_P(InstalledApplication, ProgramLandsInBinAndRuns) {
     EXPECT_TRUE(version.output.startsWith(GetParam().program)) << version.output.toStdString();
 }
 
-TEST_P(InstalledApplication, DesktopEntryIsValidAndNamesTheInstalledProgramAndIcon) {
+TEST_P(Applications, DesktopEntryIsValidAndNamesTheInstalledProgramAndIcon) {
     const QString entry = file(QStringLiteral("share/applications/%1.desktop").arg(GetParam().id));
     ASSERT_TRUE(QFileInfo::exists(entry));
     const Finished check = run("desktop-file-validate", {entry});
@@ -85,7 +85,7 @@ TEST_P(InstalledApplication, DesktopEntryIsValidAndNamesTheInstalledProgramAndIc
     EXPECT_EQ(desktop.value("Icon").toString(), "parlomine");
 }
 
-TEST_P(InstalledApplication, MetainfoIsValidAndLaunchesTheDesktopEntry) {
+TEST_P(Applications, MetainfoIsValidAndLaunchesTheDesktopEntry) {
     const QString metainfo =
         file(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(GetParam().id));
     ASSERT_TRUE(QFileInfo::exists(metainfo));
@@ -100,10 +100,10 @@ TEST_P(InstalledApplication, MetainfoIsValidAndLaunchesTheDesktopEntry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    unit, InstalledApplication,
+    Installed, Applications,
     ::testing::Values(Application{"Server", "org.parlomine.Parlomine", "parlomine-server"},
                       Application{"Client", "org.parlomine.Parlomine.Client", "parlomine-client"}),
-    [](const auto& row) { return std::string(row.param.label); });
+    testsupport::RowName());
 
 TEST_F(Installed, GalleryAndDesignerPluginAreInstalled) {
     EXPECT_TRUE(QFileInfo(file("bin/parlomine-gallery")).isExecutable());

@@ -25,7 +25,7 @@ using testsupport::waitFor;
 
 namespace {
 
-class ClientWindowTest : public testsupport::ServerFixture {
+class ClientWindow : public testsupport::ServerFixture {
 protected:
     void SetUp() override {
         ServerFixture::SetUp();
@@ -72,7 +72,7 @@ protected:
     client::ClientWindow window;
 };
 
-TEST_F(ClientWindowTest, UserListFollowsLstEntAndLeaWithTheConsoleIcons) {
+TEST_F(ClientWindow, UserListFollowsLstEntAndLeaWithTheConsoleIcons) {
     join("Ann");
     EXPECT_TRUE(waitFor([&] { return users().size() == 2; }));
     EXPECT_EQ(iconOf("Chat Server"), 1);  // the server's icon
@@ -89,7 +89,7 @@ TEST_F(ClientWindowTest, UserListFollowsLstEntAndLeaWithTheConsoleIcons) {
     EXPECT_TRUE(logHas("Bob has left the room."));
 }
 
-TEST_F(ClientWindowTest, ChatLinesHaveTheConsolesFontsAndColours) {
+TEST_F(ClientWindow, ChatLinesHaveTheConsolesFontsAndColours) {
     join("Ann");
     auto bob = joined("Bob");
     bob->say("Bob", "hi there");
@@ -108,7 +108,7 @@ TEST_F(ClientWindowTest, ChatLinesHaveTheConsolesFontsAndColours) {
     EXPECT_EQ(lineWith("welcome").at(0).colour, kLogNavy);
 }
 
-TEST_F(ClientWindowTest, EveryByteValueSurvivesBothWays) {
+TEST_F(ClientWindow, EveryByteValueSurvivesBothWays) {
     join("Ann");
     auto bob = joined("Bob");
     // 0x81 is one of the five bytes Windows-1252 leaves unassigned.
@@ -123,7 +123,7 @@ TEST_F(ClientWindowTest, EveryByteValueSurvivesBothWays) {
                                  .chopped(1));  // without its terminator
 }
 
-TEST_F(ClientWindowTest, ClickOnAUserAddressesTheNextMessageToThem) {
+TEST_F(ClientWindow, ClickOnAUserAddressesTheNextMessageToThem) {
     join("Ann");
     auto bob = joined("Bob");
     McListBox& list = *window.lstUsers;
@@ -153,7 +153,7 @@ TEST_F(ClientWindowTest, ClickOnAUserAddressesTheNextMessageToThem) {
     EXPECT_TRUE(waitFor([&] { return logHas("Ann: (to Bob) just for you"); }));
 }
 
-TEST_F(ClientWindowTest, RefusedConnectionSaysSoAndReconnectTriesAgain) {
+TEST_F(ClientWindow, RefusedConnectionSaysSoAndReconnectTriesAgain) {
     const quint16 closed = testsupport::freeLoopbackPort();
     window.txtPort->setValue(closed);
     window.txtName->setText("Ann");
@@ -174,7 +174,7 @@ TEST_F(ClientWindowTest, RefusedConnectionSaysSoAndReconnectTriesAgain) {
     EXPECT_FALSE(window.cmdReconnect->isEnabled());
 }
 
-TEST_F(ClientWindowTest, LostConnectionSaysSoEmptiesTheListAndReconnectJoinsAgain) {
+TEST_F(ClientWindow, LostConnectionSaysSoEmptiesTheListAndReconnectJoinsAgain) {
     join("Ann");
     service.server.CloseAllSockets();
     const QString line = QStringLiteral("> The connection to 127.0.0.1:%1 was lost").arg(port);
@@ -189,7 +189,7 @@ TEST_F(ClientWindowTest, LostConnectionSaysSoEmptiesTheListAndReconnectJoinsAgai
     EXPECT_TRUE(waitFor([&] { return users().contains("Ann") && users().size() == 2; }));
 }
 
-TEST_F(ClientWindowTest, DisconnectLeavesTheRoomAndReconnectJoinsAgain) {
+TEST_F(ClientWindow, DisconnectLeavesTheRoomAndReconnectJoinsAgain) {
     join("Ann");
     ASSERT_EQ(window.cmdConnect->text(), "Disconnect");
     QTest::mouseClick(window.cmdConnect, Qt::LeftButton);
@@ -204,7 +204,7 @@ TEST_F(ClientWindowTest, DisconnectLeavesTheRoomAndReconnectJoinsAgain) {
     EXPECT_TRUE(waitFor([&] { return users().contains("Ann"); }));
 }
 
-TEST_F(ClientWindowTest, ServerSendingEndlesslyWithoutATerminatorIsDropped) {
+TEST_F(ClientWindow, ServerSendingEndlesslyWithoutATerminatorIsDropped) {
     join("Ann");
     // 5 MiB that never end a message: the client must not keep them all.
     const QString chunk(256 * 1024, u'x');

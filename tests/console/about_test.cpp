@@ -14,6 +14,7 @@
 #include "console/frmaboutprogrammer.h"
 #include "console/frmmain.h"
 #include "console/windowdrag.h"
+#include "support/consoleaccess.h"
 #include "support/qtprinters.h"
 #include "support/waitfor.h"
 
@@ -25,16 +26,16 @@ class AboutWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         console = std::make_unique<frmMain>();
-        console->openPage = [](const QUrl&) {};
-        console->endProgram = [] {};
+        console->setOpenPage([](const QUrl&) {});
+        console->setEndProgram([] {});
         console->show();
         clickAbout();
     }
 
-    void clickAbout() { QTest::mouseClick(console->About, Qt::LeftButton); }
+    void clickAbout() { QTest::mouseClick(inside(*console).About, Qt::LeftButton); }
 
-    Aboutfrm* about() const { return console->AboutWindow; }
-    frmAboutProgrammer* credits() const { return console->ProgrammerWindow; }
+    Aboutfrm* about() const { return inside(*console).AboutWindow; }
+    frmAboutProgrammer* credits() const { return inside(*console).ProgrammerWindow; }
 
     int count(const char* className) const {
         int n = 0;

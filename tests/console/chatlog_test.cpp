@@ -6,8 +6,8 @@
 #include <QTextEdit>
 #include <functional>
 
-#include "console/servername.h"
 #include "platform/richtextbox.h"
+#include "support/namedrows.h"
 #include "support/qtprinters.h"
 #include "support/textruns.h"
 #include "support/waitfor.h"
@@ -17,18 +17,19 @@ using testsupport::TextRun;
 
 namespace {
 
+using testsupport::PrintTo;
+
 // A run as the writers make it: always "Tahoma" 9, never italic or underlined.
+const QString kServerName = QStringLiteral("Chat Server");
+
 TextRun run(int line, const QString& text, bool bold, quint32 colour) {
     return {text, QStringLiteral("Tahoma"), 9, bold, false, false, colour, line};
 }
 
-// The console's log: KeepAtEnd connected, the server's name set.
-class ChatLogTest : public ::testing::Test {
+// The console's log: KeepAtEnd connected.
+class ChatLog : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ServerName = QStringLiteral("Chat Server");
-        KeepAtEnd(&box);
-    }
+    void SetUp() override { KeepAtEnd(&box); }
     std::vector<TextRun> runs() {
         box.Flush();
         return testsupport::textRuns(*box.document());
@@ -43,9 +44,9 @@ struct Case {
     std::vector<TextRun> runs;
 };
 
-class ChatLogLines : public ChatLogTest, public ::testing::WithParamInterface<Case> {};
+class Lines : public ChatLog, public ::testing::WithParamInterface<Case> {};
 
-TEST_P(ChatLogLines, WritesItsRunsInTheirFormats) {
+TEST_P(Lines, WritesItsRunsInTheirFormats) {
     // An insertion format that every writer must override in full.
     box.SetSelFontName(QStringLiteral("Courier"));
     box.SetSelFontSize(20);
@@ -68,7 +69,7 @@ const QString kJoined = QStringLiteral("has joined the room.");
 const QString kLeft = QStringLiteral("has left the room.");
 
 INSTANTIATE_TEST_SUITE_P(
-    ChatLog, ChatLogLines,
+    ChatLog, Lines,
     ::testing::Values(
         Case{"SystemLine",
              [](QObject* log) { LogSystemLine(log, kLogGreen, kStarted); },
@@ -79,44 +80,44 @@ INSTANTIATE_TEST_SUITE_P(
              "> 10.0.0.9 connected!\n",
              {run(0, "> 10.0.0.9 connected!", false, 0x800000)}},
         Case{"UserJoins",
-             [](QObject* log) { LogPresenceLine(log, "alice", true); },
+             [](QObject* log) { LogPresenceLine(log, kServerName, "alice", true); },
              "alice " + kJoined + "\n",
              {run(0, "alice ", true, 0x000080), run(0, kJoined, false, 0x008000)}},
         Case{"UserLeaves",
-             [](QObject* log) { LogPresenceLine(log, "alice", false); },
+             [](QObject* log) { LogPresenceLine(log, kServerName, "alice", false); },
              "alice " + kLeft + "\n",
              {run(0, "alice ", true, 0x000080), run(0, kLeft, false, 0x808080)}},
         Case{"EmptyNameIsABoldSpace",
-             [](QObject* log) { LogPresenceLine(log, "", false); },
+             [](QObject* log) { LogPresenceLine(log, kServerName, "", false); },
              " " + kLeft + "\n",
              {run(0, " ", true, 0x000080), run(0, kLeft, false, 0x808080)}},
         Case{"ServerNameInLowerCaseIsNavy",
-             [](QObject* log) { LogPresenceLine(log, "chat server", true); },
+             [](QObject* log) { LogPresenceLine(log, kServerName, "chat server", true); },
              "chat server " + kJoined + "\n",
              {run(0, "chat server ", true, 0x800000), run(0, kJoined, false, 0x008000)}},
         Case{"OperatorChatsInNavy",
-             [](QObject* log) { LogChatLine(log, ServerName, "Hello all"); },
+             [](QObject* log) { LogChatLine(log, kServerName, kServerName, "Hello all"); },
              "Chat Server: Hello all\n",
              {run(0, "Chat Server: ", true, 0x800000), run(0, "Hello all", false, 0x000000)}},
         Case{"ServerNameInOtherCaseChatsInNavy",
-             [](QObject* log) { LogChatLine(log, "CHAT server", "hi"); },
+             [](QObject* log) { LogChatLine(log, kServerName, "CHAT server", "hi"); },
              "CHAT server: hi\n",
              {run(0, "CHAT server: ", true, 0x800000), run(0, "hi", false, 0x000000)}},
         Case{"UserChatsInMaroon",
-             [](QObject* log) { LogChatLine(log, "bob", "Hi there"); },
+             [](QObject* log) { LogChatLine(log, kServerName, "bob", "Hi there"); },
              "bob: Hi there\n",
              {run(0, "bob: ", true, 0x000080), run(0, "Hi there", false, 0x000000)}},
         Case{"TextWithLineBreaksGivesSeveralLinesInItsFormat",
-             [](QObject* log) { LogChatLine(log, "bob", "one\r\ntwo\r\n"); },
+             [](QObject* log) { LogChatLine(log, kServerName, "bob", "one\r\ntwo\r\n"); },
              "bob: one\ntwo\n\n",
              {run(0, "bob: ", true, 0x000080), run(0, "one", false, 0x000000),
               run(1, "two", false, 0x000000)}}),
-    [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
+    testsupport::RowName());
 
-TEST_F(ChatLogTest, LinesFollowOneAnother) {
+TEST_F(ChatLog, LinesFollowOneAnother) {
     LogSystemLine(&box, kLogGreen, "started");
-    LogPresenceLine(&box, "alice", true);
-    LogChatLine(&box, "alice", "hi");
+    LogPresenceLine(&box, kServerName, "alice", true);
+    LogChatLine(&box, kServerName, "alice", "hi");
     EXPECT_EQ(box.Text(), "started\nalice " + kJoined + "\nalice: hi\n");
     EXPECT_EQ(runs(), (std::vector<TextRun>{
                           run(0, "started", false, 0x008000), run(1, "alice ", true, 0x000080),
@@ -126,13 +127,13 @@ TEST_F(ChatLogTest, LinesFollowOneAnother) {
 
 // The operator has put the caret, or a selection, into the old lines: the next
 // line still goes to the end and leaves the caret there, nothing selected.
-TEST_F(ChatLogTest, NextLineGoesToTheEndWhereverTheOperatorLeftTheCaret) {
+TEST_F(ChatLog, NextLineGoesToTheEndWhereverTheOperatorLeftTheCaret) {
     const std::vector<std::pair<int, int>> placements = {{3, 3}, {2, 9}, {0, 12}};
     for (auto [anchor, position] : placements) {
         SCOPED_TRACE(testing::Message() << "selection " << anchor << ".." << position);
         box.clear();
-        LogChatLine(&box, "alice", "first");
-        LogChatLine(&box, "bob", "second");
+        LogChatLine(&box, kServerName, "alice", "first");
+        LogChatLine(&box, kServerName, "bob", "second");
         box.Flush();
         QTextCursor cursor = box.textCursor();
         cursor.setPosition(anchor);
@@ -140,7 +141,7 @@ TEST_F(ChatLogTest, NextLineGoesToTheEndWhereverTheOperatorLeftTheCaret) {
         box.setTextCursor(cursor);
         ASSERT_EQ(box.SelStart(), std::min(anchor, position));
 
-        LogChatLine(&box, "carol", "third");
+        LogChatLine(&box, kServerName, "carol", "third");
 
         EXPECT_EQ(box.Text(), "alice: first\nbob: second\ncarol: third\n");
         EXPECT_EQ(box.SelStart(), box.TextLength());
@@ -150,10 +151,11 @@ TEST_F(ChatLogTest, NextLineGoesToTheEndWhereverTheOperatorLeftTheCaret) {
     }
 }
 
-TEST_F(ChatLogTest, ViewFollowsTheNewestLine) {
+TEST_F(ChatLog, ViewFollowsTheNewestLine) {
     box.resize(300, 120);
     box.show();
-    for (int i = 0; i < 60; ++i) LogChatLine(&box, "bob", QStringLiteral("line %1").arg(i));
+    for (int i = 0; i < 60; ++i)
+        LogChatLine(&box, kServerName, "bob", QStringLiteral("line %1").arg(i));
     QScrollBar* bar = box.verticalScrollBar();
     ASSERT_TRUE(testsupport::waitFor([&] { return box.document()->blockCount() == 61; }));
     EXPECT_GT(bar->maximum(), 0);
@@ -161,7 +163,7 @@ TEST_F(ChatLogTest, ViewFollowsTheNewestLine) {
 
     // The operator scrolls back to read; the next line brings the view back.
     bar->setValue(0);
-    LogPresenceLine(&box, "alice", false);
+    LogPresenceLine(&box, kServerName, "alice", false);
     EXPECT_TRUE(testsupport::waitFor([&] { return bar->value() == bar->maximum(); }));
     EXPECT_EQ(box.document()->blockCount(), 62);
 
@@ -177,15 +179,14 @@ TEST_F(ChatLogTest, ViewFollowsTheNewestLine) {
     EXPECT_TRUE(box.Text().startsWith("> bob: line 0\n"));
 }
 
-TEST(ChatLog, WritesNothingToAnythingButARichTextBox) {
-    ServerName = QStringLiteral("Chat Server");
+TEST_F(ChatLog, WritesNothingToAnythingButARichTextBox) {
     QTextEdit otherText;
     QObject plain;
     for (QObject* log :
          {static_cast<QObject*>(&otherText), &plain, static_cast<QObject*>(nullptr)}) {
         LogSystemLine(log, kLogGreen, "started");
-        LogPresenceLine(log, "alice", true);
-        LogChatLine(log, "alice", "hi");
+        LogPresenceLine(log, kServerName, "alice", true);
+        LogChatLine(log, kServerName, "alice", "hi");
     }
     EXPECT_TRUE(otherText.document()->isEmpty());
 }

@@ -14,11 +14,15 @@
 #include "console/picturebutton.h"
 #include "console/windowdrag.h"
 #include "platform/process.h"
+#include "support/consoleaccess.h"
+#include "support/namedrows.h"
 #include "support/waitfor.h"
 
 using testsupport::waitFor;
 
 namespace {
+
+using testsupport::PrintTo;
 
 // --- the drag arithmetic ---------------------------------------------------------
 
@@ -82,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                  2},
         DragCase{
             "AboutWindowStaysWhenThePointerStays", WindowDrag::Units::Twips, {0, 0}, {{0, 0}}, 1}),
-    [](const auto& row) { return std::string(row.param.name); });
+    testsupport::RowName());
 
 TEST(WindowDrag, KeepsInnerUnitsAndSeedsTheMoveWithThePress) {
     WindowDrag pixels(WindowDrag::Units::Pixels), twips(WindowDrag::Units::Twips);
@@ -110,9 +114,9 @@ class Chrome : public ::testing::Test {
 protected:
     void SetUp() override {
         window = std::make_unique<frmMain>();
-        window->openPage = [this](const QUrl& url) { opened << url; };
-        window->endProgram = [this] { ++ended; };
-        window->Drag->pointerPosition = [this] { return pointer; };
+        window->setOpenPage([this](const QUrl& url) { opened << url; });
+        window->setEndProgram([this] { ++ended; });
+        inside(*window).Drag->pointerPosition = [this] { return pointer; };
         window->move(200, 150);
         window->show();
         window->Load(0);
@@ -130,15 +134,15 @@ protected:
 TEST_F(Chrome, ConsoleEasesAfterThePointerWhileTheBackgroundIsHeld) {
     const QPoint start = window->pos();
     QTest::mousePress(window.get(), Qt::RightButton, {}, kBackground);  // any button drags
-    ASSERT_TRUE(window->Drag->dragging());
-    EXPECT_EQ(window->Drag->Timer1->interval(), 12);
+    ASSERT_TRUE(inside(*window).Drag->dragging());
+    EXPECT_EQ(inside(*window).Drag->Timer1->interval(), 12);
     pointer = start + kBackground + QPoint(90, -60);
     ASSERT_TRUE(waitFor([&] { return window->pos() != start; }));
     const QPoint firstStep = window->pos() - start;
     EXPECT_LT(firstStep.x(), 90) << "eases rather than jumps";
     ASSERT_TRUE(waitFor([&] { return window->pos() == start + QPoint(90, -60); }, 5000));
     QTest::mouseRelease(window.get(), Qt::RightButton, {}, kBackground);
-    EXPECT_FALSE(window->Drag->dragging());
+    EXPECT_FALSE(inside(*window).Drag->dragging());
     pointer += QPoint(50, 50);
     testsupport::settle(60);
     EXPECT_EQ(window->pos(), start + QPoint(90, -60)) << "released: the window stays";
@@ -148,7 +152,7 @@ TEST_F(Chrome, PressOnAChildControlStartsNoDrag) {
     for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!child->isVisible()) continue;
         QTest::mousePress(child, Qt::LeftButton, {}, child->rect().center());
-        EXPECT_FALSE(window->Drag->dragging()) << child->metaObject()->className();
+        EXPECT_FALSE(inside(*window).Drag->dragging()) << child->metaObject()->className();
         // Released away from it, so that no button is clicked.
         QTest::mouseRelease(child, Qt::LeftButton, {}, {-50, -50});
     }
@@ -157,7 +161,7 @@ TEST_F(Chrome, PressOnAChildControlStartsNoDrag) {
 
 struct ButtonCase {
     const char* name;
-    PictureButton* frmMain::*button;
+    PictureButton* const ConsoleAccess::*button;
     int normal;  // CrossL picture numbers, from 1
     int pressed;
 };
@@ -174,7 +178,7 @@ protected:
 };
 
 TEST_P(PictureButtons, PressShowsThePressedPictureAndReleaseAnywhereTheNormal) {
-    PictureButton* button = window.get()->*GetParam().button;
+    PictureButton* button = inside(*window).*GetParam().button;
     ASSERT_EQ(button->size(), QSize(15, 15));
     EXPECT_EQ(shown(button), crossL(GetParam().normal));
     for (Qt::MouseButton mouse : {Qt::LeftButton, Qt::RightButton}) {
@@ -186,38 +190,38 @@ TEST_P(PictureButtons, PressShowsThePressedPictureAndReleaseAnywhereTheNormal) {
     }
     EXPECT_EQ(ended, 0);
     EXPECT_FALSE(window->isMinimized());
-    EXPECT_FALSE(window->AboutWindow);
+    EXPECT_FALSE(inside(*window).AboutWindow);
 }
 
 TEST_P(PictureButtons, PictureAlreadyShownOnlyLetsPendingEventsRun) {
-    PictureButton* button = window.get()->*GetParam().button;
+    PictureButton* button = inside(*window).*GetParam().button;
     int pumps = 0;
-    window->chat.pump.setProbe([&] { ++pumps; });
+    inside(*window).chat.pump.setProbe([&] { ++pumps; });
     QTest::mouseRelease(button, Qt::RightButton, {}, {7, 7});  // normal already shown
     EXPECT_EQ(pumps, 1);
     QTest::mousePress(button, Qt::RightButton, {}, {7, 7});
     EXPECT_EQ(pumps, 1);  // a picture changed instead
     QTest::mousePress(button, Qt::RightButton, {}, {7, 7});
     EXPECT_EQ(pumps, 2);
-    window->chat.pump.setProbe({});
+    inside(*window).chat.pump.setProbe({});
 }
 
-INSTANTIATE_TEST_SUITE_P(Console, PictureButtons,
-                         ::testing::Values(ButtonCase{"Close", &frmMain::CrossBtn, 1, 2},
-                                           ButtonCase{"About", &frmMain::About, 3, 4},
-                                           ButtonCase{"Minimise", &frmMain::MinBtn, 5, 6}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Chrome, PictureButtons,
+                         ::testing::Values(ButtonCase{"Close", &ConsoleAccess::CrossBtn, 1, 2},
+                                           ButtonCase{"About", &ConsoleAccess::About, 3, 4},
+                                           ButtonCase{"Minimise", &ConsoleAccess::MinBtn, 5, 6}),
+                         testsupport::RowName());
 
 TEST_F(Chrome, ButtonClicksMinimiseShowTheAboutWindowsAndExit) {
-    QTest::mouseClick(window->MinBtn, Qt::LeftButton);
+    QTest::mouseClick(inside(*window).MinBtn, Qt::LeftButton);
     EXPECT_TRUE(window->isMinimized());
     window->showNormal();
-    QTest::mouseClick(window->About, Qt::LeftButton);
-    ASSERT_TRUE(window->AboutWindow && window->ProgrammerWindow);
-    EXPECT_TRUE(window->AboutWindow->isVisible());
-    EXPECT_TRUE(window->ProgrammerWindow->isVisible());
+    QTest::mouseClick(inside(*window).About, Qt::LeftButton);
+    ASSERT_TRUE(inside(*window).AboutWindow && inside(*window).ProgrammerWindow);
+    EXPECT_TRUE(inside(*window).AboutWindow->isVisible());
+    EXPECT_TRUE(inside(*window).ProgrammerWindow->isVisible());
     EXPECT_EQ(ended, 0);
-    QTest::mouseClick(window->CrossBtn, Qt::LeftButton);
+    QTest::mouseClick(inside(*window).CrossBtn, Qt::LeftButton);
     EXPECT_EQ(ended, 1);
 }
 
@@ -235,19 +239,21 @@ TEST_P(Closing, OpensTheExitPageOnceAndEndsOnce) {
     // The exitpageaddress of frmMain.design.
     EXPECT_EQ(opened, QList<QUrl>{QUrl("https://example.org/")});
     EXPECT_EQ(ended, 1);
-    EXPECT_TRUE(window->ShuttingDown);
+    EXPECT_TRUE(inside(*window).ShuttingDown);
     // Any other way in afterwards changes nothing.
     window->close();
-    QTest::mouseClick(window->CrossBtn, Qt::LeftButton);
+    QTest::mouseClick(inside(*window).CrossBtn, Qt::LeftButton);
     EXPECT_EQ(opened.size(), 1);
     EXPECT_EQ(ended, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Console, Closing,
+    Chrome, Closing,
     ::testing::Values(
-        CloseCase{"CloseButton", [](frmMain& w) { QTest::mouseClick(w.CrossBtn, Qt::LeftButton); }},
-        CloseCase{"ExitLabel", [](frmMain& w) { QTest::mouseClick(w.lblExit, Qt::LeftButton); }},
+        CloseCase{"CloseButton",
+                  [](frmMain& w) { QTest::mouseClick(inside(w).CrossBtn, Qt::LeftButton); }},
+        CloseCase{"ExitLabel",
+                  [](frmMain& w) { QTest::mouseClick(inside(w).lblExit, Qt::LeftButton); }},
         // The window manager's close, Alt+F4 and the end of the session.
         CloseCase{"CloseRequest", [](frmMain& w) { w.close(); }},
         // SIGINT and SIGTERM arrive as this signal; it is emitted here rather
@@ -260,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        &frmMain::Exit);
                       emit termination.terminationRequested(SIGTERM);
                   }}),
-    [](const auto& row) { return std::string(row.param.name); });
+    testsupport::RowName());
 
 }  // namespace
 

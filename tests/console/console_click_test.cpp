@@ -10,6 +10,7 @@
 #include "console/clicklabel.h"
 #include "console/frmmain.h"
 #include "listcontrol/items/mclistbox.h"
+#include "support/consoleaccess.h"
 #include "support/loopbackclient.h"
 #include "support/waitfor.h"
 
@@ -30,12 +31,12 @@ QList<QByteArray> chat(LoopbackClient& c) {
 
 TEST(ConsoleClick, ClickedUserBecomesTheAddresseeOfTheOperatorsMessage) {
     frmMain window;
-    window.openPage = [](const QUrl&) {};
-    window.endProgram = [] {};
+    window.setOpenPage([](const QUrl&) {});
+    window.setEndProgram([] {});
     window.show();
     window.Load(0);
-    const quint16 port = window.chat.sockets.LocalPort(0);
-    McListBox& list = *window.lstUsers;
+    const quint16 port = inside(window).chat.sockets.LocalPort(0);
+    McListBox& list = *inside(window).lstUsers;
 
     LoopbackClient ann(port), bob(port);
     ann.join("ann");
@@ -51,9 +52,9 @@ TEST(ConsoleClick, ClickedUserBecomesTheAddresseeOfTheOperatorsMessage) {
     QTest::mouseClick(&list, Qt::LeftButton, Qt::NoModifier, QPoint(40, int(1.5 * pitch) + 1));
     ASSERT_EQ(list.Text(), "bob");
 
-    ASSERT_FALSE(window.chkSend2All->isChecked());
-    window.txtMsg->setText("just for you");
-    QTest::mouseClick(window.cmdSend, Qt::LeftButton);
+    ASSERT_FALSE(inside(window).chkSend2All->isChecked());
+    inside(window).txtMsg->setText("just for you");
+    QTest::mouseClick(inside(window).cmdSend, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return chat(ann).size() == 1; }));
     // Every client receives it, with bob as the addressee.
     EXPECT_EQ(chat(ann)[0],

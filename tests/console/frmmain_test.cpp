@@ -13,6 +13,7 @@
 #include "imagestrip/mcimagelist.h"
 #include "listcontrol/items/mclistbox.h"
 #include "platform/richtextbox.h"
+#include "support/consoleaccess.h"
 #include "support/consolelistsettings.h"
 #include "support/loopbackclient.h"
 #include "support/qtprinters.h"
@@ -27,14 +28,14 @@ class Console : public ::testing::Test {
 protected:
     void SetUp() override {
         window = std::make_unique<frmMain>();
-        window->openPage = [this](const QUrl& url) { opened << url; };
-        window->endProgram = [this] { ++ended; };
+        window->setOpenPage([this](const QUrl& url) { opened << url; });
+        window->setEndProgram([this] { ++ended; });
         window->show();
         window->Load(0);
-        port = window->chat.sockets.LocalPort(0);
+        port = inside(*window).chat.sockets.LocalPort(0);
     }
 
-    QString log() const { return window->rtbChat->Text(); }
+    QString log() const { return inside(*window).rtbChat->Text(); }
 
     std::unique_ptr<LoopbackClient> joined(const QString& name) {
         auto c = std::make_unique<LoopbackClient>(port);
@@ -51,7 +52,7 @@ protected:
         return out;
     }
 
-    void type(const QString& text) { window->txtMsg->setText(text); }
+    void type(const QString& text) { inside(*window).txtMsg->setText(text); }
 
     std::unique_ptr<frmMain> window;
     QList<QUrl> opened;
@@ -63,24 +64,24 @@ TEST_F(Console, StartsWithTheServersEntryAndTheStartLine) {
     EXPECT_EQ(window->size(), QSize(631, 496));
     EXPECT_EQ(window->windowTitle(), "Parlomine (Server)");
     EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
-    ASSERT_EQ(window->lstUsers->ListCount(), 1);
-    EXPECT_EQ(window->lstUsers->List(0), "Chat Server");
-    EXPECT_EQ(window->lstUsers->ListIcon(0), 1);
+    ASSERT_EQ(inside(*window).lstUsers->ListCount(), 1);
+    EXPECT_EQ(inside(*window).lstUsers->List(0), "Chat Server");
+    EXPECT_EQ(inside(*window).lstUsers->ListIcon(0), 1);
     EXPECT_TRUE(log().startsWith("> Tessaloq Server has started listening on local IP ("));
-    EXPECT_EQ(window->txtMsg->maxLength(), 1024);
-    EXPECT_EQ(window->lstUsers->geometry(), QRect(469, 104, 156, 356));
+    EXPECT_EQ(inside(*window).txtMsg->maxLength(), 1024);
+    EXPECT_EQ(inside(*window).lstUsers->geometry(), QRect(469, 104, 156, 356));
 }
 
 TEST_F(Console, UserListAndIconsComeFromTheSavedDesign) {
-    const McListBox& list = *window->lstUsers;
+    const McListBox& list = *inside(*window).lstUsers;
     EXPECT_EQ(list.Font().family(), "Verdana");
     EXPECT_DOUBLE_EQ(list.Font().pointSizeF(), 8.25);
     testsupport::expectConsoleListSettings(list);
     EXPECT_EQ(list.Picture().size(), QSize(158, 353));
-    EXPECT_EQ(window->McImageList1->ImageCount(), 2);
-    EXPECT_EQ(window->McImageList1->CurrentImage(), 1);
-    EXPECT_EQ(window->McImageList1->ListImages(0).size(), QSize(46, 48));
-    EXPECT_EQ(window->McImageList1->ListImages(1).size(), QSize(34, 34));
+    EXPECT_EQ(inside(*window).McImageList1->ImageCount(), 2);
+    EXPECT_EQ(inside(*window).McImageList1->CurrentImage(), 1);
+    EXPECT_EQ(inside(*window).McImageList1->ListImages(0).size(), QSize(46, 48));
+    EXPECT_EQ(inside(*window).McImageList1->ListImages(1).size(), QSize(34, 34));
 }
 
 TEST_F(Console, ClientsJoinChatAndLeaveInTheLogAndTheList) {
@@ -89,40 +90,41 @@ TEST_F(Console, ClientsJoinChatAndLeaveInTheLogAndTheList) {
               "LST\x02"
               "Chat Server\r\nann");
     EXPECT_TRUE(log().contains("> 127.0.0.1 connected!\nann has joined the room.\n"));
-    ASSERT_EQ(window->lstUsers->ListCount(), 2);
+    ASSERT_EQ(inside(*window).lstUsers->ListCount(), 2);
     ann->say("ann", "hello there");
     ASSERT_TRUE(waitFor([&] { return log().contains("ann: hello there\n"); }));
     ann->close();
     ASSERT_TRUE(waitFor([&] { return log().contains("ann has left the room.\n"); }));
-    EXPECT_EQ(window->lstUsers->ListCount(), 1);
+    EXPECT_EQ(inside(*window).lstUsers->ListCount(), 1);
 }
 
 // Names are one user whatever their case: Bob's join takes bob's entry, and
 // bob's leaving removes Bob's.
 TEST_F(Console, BobJoinsAndBobLeavesWhateverTheCase) {
     auto lower = joined("bob");
-    ASSERT_TRUE(waitFor([&] { return window->lstUsers->ListCount() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return inside(*window).lstUsers->ListCount() == 2; }));
     auto upper = joined("Bob");
     ASSERT_TRUE(waitFor([&] { return log().contains("Bob has joined the room.\n"); }));
     testsupport::settle();
-    ASSERT_EQ(window->lstUsers->ListCount(), 2);
-    EXPECT_EQ(window->lstUsers->List(window->lstUsers->FindText("bob")), "Bob");
+    ASSERT_EQ(inside(*window).lstUsers->ListCount(), 2);
+    EXPECT_TRUE(users(*inside(*window).lstUsers).contains("Bob"));
+    EXPECT_FALSE(users(*inside(*window).lstUsers).contains("bob"));
 
     lower->close();
     ASSERT_TRUE(waitFor([&] { return log().contains("bob has left the room.\n"); }));
     testsupport::settle();
-    EXPECT_EQ(window->lstUsers->ListCount(), 1);
-    EXPECT_EQ(window->lstUsers->List(0), "Chat Server");
+    EXPECT_EQ(inside(*window).lstUsers->ListCount(), 1);
+    EXPECT_EQ(inside(*window).lstUsers->List(0), "Chat Server");
 }
 
 TEST_F(Console, NameHoldingTheListsItemMarkerComesAndGoesWhole) {
     auto odd = joined("ann<%S%>1<%S%>True");
-    ASSERT_EQ(window->lstUsers->ListCount(), 2);
-    EXPECT_NE(window->lstUsers->FindText("ann<%s%>1<%s%>true"), -1);
+    ASSERT_EQ(inside(*window).lstUsers->ListCount(), 2);
+    EXPECT_TRUE(users(*inside(*window).lstUsers).contains("ann<%s%>1<%s%>True"));
     odd->close();
     ASSERT_TRUE(waitFor([&] { return log().contains("has left the room.\n"); }));
-    EXPECT_EQ(window->lstUsers->ListCount(), 1);
-    EXPECT_EQ(window->lstUsers->List(0), "Chat Server");
+    EXPECT_EQ(inside(*window).lstUsers->ListCount(), 1);
+    EXPECT_EQ(inside(*window).lstUsers->List(0), "Chat Server");
 }
 
 // The log is the operator's view: a very long message shows cut there, and
@@ -147,43 +149,43 @@ TEST_F(Console, OperatorWritesToTheCurrentEntryOrToAll) {
     auto ann = joined("ann");
     // Shortly after start-up the server's own entry is the current one.
     type("hi");
-    QTest::mouseClick(window->cmdSend, Qt::LeftButton);
+    QTest::mouseClick(inside(*window).cmdSend, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return chat(*ann).size() == 1; }));
     EXPECT_EQ(chat(*ann)[0],
               "MSG\x02"
               "Chat Server\x02hi\x02"
               "Chat Server");
     EXPECT_TRUE(log().contains("Chat Server: hi\n"));
-    EXPECT_TRUE(window->txtMsg->text().isEmpty());
+    EXPECT_TRUE(inside(*window).txtMsg->text().isEmpty());
 
-    QTest::mouseClick(window->Label1, Qt::LeftButton);
-    EXPECT_TRUE(window->chkSend2All->isChecked());
+    QTest::mouseClick(inside(*window).Label1, Qt::LeftButton);
+    EXPECT_TRUE(inside(*window).chkSend2All->isChecked());
     type("  to everyone");  // leading spaces are kept
-    QTest::keyClick(window->txtMsg, Qt::Key_Return);
+    QTest::keyClick(inside(*window).txtMsg, Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return chat(*ann).size() == 2; }));
     EXPECT_EQ(chat(*ann)[1],
               "MSG\x02"
               "Chat Server\x02  to everyone\x02&All");
-    EXPECT_TRUE(window->txtMsg->text().isEmpty());  // Enter inserted nothing
-    QTest::mouseClick(window->Label1, Qt::LeftButton);
-    EXPECT_FALSE(window->chkSend2All->isChecked());
+    EXPECT_TRUE(inside(*window).txtMsg->text().isEmpty());  // Enter inserted nothing
+    QTest::mouseClick(inside(*window).Label1, Qt::LeftButton);
+    EXPECT_FALSE(inside(*window).chkSend2All->isChecked());
 }
 
 TEST_F(Console, MessageOfSpacesIsNotSent) {
     auto ann = joined("ann");
     type("   ");
-    QTest::keyClick(window->txtMsg, Qt::Key_Return);
+    QTest::keyClick(inside(*window).txtMsg, Qt::Key_Return);
     testsupport::settle();
     EXPECT_TRUE(chat(*ann).isEmpty());
-    EXPECT_EQ(window->txtMsg->text(), "   ");
+    EXPECT_EQ(inside(*window).txtMsg->text(), "   ");
 }
 
 TEST_F(Console, SendRepeatedDuringItsOwnBroadcastGoesOutOnce) {
     auto ann = joined("ann");
-    window->chat.pump.setProbe([&] { window->SendOperatorMessage(); });
+    inside(*window).chat.pump.setProbe([&] { window->SendOperatorMessage(); });
     type("once");
     window->SendOperatorMessage();
-    window->chat.pump.setProbe({});
+    inside(*window).chat.pump.setProbe({});
     ASSERT_TRUE(waitFor([&] { return chat(*ann).size() == 1; }));
     testsupport::settle();
     EXPECT_EQ(chat(*ann).size(), 1);
@@ -194,14 +196,14 @@ TEST_F(Console, SendRepeatedDuringItsOwnBroadcastGoesOutOnce) {
 // and the text typed meanwhile stays in the box to be sent afterwards.
 TEST_F(Console, EnterRefusedDuringABroadcastKeepsTheTypedText) {
     auto ann = joined("ann");
-    window->chat.pump.setProbe([&] {
+    inside(*window).chat.pump.setProbe([&] {
         type("second");
-        QTest::keyClick(window->txtMsg, Qt::Key_Return);
-        window->chat.pump.setProbe({});  // last: it destroys this function
+        QTest::keyClick(inside(*window).txtMsg, Qt::Key_Return);
+        inside(*window).chat.pump.setProbe({});  // last: it destroys this function
     });
     type("first");
-    QTest::keyClick(window->txtMsg, Qt::Key_Return);
-    EXPECT_EQ(window->txtMsg->text(), "second");
+    QTest::keyClick(inside(*window).txtMsg, Qt::Key_Return);
+    EXPECT_EQ(inside(*window).txtMsg->text(), "second");
     ASSERT_TRUE(waitFor([&] { return chat(*ann).size() == 1; }));
     testsupport::settle();
     ASSERT_EQ(chat(*ann).size(), 1);
@@ -209,27 +211,27 @@ TEST_F(Console, EnterRefusedDuringABroadcastKeepsTheTypedText) {
         chat(*ann)[0].contains("\x02"
                                "first\x02"));
 
-    QTest::keyClick(window->txtMsg, Qt::Key_Return);
+    QTest::keyClick(inside(*window).txtMsg, Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return chat(*ann).size() == 2; }));
     EXPECT_TRUE(
         chat(*ann)[1].contains("\x02"
                                "second\x02"));
-    EXPECT_TRUE(window->txtMsg->text().isEmpty());
+    EXPECT_TRUE(inside(*window).txtMsg->text().isEmpty());
 }
 
 TEST_F(Console, ClientGoneDuringItsJoinLeavesNoEntry) {
     auto watcher = joined("watcher");
     auto ann = std::make_unique<LoopbackClient>(port);
     ASSERT_TRUE(waitFor([&] { return log().count("connected!") == 2; }));
-    window->chat.pump.setProbe([&] {
+    inside(*window).chat.pump.setProbe([&] {
         ann->close();  // while "ENT ann" is being broadcast
-        window->chat.pump.setProbe({});
+        inside(*window).chat.pump.setProbe({});
     });
     ann->join("ann");
     ASSERT_TRUE(waitFor([&] { return log().contains("ann has left the room.\n"); }));
     testsupport::settle();
-    EXPECT_EQ(window->lstUsers->ListCount(), 2);
-    EXPECT_EQ(window->lstUsers->FindText("ann"), -1);
+    EXPECT_EQ(inside(*window).lstUsers->ListCount(), 2);
+    EXPECT_FALSE(users(*inside(*window).lstUsers).contains("ann", Qt::CaseInsensitive));
 }
 
 // A client's last message and its close, arriving while its previous message
@@ -238,12 +240,12 @@ TEST_F(Console, LastWordsAndCloseDuringOwnBroadcastComeBeforeTheLeave) {
     auto ann = joined("ann");
     auto bob = joined("bob");
     bool done = false;
-    window->chat.pump.setProbe([&] {
+    inside(*window).chat.pump.setProbe([&] {
         if (done) return;
         done = true;
         // Read everything first: a close with unread input is a reset, and
         // the kernel drops the data a reset overtakes.
-        window->chat.sockets.FlushAll();
+        inside(*window).chat.sockets.FlushAll();
         ann->poll();
         ann->say("ann", "two");
         ann->close();
@@ -260,19 +262,19 @@ TEST_F(Console, LastWordsAndCloseDuringOwnBroadcastComeBeforeTheLeave) {
                                                          "ann\x02two\x02&All",
                                                          "LEA\x02"
                                                          "ann"}));
-    EXPECT_EQ(window->lstUsers->ListCount(), 2);
-    EXPECT_EQ(window->lstUsers->FindText("ann"), -1);
+    EXPECT_EQ(inside(*window).lstUsers->ListCount(), 2);
+    EXPECT_FALSE(users(*inside(*window).lstUsers).contains("ann", Qt::CaseInsensitive));
 }
 
 TEST_F(Console, EveryWayOfClosingOpensTheExitPageOnceAndEnds) {
     auto ann = joined("ann");
-    QTest::mouseClick(window->CrossBtn, Qt::LeftButton);
+    QTest::mouseClick(inside(*window).CrossBtn, Qt::LeftButton);
     window->close();  // a second way in changes nothing
-    QTest::mouseClick(window->lblExit, Qt::LeftButton);
+    QTest::mouseClick(inside(*window).lblExit, Qt::LeftButton);
     // The exitpageaddress of frmMain.design.
     EXPECT_EQ(opened, QList<QUrl>{QUrl("https://example.org/")});
     EXPECT_EQ(ended, 1);
-    EXPECT_TRUE(window->ShuttingDown);
+    EXPECT_TRUE(inside(*window).ShuttingDown);
     ASSERT_TRUE(ann->waitForClose());
     for (const QByteArray& m : ann->messages()) EXPECT_FALSE(m.startsWith("LEA")) << m.constData();
 }
@@ -285,14 +287,14 @@ TEST_F(Console, WindowCloseRequestTakesTheSameExit) {
 
 TEST_F(Console, PortInUseIsExplainedInTheLogAndTheWindowStays) {
     frmMain second;
-    second.openPage = [](const QUrl&) {};
-    second.endProgram = [] {};
+    second.setOpenPage([](const QUrl&) {});
+    second.setEndProgram([] {});
     second.show();
     second.Load(port);  // the first console holds it
-    EXPECT_TRUE(second.rtbChat->Text().contains(
+    EXPECT_TRUE(inside(second).rtbChat->Text().contains(
         QString("> The server cannot listen on port %1").arg(port)));
     EXPECT_TRUE(second.isVisible());
-    EXPECT_EQ(second.lstUsers->List(0), "Chat Server");
+    EXPECT_EQ(inside(second).lstUsers->List(0), "Chat Server");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "console/frmmain.h"
 #include "listcontrol/items/mclistbox.h"
 #include "platform/richtextbox.h"
+#include "support/consoleaccess.h"
 #include "support/loopbackclient.h"
 #include "support/waitfor.h"
 
@@ -19,14 +20,14 @@ namespace {
 
 TEST(ListPump, JoinArrivingDuringAPressIsHandledAfterItOnce) {
     frmMain window;
-    window.openPage = [](const QUrl&) {};
-    window.endProgram = [] {};
+    window.setOpenPage([](const QUrl&) {});
+    window.setEndProgram([] {});
     window.show();
     window.Load(0);
-    McListBox& list = *window.lstUsers;
-    const auto log = [&] { return window.rtbChat->Text(); };
+    McListBox& list = *inside(window).lstUsers;
+    const auto log = [&] { return inside(window).rtbChat->Text(); };
 
-    LoopbackClient ann(window.chat.sockets.LocalPort(0));
+    LoopbackClient ann(inside(window).chat.sockets.LocalPort(0));
     ASSERT_TRUE(waitFor([&] { return log().contains("connected!"); }));
     ASSERT_TRUE(waitFor([&] { return list.ListCount() == 1 && list.List(0) == "Chat Server"; }));
 
@@ -55,7 +56,7 @@ TEST(ListPump, JoinArrivingDuringAPressIsHandledAfterItOnce) {
     testsupport::settle();
     EXPECT_EQ(log().count("ann has joined the room."), 1);
     EXPECT_EQ(list.ListCount(), 2);
-    EXPECT_NE(list.FindText("ann"), -1);
+    EXPECT_TRUE(users(list).contains("ann"));
     int lists = 0;
     for (const QByteArray& m : ann.messages()) lists += m.startsWith("LST");
     EXPECT_EQ(lists, 1);

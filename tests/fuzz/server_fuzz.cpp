@@ -63,6 +63,7 @@ public:
         server_.setDispatchObserver(
             [this](int index, const QString& message) { handled(index, message); });
         server_.StartListening();
+        console_.users = QStringList{testsupport::kServerName};
     }
 
     void run() {
@@ -103,9 +104,9 @@ private:
                 for (auto& [index, id] : current_) connections_[std::size_t(id)].abandoned = true;
                 server_.StartListening();  // closes every socket first
                 current_.clear();
-                // The console starts its list afresh whenever it starts listening.
-                console_.users.clear();
-                console_.icons.clear();
+                // The console starts its list afresh, with its own entry,
+                // whenever it starts listening.
+                console_.users = QStringList{testsupport::kServerName};
                 break;
         }
     }
@@ -194,6 +195,7 @@ private:
             joined += c.joined;
         }
         CHECK(console_.users.size() <= 1 + joined, "more list entries than joined connections", 0);
+        CHECK(console_.unmatchedLeaves == 0, "a leave for a name that was not listed", 0);
         for (const QString& user : console_.users)
             CHECK(!user.contains('\r') && !user.contains('\n'), "a list entry with a line break",
                   0);
@@ -208,7 +210,7 @@ private:
     testsupport::RecordingConsole console_;
     fuzz::FuzzSockets sockets_;
     platform::EventPump pump_;
-    server::ChatServer server_{&console_};
+    server::ChatServer server_{&console_, testsupport::kServerName};
     std::deque<Connection> connections_;  // stable addresses: handlers nest
     std::map<int, int> current_;          // socket index -> its connection
     qintptr requests_ = 0;

@@ -16,11 +16,14 @@
 #include "gallery/propertypanel.h"
 #include "listcontrol/input/scrolladapter.h"
 #include "platform/volumes.h"
+#include "support/namedrows.h"
 #include "support/qtprinters.h"
 #include "widgetkit/mcimagelistwidget.h"
 #include "widgetkit/mclistboxwidget.h"
 
 namespace {
+
+using testsupport::PrintTo;
 
 // root/ alpha/ (inner/, deep.txt)  beta/  notes.txt  photo.png  .secret
 class Gallery : public ::testing::Test {
@@ -90,13 +93,9 @@ struct ModeCase {
     int mode;
 };
 
-void PrintTo(const ModeCase& row, std::ostream* out) {
-    *out << row.name;
-}
+class Modes : public Gallery, public ::testing::WithParamInterface<ModeCase> {};
 
-class GalleryMode : public Gallery, public ::testing::WithParamInterface<ModeCase> {};
-
-TEST_P(GalleryMode, ListsWhatTheModeShows) {
+TEST_P(Modes, ListsWhatTheModeShows) {
     window.cboMode->setCurrentIndex(GetParam().mode);
     ASSERT_EQ(window.list->Mode(), GetParam().mode);
     const QStringList shown = texts();
@@ -138,12 +137,12 @@ TEST_P(GalleryMode, ListsWhatTheModeShows) {
     EXPECT_TRUE(varied);
 }
 
-INSTANTIATE_TEST_SUITE_P(unit, GalleryMode,
+INSTANTIATE_TEST_SUITE_P(Gallery, Modes,
                          ::testing::Values(ModeCase{"Items", 0}, ModeCase{"Drives", 1},
                                            ModeCase{"Folders", 2}, ModeCase{"Files", 3},
                                            ModeCase{"FolderTree", 4},
                                            ModeCase{"FolderTreeWithFiles", 5}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         testsupport::RowName());
 
 TEST_F(Gallery, PanelEditsThePropertiesLive) {
     auto* grid = window.panel->findChild<QCheckBox*>("GridLines");

@@ -224,20 +224,4 @@ TEST(McListBoxItems, NoDeferredRefreshWithoutAutoRefresh) {
     EXPECT_EQ(texts(list), QStringList({"a", "b", "c"}));
 }
 
-TEST(McListBoxItems, FindTextFollowsAddsChangesAndRemovals) {
-    McListBox list;
-    list.setAutoRefresh(false);
-    for (const char* t : {"Bob", "alice", "BOB"}) list.AddItem(t);
-    EXPECT_EQ(list.FindText("bob"), 0);  // the first of the same name in any case
-    EXPECT_EQ(list.FindText("ALICE"), 1);
-    EXPECT_EQ(list.FindText("carol"), -1);
-    list.Remove(0);
-    EXPECT_EQ(list.FindText("bob"), 1);
-    list.setList(1, "carol");
-    EXPECT_EQ(list.FindText("bob"), -1);
-    EXPECT_EQ(list.FindText("Carol"), 1);
-    list.Clear();
-    EXPECT_EQ(list.FindText("alice"), -1);
-}
-
 // TODO currently untested: the file modes' own filling (not built yet).

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "listfixture.h"
+#include "support/namedrows.h"
 
 using namespace listtest;
 
@@ -147,6 +148,10 @@ TEST(Ordering, SameOrderAsInsertionOnRandomLists) {
 
 // Entries that compare equal keep the order they were added in, whether a
 // sort merges a few new entries into a long sorted list or many.
+namespace {
+
+using testsupport::PrintTo;
+
 struct TieCase {
     const char* name;
     int sorted;  // entries sorted before the new ones come
@@ -155,33 +160,32 @@ struct TieCase {
     bool cLocale;
 };
 
-class OrderingTies : public ::testing::TestWithParam<TieCase> {};
+class Ties : public ::testing::TestWithParam<TieCase> {};
 
-TEST_P(OrderingTies, EqualEntriesKeepTheirOrderAcrossSorts) {
+}  // namespace
+
+TEST_P(Ties, EqualEntriesKeepTheirOrderAcrossSorts) {
     const TieCase& c = GetParam();
     const QLocale saved;
     QLocale::setDefault(c.cLocale ? QLocale::c() : QLocale(QLocale::French, QLocale::France));
-    // Three spellings of each name compare equal without regard to case.
+    // The spellings of each name compare equal without regard to case.
     const QStringList spellings = {"bob", "Bob", "BOB", "émile", "Émile", "ÉMILE", "zoë", "Zoë"};
     auto list = makeList({});
     list->setSortOrder(c.order);
     for (int i = 0; i < c.sorted; ++i) list->AddItem(spellings[(i * 5) % spellings.size()]);
     list->Refresh();
     for (int i = 0; i < c.added; ++i) list->AddItem(spellings[(i * 3 + 1) % spellings.size()]);
-    QStringList added = entries(*list);
-    const QStringList reference = insertionSort(added, c.order);
+    const QStringList reference = insertionSort(entries(*list), c.order);
     list->Refresh();
     EXPECT_EQ(entries(*list), reference);
     QLocale::setDefault(saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(unit, OrderingTies,
+INSTANTIATE_TEST_SUITE_P(Ordering, Ties,
                          ::testing::Values(TieCase{"OneIntoManyAscending", 60, 1, -1, false},
                                            TieCase{"FewIntoManyDescending", 60, 3, 1, false},
                                            TieCase{"ManyIntoManyAscending", 40, 40, -1, false},
                                            TieCase{"ManyIntoFewDescending", 3, 40, 1, false},
                                            TieCase{"FewIntoManyInTheCLocale", 60, 3, -1, true},
                                            TieCase{"ManyIntoManyInTheCLocale", 40, 40, 1, true}),
-                         [](const ::testing::TestParamInfo<TieCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testsupport::RowName());

@@ -123,11 +123,6 @@ TEST(Properties, PathAndModeSetters) {
     EXPECT_EQ(list->ListCount(), 1);
 }
 
-TEST(Properties, GetMax) {
-    EXPECT_EQ(McListBox::GetMax({}), -1);
-    EXPECT_EQ(McListBox::GetMax({"a", "b", "c", "d", "e"}), 4);
-}
-
 // Failure messages show the value, not the bytes of the QVariant.
 inline void PrintTo(const QVariant& value, std::ostream* os) {
     QString text;

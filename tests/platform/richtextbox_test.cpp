@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include "support/namedrows.h"
 #include "support/qtprinters.h"
 #include "support/textruns.h"
 #include "support/waitfor.h"
@@ -15,6 +16,8 @@ using testsupport::TextRun;
 
 namespace {
 
+using testsupport::PrintTo;
+
 // Text with its own line ends, and what the box holds for it.
 struct BreakCase {
     const char* name;
@@ -22,9 +25,9 @@ struct BreakCase {
     QString held;
 };
 
-class RichTextBoxBreaks : public ::testing::TestWithParam<BreakCase> {};
+class LineBreaks : public ::testing::TestWithParam<BreakCase> {};
 
-TEST_P(RichTextBoxBreaks, EachLineEndIsOneCharacter) {
+TEST_P(LineBreaks, EachLineEndIsOneCharacter) {
     RichTextBox box;
     box.SetSelText("x");
     box.SetSelText(GetParam().inserted);
@@ -41,7 +44,7 @@ TEST_P(RichTextBoxBreaks, EachLineEndIsOneCharacter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    RichTextBox, RichTextBoxBreaks,
+    RichTextBox, LineBreaks,
     ::testing::Values(BreakCase{"CrLf", "a\r\nb\r\n", "a\nb\n"},
                       BreakCase{"LoneCr", "a\rb", "a\nb"}, BreakCase{"LoneLf", "a\nb", "a\nb"},
                       BreakCase{"CrLfCrLf", "a\r\n\r\nb", "a\n\nb"},
@@ -49,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BreakCase{"ParagraphSeparator", QString::fromUtf16(u"a\u2029b"), "a\nb"},
                       BreakCase{"FrameMarks", QString::fromUtf16(u"a\uFDD0b\uFDD1"), "a\nb\n"},
                       BreakCase{"Empty", "", ""}),
-    [](const auto& row) { return std::string(row.param.name); });
+    testsupport::RowName());
 
 TEST(RichTextBox, InsertsEachRunInTheFormatSetBeforeIt) {
     RichTextBox box;
@@ -168,13 +171,9 @@ struct CutCase {
     bool flushBetween = false;  // each insertion reaches the document first
 };
 
-void PrintTo(const CutCase& c, std::ostream* os) {
-    *os << c.name;
-}
+class LongLines : public ::testing::TestWithParam<CutCase> {};
 
-class RichTextBoxCut : public ::testing::TestWithParam<CutCase> {};
-
-TEST_P(RichTextBoxCut, ShowsTheFirstPartOfALongLineWithAnEllipsis) {
+TEST_P(LongLines, ShowsTheFirstPartOfALongLineWithAnEllipsis) {
     RichTextBox box;
     for (const QString& text : GetParam().inserted) {
         box.SetSelText(text);
@@ -188,7 +187,7 @@ TEST_P(RichTextBoxCut, ShowsTheFirstPartOfALongLineWithAnEllipsis) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    RichTextBox, RichTextBoxCut,
+    RichTextBox, LongLines,
     ::testing::Values(
         CutCase{"AtTheLimitWhole", {chars(kMax) + "\r\n"}, chars(kMax) + "\n"},
         CutCase{"OneOverTheLimit", {chars(kMax + 1) + "\r\n"}, chars(kMax) + kEllipsis + "\n"},
@@ -209,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {chars(kMax + 1) + "\r\n" + chars(kMax + 1, 'b') + "\r" + chars(kMax, 'c')},
                 chars(kMax) + kEllipsis + "\n" + chars(kMax, 'b') + kEllipsis + "\n" +
                     chars(kMax, 'c')}),
-    [](const auto& row) { return std::string(row.param.name); });
+    testsupport::RowName());
 
 // However long the lines, the box holds at most kKeptBytes of text, in whole
 // lines, the newest ones.

@@ -1,6 +1,7 @@
 // The server end to end: real clients on loopback join, chat and leave.
 #include <gtest/gtest.h>
 
+#include "support/serveraccess.h"
 #include "support/serverfixture.h"
 
 using testsupport::LoopbackClient;
@@ -10,13 +11,13 @@ using testsupport::wire;
 
 namespace {
 
-using ChatServerTest = ServerFixture;
+using ChatServer = ServerFixture;
 
 QByteArray lst(const QByteArray& list) {
     return "LST\x02" + list;
 }
 
-TEST_F(ChatServerTest, JoinIsAnnouncedToEveryoneAndTheNewcomerGetsTheList) {
+TEST_F(ChatServer, JoinIsAnnouncedToEveryoneAndTheNewcomerGetsTheList) {
     auto watcher = connect();  // connected, never joined: still receives broadcasts
     EXPECT_EQ(console.log.last(), "system 800000 > 127.0.0.1 connected!");
 
@@ -31,13 +32,12 @@ TEST_F(ChatServerTest, JoinIsAnnouncedToEveryoneAndTheNewcomerGetsTheList) {
                                                      "ann"});
     EXPECT_EQ(console.log.last(), "ann has joined the room.");
     EXPECT_EQ(console.users, (QStringList{"Chat Server", "ann"}));
-    EXPECT_EQ(console.icons.last(), 0);
 
     auto bob = joined("bob");
     EXPECT_EQ(bob->messages().last(), lst("Chat Server\r\nann\r\nbob"));
 }
 
-TEST_F(ChatServerTest, ClientThatNeverJoinedLeavesWithAnEmptyName) {
+TEST_F(ChatServer, ClientThatNeverJoinedLeavesWithAnEmptyName) {
     auto watcher = joined("ann");
     auto ghost = connect();
     ghost->close();
@@ -47,7 +47,7 @@ TEST_F(ChatServerTest, ClientThatNeverJoinedLeavesWithAnEmptyName) {
     EXPECT_EQ(console.users, (QStringList{"Chat Server", "ann"}));
 }
 
-TEST_F(ChatServerTest, NamesThatDifferOnlyInCaseShareOneListEntry) {
+TEST_F(ChatServer, NamesThatDifferOnlyInCaseShareOneListEntry) {
     auto first = joined("Bob");
     auto second = joined("bob");
     EXPECT_EQ(console.users, (QStringList{"Chat Server", "bob"}));
@@ -57,17 +57,16 @@ TEST_F(ChatServerTest, NamesThatDifferOnlyInCaseShareOneListEntry) {
     EXPECT_EQ(console.users, QStringList{"Chat Server"});
 }
 
-TEST_F(ChatServerTest, JoiningUnderTheServersNameReplacesItsEntry) {
+TEST_F(ChatServer, JoiningUnderTheServersNameReplacesItsEntry) {
     auto impostor = joined("chat server");
     EXPECT_EQ(console.users, QStringList{"chat server"});
-    EXPECT_EQ(console.icons, QList<int>{0});
 }
 
-TEST_F(ChatServerTest, LineBreaksInAJoinNameCannotForgeUsers) {
+TEST_F(ChatServer, LineBreaksInAJoinNameCannotForgeUsers) {
     auto watcher = connect();
     auto mallory = joined("mallory\r\nChat Server\rEve\nBob");
     const QString shown = "mallory  Chat Server Eve Bob";
-    EXPECT_EQ(service.server.Clients[2].Name, shown);
+    EXPECT_EQ(ChatServerAccess::clients(service.server)[2].Name, shown);
     EXPECT_EQ(watcher->messages().first(), "ENT\x02" + shown.toLatin1());
     EXPECT_TRUE(console.log.contains(shown + " has joined the room."));
     EXPECT_EQ(console.users, (QStringList{"Chat Server", shown}));
@@ -75,7 +74,7 @@ TEST_F(ChatServerTest, LineBreaksInAJoinNameCannotForgeUsers) {
     EXPECT_EQ(newcomer->messages().last(), lst("Chat Server\r\n" + shown.toLatin1() + "\r\nann"));
 }
 
-TEST_F(ChatServerTest, RejoiningReplacesTheConnectionsOwnListEntry) {
+TEST_F(ChatServer, RejoiningReplacesTheConnectionsOwnListEntry) {
     auto bob = joined("bob");
     auto ann = joined("ann");
     for (const char* name : {"anna", "", "Annie", "annie"}) {
@@ -91,12 +90,12 @@ TEST_F(ChatServerTest, RejoiningReplacesTheConnectionsOwnListEntry) {
     EXPECT_EQ(console.users, (QStringList{"Chat Server", "bob"}));
 }
 
-TEST_F(ChatServerTest, EmptyNameIsLeftOutOfTheList) {
+TEST_F(ChatServer, EmptyNameIsLeftOutOfTheList) {
     auto nobody = joined("");
     EXPECT_EQ(nobody->messages().last(), lst("Chat Server"));
 }
 
-TEST_F(ChatServerTest, MessageToOneUserReachesEveryClientAndTheLog) {
+TEST_F(ChatServer, MessageToOneUserReachesEveryClientAndTheLog) {
     auto ann = joined("ann");
     auto bob = joined("bob");
     auto watcher = connect();
@@ -112,7 +111,7 @@ TEST_F(ChatServerTest, MessageToOneUserReachesEveryClientAndTheLog) {
     EXPECT_EQ(console.flashes, 0);
 }
 
-TEST_F(ChatServerTest, SpoofedAndMalformedMessagesAreDroppedSilently) {
+TEST_F(ChatServer, SpoofedAndMalformedMessagesAreDroppedSilently) {
     auto ann = joined("ann");
     auto bob = joined("bob");
     const qsizetype logged = console.log.size();
@@ -137,7 +136,7 @@ TEST_F(ChatServerTest, SpoofedAndMalformedMessagesAreDroppedSilently) {
     EXPECT_EQ(console.log.mid(logged + 1), QStringList{"ann: still here"});  // +1: "connected!"
 }
 
-TEST_F(ChatServerTest, ChatWhileMinimisedFlashesOncePerMessage) {
+TEST_F(ChatServer, ChatWhileMinimisedFlashesOncePerMessage) {
     auto ann = joined("ann");
     console.minimized = true;
     ann->say("ann", "wake up");
@@ -148,16 +147,16 @@ TEST_F(ChatServerTest, ChatWhileMinimisedFlashesOncePerMessage) {
     EXPECT_EQ(console.flashes, 1);
 }
 
-TEST_F(ChatServerTest, ClosedSocketIsReusedAndTheTableKeepsItsSize) {
+TEST_F(ChatServer, ClosedSocketIsReusedAndTheTableKeepsItsSize) {
     auto a = joined("a");
     auto b = joined("b");
     auto c = joined("c");
     EXPECT_EQ(service.server.ClientsUpperBound(), 3);
     b->close();
     ASSERT_TRUE(waitFor([&] { return console.log.last() == "b has left the room."; }));
-    EXPECT_TRUE(service.server.Clients[2].RemoteIP.isEmpty());
+    EXPECT_TRUE(ChatServerAccess::clients(service.server)[2].RemoteIP.isEmpty());
     auto d = joined("d");
-    EXPECT_EQ(service.server.Clients[2].Name, "d");
+    EXPECT_EQ(ChatServerAccess::clients(service.server)[2].Name, "d");
     EXPECT_EQ(service.server.ClientsUpperBound(), 3);
     EXPECT_EQ(service.sockets.UBound(), 3);
 }

@@ -2,6 +2,7 @@
 // point through the event pump's probe.
 #include <gtest/gtest.h>
 
+#include "support/serveraccess.h"
 #include "support/serverfixture.h"
 
 using testsupport::ServerFixture;
@@ -105,10 +106,11 @@ TEST_F(Interleaving, LeaveKeepsToItsOwnRecordWhenTheIndexIsReusedMeanwhile) {
     });
     ann->close();
     ASSERT_TRUE(waitFor([&] { return console.log.contains("ann has left the room."); }));
-    ASSERT_TRUE(waitFor([&] { return service.server.Clients[1].RemoteIP == "127.0.0.1"; }));
+    ASSERT_TRUE(waitFor(
+        [&] { return ChatServerAccess::clients(service.server)[1].RemoteIP == "127.0.0.1"; }));
     carl->join("carl");
     ASSERT_TRUE(waitFor([&] { return console.users.contains("carl"); }));
-    EXPECT_EQ(service.server.Clients[1].Name, "carl");
+    EXPECT_EQ(ChatServerAccess::clients(service.server)[1].Name, "carl");
     EXPECT_EQ(console.users, (QStringList{"Chat Server", "bob", "carl"}));
     EXPECT_TRUE(
         bob->messages().contains("LEA\x02"

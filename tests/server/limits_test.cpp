@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 
 #include "server/rawpeer.h"
+#include "support/namedrows.h"
+#include "support/serveraccess.h"
 #include "support/serverfixture.h"
 
 using testsupport::LoopbackClient;
@@ -15,6 +17,8 @@ using testsupport::ServerFixture;
 using testsupport::waitFor;
 
 namespace {
+
+using testsupport::PrintTo;
 
 using Limits = ServerFixture;
 
@@ -36,7 +40,7 @@ TEST_F(Limits, EndlessMessageIsDroppedAsIfThePeerHadClosed) {
         bob->messages().contains("LEA\x02"
                                  "ann"));
     EXPECT_EQ(console.users, (QStringList{"Chat Server", "bob"}));
-    EXPECT_TRUE(service.server.Clients[1].Buffer.isEmpty());
+    EXPECT_TRUE(ChatServerAccess::clients(service.server)[1].Buffer.isEmpty());
 }
 
 // The same chat line at the longest accepted length and one character longer,
@@ -46,10 +50,6 @@ struct CapCase {
     qsizetype extra;  // characters beyond the longest accepted message
     bool bytewise;
 };
-
-void PrintTo(const CapCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class InputCap : public ServerFixture, public ::testing::WithParamInterface<CapCase> {};
 
@@ -95,11 +95,11 @@ TEST_P(InputCap, AppliesToTheMessageLengthHoweverItArrives) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, InputCap,
-                         ::testing::Values(CapCase{"longest_in_one_write", 0, false},
-                                           CapCase{"longest_byte_by_byte", 0, true},
-                                           CapCase{"one_over_in_one_write", 1, false},
-                                           CapCase{"one_over_byte_by_byte", 1, true}),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+                         ::testing::Values(CapCase{"LongestInOneWrite", 0, false},
+                                           CapCase{"LongestByteByByte", 0, true},
+                                           CapCase{"OneOverInOneWrite", 1, false},
+                                           CapCase{"OneOverByteByByte", 1, true}),
+                         testsupport::RowName());
 
 TEST_F(Limits, ResetDuringOwnBroadcastLeavesCleanly) {
     auto bob = joined("bob");
@@ -127,7 +127,7 @@ TEST_F(Limits, ResetDuringOwnBroadcastLeavesCleanly) {
     }));
     EXPECT_EQ(console.users, (QStringList{"Chat Server", "bob"}));
     auto carl = joined("carl");  // the server goes on, and reuses the socket
-    EXPECT_EQ(service.server.Clients[2].Name, "carl");
+    EXPECT_EQ(ChatServerAccess::clients(service.server)[2].Name, "carl");
 }
 
 TEST_F(Limits, PeerThatStopsReadingIsDroppedAndTheOthersGoOn) {

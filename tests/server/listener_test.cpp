@@ -10,6 +10,7 @@
 
 #include "platform/sockets/addresses.h"
 #include "server/rawpeer.h"
+#include "support/serveraccess.h"
 #include "support/serverfixture.h"
 
 using testsupport::RawPeer;
@@ -37,12 +38,12 @@ TEST_F(Listener, TakesIPv6AndIPv4ClientsAndShowsEachAddressPlainly) {
     RawPeer six("::1", port);
     ASSERT_TRUE(six.isOpen()) << "the listener does not take IPv6";
     ASSERT_TRUE(waitFor([&] { return console.log.contains("system 800000 > ::1 connected!"); }));
-    EXPECT_EQ(service.server.Clients[1].RemoteIP, "::1");
+    EXPECT_EQ(ChatServerAccess::clients(service.server)[1].RemoteIP, "::1");
     // An IPv4 client of the same socket reads as dotted IPv4, not ::ffff:127.0.0.1.
     RawPeer four("127.0.0.1", port);
     ASSERT_TRUE(four.isOpen());
     ASSERT_TRUE(waitFor([&] { return service.server.ClientsUpperBound() == 2; }));
-    EXPECT_EQ(service.server.Clients[2].RemoteIP, "127.0.0.1");
+    EXPECT_EQ(ChatServerAccess::clients(service.server)[2].RemoteIP, "127.0.0.1");
     EXPECT_EQ(console.log.last(), "system 800000 > 127.0.0.1 connected!");
     EXPECT_EQ(service.sockets.RemoteHostIP(2), "127.0.0.1");
 }

@@ -4,12 +4,15 @@
 #include <malloc.h>
 
 #include "server/protocol.h"
+#include "support/namedrows.h"
 #include "support/serverfixture.h"
 
 using testsupport::ServerFixture;
 using testsupport::waitFor;
 
 namespace {
+
+using testsupport::PrintTo;
 
 // Heap memory in use by the whole process, large blocks included.
 qint64 heapInUse() {
@@ -46,10 +49,10 @@ TEST_P(StalledPeer, CostsAtMostItsCapInMemory) {
     EXPECT_EQ(service.sockets.outputMemory(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Messages, StalledPeer,
+INSTANTIATE_TEST_SUITE_P(OutputBudget, StalledPeer,
                          ::testing::Values(StalledCase{"ShortCopiedMessages", 100},
                                            StalledCase{"LongSharedMessages", 60000}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         testsupport::RowName());
 
 using OutputBudget = ServerFixture;
 

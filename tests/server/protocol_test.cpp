@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/namedrows.h"
+
 using namespace server;
 
 namespace {
+
+using testsupport::PrintTo;
 
 // Writes STX as '|' and EOT as '#', so the cases read like the wire.
 QString w(const char* s) {
@@ -35,17 +39,17 @@ TEST_P(Framing, CutsTheStreamIntoWholeMessages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Arrivals, Framing,
+    Protocol, Framing,
     ::testing::Values(
-        SplitCase{"two_in_one", {"CON|ann#MSG|ann|hi|&All#"}, {"CON|ann", "MSG|ann|hi|&All"}, ""},
-        SplitCase{"cut_in_three", {"MSG|an", "n|h", "i|&All#"}, {"MSG|ann|hi|&All"}, ""},
-        SplitCase{"no_terminator_yet", {"MSG|ann", "|hi"}, {}, "MSG|ann|hi"},
-        SplitCase{"whole_and_start", {"CON|ann#MSG|a"}, {"CON|ann"}, "MSG|a"},
-        SplitCase{"empty_pieces", {"##CON|ann###"}, {"CON|ann"}, ""},
-        SplitCase{"three_chars_skipped", {"MSG#CON#abc#"}, {}, ""},
-        SplitCase{"four_chars_kept", {"MSGX#"}, {"MSGX"}, ""},
-        SplitCase{"terminator_alone", {"CON|ann", "#"}, {"CON|ann"}, ""}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+        SplitCase{"TwoInOne", {"CON|ann#MSG|ann|hi|&All#"}, {"CON|ann", "MSG|ann|hi|&All"}, ""},
+        SplitCase{"CutInThree", {"MSG|an", "n|h", "i|&All#"}, {"MSG|ann|hi|&All"}, ""},
+        SplitCase{"NoTerminatorYet", {"MSG|ann", "|hi"}, {}, "MSG|ann|hi"},
+        SplitCase{"WholeAndStart", {"CON|ann#MSG|a"}, {"CON|ann"}, "MSG|a"},
+        SplitCase{"EmptyPieces", {"##CON|ann###"}, {"CON|ann"}, ""},
+        SplitCase{"ThreeCharsSkipped", {"MSG#CON#abc#"}, {}, ""},
+        SplitCase{"FourCharsKept", {"MSGX#"}, {"MSGX"}, ""},
+        SplitCase{"TerminatorAlone", {"CON|ann", "#"}, {"CON|ann"}, ""}),
+    testsupport::RowName());
 
 TEST(Protocol, OnlyTheFirstThreeCharactersChooseTheHandler) {
     EXPECT_EQ(CommandOf(w("MSG|a|b|c")), "MSG");

@@ -8,6 +8,7 @@
 #include "server/chatserver.h"
 #include "support/qtprinters.h"
 #include "support/recordingconsole.h"
+#include "support/serveraccess.h"
 
 using platform::SocketControl;
 
@@ -56,7 +57,7 @@ protected:
     }
     testsupport::RecordingConsole console;
     RecordedSockets sockets;
-    server::ChatServer server{&console};
+    server::ChatServer server{&console, testsupport::kServerName};
 };
 
 TEST_F(SocketPool, FirstConnectionTakesSocketOneAndGrowsTheTable) {
@@ -64,7 +65,7 @@ TEST_F(SocketPool, FirstConnectionTakesSocketOneAndGrowsTheTable) {
     connect(1);
     EXPECT_EQ(sockets.UBound(), 1);
     EXPECT_EQ(server.ClientsUpperBound(), 1);
-    EXPECT_EQ(server.Clients[1].RemoteIP, "peer1");
+    EXPECT_EQ(ChatServerAccess::clients(server)[1].RemoteIP, "peer1");
     EXPECT_EQ(console.log, QStringList{"system 800000 > peer1 connected!"});
 }
 
@@ -103,7 +104,7 @@ TEST_F(SocketPool, CloseAllSocketsLeavesTheListenerAlone) {
     server.CloseAllSockets();
     EXPECT_EQ(sockets.UBound(), 0);
     EXPECT_EQ(server.ClientsUpperBound(), 0);
-    EXPECT_TRUE(server.Clients.empty());
+    EXPECT_TRUE(ChatServerAccess::clients(server).empty());
 }
 
 }  // namespace

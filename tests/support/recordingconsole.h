@@ -1,5 +1,7 @@
 // A console for server tests: records the log lines and keeps the user list
 // as plain strings in insertion order, so tests see exactly what the server did.
+// The server keeps count of what is listed and must never ask to remove a
+// name the list does not hold: such leaves are counted.
 #pragma once
 
 #include <QString>
@@ -10,9 +12,11 @@
 
 namespace testsupport {
 
+// The operator's name the tests give their servers.
+inline const QString kServerName = QStringLiteral("Chat Server");
+
 class RecordingConsole : public server::ChatConsole {
 public:
-    QString ServerName() const override { return serverName; }
     void LogSystemLine(quint32 colour, const QString& text) override {
         log << QStringLiteral("system %1 %2").arg(colour, 6, 16, QChar('0')).arg(text);
     }
@@ -23,30 +27,21 @@ public:
         log << sender + ": " + text;
         if (onChatLine) onChatLine();
     }
-    void AddItem(const QString& text, int, int icon) override {
-        users << text;
-        icons << icon;
-    }
-    int ListCount() const override { return int(users.size()); }
-    QString List(int index) const override { return users.value(index); }
-    void Remove(int index) override {
-        users.removeAt(index);
-        icons.removeAt(index);
-    }
-    int FindUser(const QString& name) const override {
-        for (int i = 0; i < users.size(); ++i)
-            if (users[i].toLower() == name.toLower()) return i;
-        return -1;
+    void UserJoined(const QString& name) override { users << name; }
+    void UserLeft(const QString& name) override {
+        for (int i = 0; i < users.size(); ++i) {
+            if (users[i].toLower() == name.toLower()) return users.removeAt(i);
+        }
+        ++unmatchedLeaves;
     }
     bool IsMinimized() const override { return minimized; }
     void FlashWindow() override { ++flashes; }
 
-    QString serverName = QStringLiteral("Chat Server");
     QStringList log;
     QStringList users;
-    QList<int> icons;
     bool minimized = false;
     int flashes = 0;
+    int unmatchedLeaves = 0;
     std::function<void()> onChatLine;
 };
 

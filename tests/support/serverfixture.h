@@ -21,10 +21,12 @@ protected:
         QString error;
         ASSERT_TRUE(service.server.StartListening(&error)) << error.toStdString();
         port = service.sockets.LocalPort(0);
-        console.users << "Chat Server";
-        console.icons << 1;
+        console.users << kServerName;  // the console's own entry
     }
-    void TearDown() override { service.server.CloseAllSockets(); }
+    void TearDown() override {
+        service.server.CloseAllSockets();
+        EXPECT_EQ(console.unmatchedLeaves, 0) << "a leave for a name that was not listed";
+    }
 
     // A client that has connected and been accepted by the server.
     std::unique_ptr<LoopbackClient> connect() {
@@ -46,7 +48,7 @@ protected:
     }
 
     RecordingConsole console;
-    server::ChatService service{&console};
+    server::ChatService service{&console, kServerName};
     quint16 port = 0;
 };
 

@@ -35,45 +35,26 @@ std::unique_ptr<ItemStore::Entry> ItemStore::makeEntry(const QString& encoded) {
     auto entry = std::make_unique<Entry>();
     entry->encoded = encoded;
     entry->text = piece(encoded, 0).toString();
-    entry->lowered = entry->text.toLower();
     return entry;
 }
 
-void ItemStore::countLowered(const Entry& entry, int delta) {
-    int& n = loweredCount_[entry.lowered];
-    n += delta;
-    if (n <= 0) loweredCount_.remove(entry.lowered);
-}
-
-int ItemStore::findLowered(const QString& lowered) const {
-    if (!loweredCount_.contains(lowered)) return -1;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i]->lowered == lowered) return int(i);
-    }
-    return -1;
-}
-
 void ItemStore::insert(int i, const QString& encoded) {
-    countLowered(**entries_.insert(entries_.begin() + i, makeEntry(encoded)), 1);
+    entries_.insert(entries_.begin() + i, makeEntry(encoded));
     unsortedFrom(i);
 }
 
 void ItemStore::replace(int i, const QString& encoded) {
-    countLowered(*entries_[i], -1);
     entries_[i] = makeEntry(encoded);
-    countLowered(*entries_[i], 1);
     unsortedFrom(i);
 }
 
 void ItemStore::removeAt(int i) {
-    countLowered(*entries_[i], -1);
     entries_.erase(entries_.begin() + i);
     if (i < sortedCount_) --sortedCount_;  // removing keeps the order
 }
 
 void ItemStore::clear() {
     entries_.clear();
-    loweredCount_.clear();
     sortedCount_ = 0;
 }
 

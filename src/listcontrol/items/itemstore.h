@@ -3,7 +3,6 @@
 
 #include <QCollator>
 #include <QCollatorSortKey>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -15,7 +14,7 @@
 // An ordered store of encoded items, numbered from 0 here (the control's public
 // numbering). Indexes are not checked: the control checks them and reports the
 // errors. The text piece of every entry is kept split off, so reading a text is
-// a reference-count increment; the console reads every text once per join.
+// a reference-count increment; the console reads the texts to find a leaving user.
 class ItemStore {
 public:
     static const QString kSeparator;  // "<%S%>"
@@ -32,8 +31,6 @@ public:
     int count() const { return int(entries_.size()); }
     const QString& entry(int i) const { return entries_[i]->encoded; }
     const QString& text(int i) const { return entries_[i]->text; }
-    // The first entry whose lower-cased text equals `lowered`, or -1.
-    int findLowered(const QString& lowered) const;
 
     void insert(int i, const QString& encoded);
     void append(const QString& encoded) { insert(count(), encoded); }
@@ -61,8 +58,7 @@ public:
 private:
     struct Entry {
         QString encoded;
-        QString text;     // piece 0 of encoded
-        QString lowered;  // text.toLower(), for finding a name
+        QString text;  // piece 0 of encoded
     };
     // A collation key: the locale's key, or in the C locale the case-folded
     // code points (which is how that locale compares).
@@ -73,7 +69,6 @@ private:
     struct Keyed;
     static std::unique_ptr<Entry> makeEntry(const QString& encoded);
     void unsortedFrom(int i) { sortedCount_ = std::min(sortedCount_, i); }
-    void countLowered(const Entry& entry, int delta);
     // Sets up the collator for the default locale; a new locale unsorts the store.
     void prepareCollation();
     SortKey makeKey(const QString& encoded) const;
@@ -84,9 +79,6 @@ private:
     // Entries are held by pointer: inserting, removing and sorting then move
     // one pointer per entry, whatever an entry holds.
     std::vector<std::unique_ptr<Entry>> entries_;
-    // How many entries have each lower-cased text: a name that is not in the
-    // list (every join asks) is answered without walking it.
-    QHash<QString, int> loweredCount_;
     std::unique_ptr<QCollator> collator_;
     bool plainLocale_ = false;  // the C locale: case-insensitive code point order
     int sortedCount_ = 0;       // entries [0, sortedCount_) are in sortedOrder_

@@ -66,10 +66,6 @@ public:
     QString Path() const { return state_.Path; }
     void setPath(const QString& path);
     int ListCount() const { return store_.count(); }
-    // The first item whose lower-cased text equals `text` lower-cased, or -1:
-    // the console's search for a user by name, without a lower-cased copy of
-    // every item per search (each item keeps its lower-cased text).
-    int FindText(const QString& text) const { return store_.findLowered(text.toLower()); }
     // Throws outside the list, or when the icon piece is not a 32-bit number.
     int ListIcon(int index) const;
     void setListIcon(int index, int icon);

@@ -1,3 +1,0 @@
-#include "console/servername.h"
-
-QString ServerName;

@@ -1,0 +1,59 @@
+// What tests may see of the console beyond its public face: its controls and
+// fields, as they are. frmMain names this struct as a friend.
+#pragma once
+
+#include <QStringList>
+
+#include "console/frmmain.h"
+#include "listcontrol/items/mclistbox.h"
+
+struct ConsoleAccess {
+    explicit ConsoleAccess(frmMain& w)
+        : rtbChat(w.rtbChat),
+          lstUsers(w.lstUsers),
+          McImageList1(w.McImageList1),
+          txtMsg(w.txtMsg),
+          cmdSend(w.cmdSend),
+          lblExit(w.lblExit),
+          chkSend2All(w.chkSend2All),
+          Label1(w.Label1),
+          About(w.About),
+          MinBtn(w.MinBtn),
+          CrossBtn(w.CrossBtn),
+          Drag(w.Drag),
+          AboutWindow(w.AboutWindow),
+          ProgrammerWindow(w.ProgrammerWindow),
+          ExitPageAddress(w.ExitPageAddress),
+          ShuttingDown(w.ShuttingDown),
+          chat(w.chat) {}
+
+    platform::RichTextBox* const rtbChat;
+    McListBox* const lstUsers;
+    McImageList* const McImageList1;
+    QLineEdit* const txtMsg;
+    ClickLabel* const cmdSend;
+    ClickLabel* const lblExit;
+    QCheckBox* const chkSend2All;
+    ClickLabel* const Label1;
+    PictureButton* const About;
+    PictureButton* const MinBtn;
+    PictureButton* const CrossBtn;
+    BackgroundDrag* const Drag;
+    const QPointer<Aboutfrm>& AboutWindow;
+    const QPointer<frmAboutProgrammer>& ProgrammerWindow;
+    const QUrl& ExitPageAddress;
+    const bool& ShuttingDown;
+    server::ChatService& chat;
+};
+
+// The console's insides: inside(*window).lstUsers.
+inline ConsoleAccess inside(frmMain& window) {
+    return ConsoleAccess(window);
+}
+
+// Every text of the user list, in the list's order.
+inline QStringList users(const McListBox& list) {
+    QStringList texts;
+    for (int i = 0; i < list.ListCount(); ++i) texts << list.List(i);
+    return texts;
+}
