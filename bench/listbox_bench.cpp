@@ -12,28 +12,23 @@
 
 namespace {
 
-// A plain search that lower-cases every text and compares, as a yardstick.
-void removeLowering(McListBox& list, const QString& name) {
-    const QString wanted = name.toLower();
-    const int count = list.ListCount();
-    for (int i = 0; i < count; ++i) {
-        if (list.List(i).toLower() == wanted) {
-            list.Remove(i);
-            return;
-        }
+// Where the first entry of `name` is, without regard to case, or -1: as the
+// console finds a leaving user, and a plain search that lower-cases every text
+// as a yardstick.
+int findAsTheConsole(const McListBox& list, const QString& name) {
+    const QString wanted = listText(name);
+    for (int i = 0; i < list.ListCount(); ++i) {
+        if (sameName(list.List(i), wanted)) return i;
     }
+    return -1;
 }
 
-// The console's search for a leaving user.
-void removeAsTheConsole(McListBox& list, const QString& name) {
-    const QString wanted = listText(name);
-    const int count = list.ListCount();
-    for (int i = 0; i < count; ++i) {
-        if (sameName(list.List(i), wanted)) {
-            list.Remove(i);
-            return;
-        }
+int findLowering(const McListBox& list, const QString& name) {
+    const QString wanted = name.toLower();
+    for (int i = 0; i < list.ListCount(); ++i) {
+        if (list.List(i).toLower() == wanted) return i;
     }
+    return -1;
 }
 
 double microseconds(int repeats, const std::function<void(int)>& step) {
@@ -88,17 +83,20 @@ void run(int users) {
     // list only adds an entry.
     const double join = microseconds(200, [&](int) { list.AddItem(userName(next++), -1, 0); });
     list.Refresh();
-    // A leave: find a user half-way down and remove it.
+    // A leave: find a user half-way down and remove it; and the search alone.
+    const auto halfWay = [&](int k) {
+        return list.List((list.ListCount() / 2 + k) % list.ListCount());
+    };
     const double leave = microseconds(200, [&](int k) {
-        removeAsTheConsole(list, list.List((list.ListCount() / 2 + k) % list.ListCount()));
+        const int at = findAsTheConsole(list, halfWay(k));
+        if (at >= 0) list.Remove(at);
     });
-    const double leaveLowering = microseconds(200, [&](int k) {
-        removeLowering(list, list.List((list.ListCount() / 2 + k) % list.ListCount()));
-    });
+    const double find = microseconds(200, [&](int k) { findAsTheConsole(list, halfWay(k)); });
+    const double findLowered = microseconds(200, [&](int k) { findLowering(list, halfWay(k)); });
     std::printf(
         "%6d users: Refresh cold %8.0f us, unchanged %6.0f us, after 10 joins %6.0f us | "
-        "join %6.1f us | leave %6.1f us (lower-casing every text: %6.1f us)\n",
-        users, coldRefresh, idleRefresh, burstRefresh, join, leave, leaveLowering);
+        "join %6.1f us | leave %6.1f us, its search %6.1f us (lower-casing every text: %6.1f us)\n",
+        users, coldRefresh, idleRefresh, burstRefresh, join, leave, find, findLowered);
 }
 
 }  // namespace
