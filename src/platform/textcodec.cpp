@@ -19,6 +19,14 @@ char encodeOne(char16_t c) {
     return '?';
 }
 
+void encodeInto(char* out, QStringView text) {
+    const QChar* in = text.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = in[i].unicode();
+        out[i] = c < 0x80 ? static_cast<char>(c) : encodeOne(c);
+    }
+}
+
 }  // namespace
 
 QString decodeAnsi(const QByteArray& bytes) {
@@ -32,14 +40,17 @@ QString decodeAnsi(const QByteArray& bytes) {
 }
 
 QByteArray encodeAnsi(const QString& text) {
+    // Sized exactly: a long message is queued for every peer, and its size is
+    // what the output caps count.
     QByteArray bytes(text.size(), Qt::Uninitialized);
-    char* out = bytes.data();
-    const QChar* in = text.constData();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = in[i].unicode();
-        out[i] = c < 0x80 ? static_cast<char>(c) : encodeOne(c);
-    }
+    encodeInto(bytes.data(), text);
     return bytes;
+}
+
+void appendAnsi(QByteArray& bytes, QStringView text) {
+    const qsizetype at = bytes.size();
+    bytes.resize(at + text.size());  // within the capacity the caller reserved, if it did
+    encodeInto(bytes.data() + at, text);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace platform {
 
@@ -14,5 +15,7 @@ QString decodeAnsi(const QByteArray& bytes);
 // Text to bytes for the wire. Characters outside Windows-1252 become '?', as the
 // platform's own best-fit conversion does; everything decodeAnsi gives maps back.
 QByteArray encodeAnsi(const QString& text);
+// The same, appended to `bytes`.
+void appendAnsi(QByteArray& bytes, QStringView text);
 
 }  // namespace platform
