@@ -20,10 +20,18 @@ char encodeOne(char16_t c) {
 }
 
 void encodeInto(char* out, QStringView text) {
-    const QChar* in = text.data();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = in[i].unicode();
-        out[i] = c < 0x80 ? static_cast<char>(c) : encodeOne(c);
+    // Most text is ASCII: one pass the compiler can vectorise, then the few
+    // characters above 0x7F put right.
+    const char16_t* in = text.utf16();
+    const qsizetype n = text.size();
+    char16_t seen = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        out[i] = static_cast<char>(in[i]);
+        seen |= in[i];
+    }
+    if (seen < 0x80) return;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (in[i] >= 0x80) out[i] = encodeOne(in[i]);
     }
 }
 
@@ -47,10 +55,9 @@ QByteArray encodeAnsi(const QString& text) {
     return bytes;
 }
 
-void appendAnsi(QByteArray& bytes, QStringView text) {
-    const qsizetype at = bytes.size();
-    bytes.resize(at + text.size());  // within the capacity the caller reserved, if it did
-    encodeInto(bytes.data() + at, text);
+char* encodeAnsiInto(char* out, QStringView text) {
+    encodeInto(out, text);
+    return out + text.size();
 }
 
 }  // namespace platform

@@ -1,4 +1,6 @@
 // The user list: what a newcomer is told, and which names the console lists.
+#include <algorithm>
+
 #include "platform/textcodec.h"
 #include "server/chatserver.h"
 #include "server/protocol.h"
@@ -42,18 +44,17 @@ void ChatServer::SendUserList(int index) {
     // a join storm sends one list as long as the room per join, and the text,
     // the message and its bytes were three passes over each, the largest part
     // of the server's time in the storm.
-    qsizetype length = 4 + 1;
-    forEachListedName(serverName_, Clients,
-                      [&](const QString& name, bool) { length += 2 + name.size(); });
-    QByteArray bytes;
-    bytes.reserve(length);
-    bytes += "LST";
-    bytes += char(FieldSeparator.unicode());
+    qsizetype length = 0;
     forEachListedName(serverName_, Clients, [&](const QString& name, bool first) {
-        if (!first) bytes += "\r\n";
-        platform::appendAnsi(bytes, name);
+        length += (first ? 0 : 2) + name.size();
     });
-    bytes += char(MessageTerminator.unicode());
+    QByteArray bytes(4 + length + 1, Qt::Uninitialized);
+    char* out = std::copy_n("LST\x02", 4, bytes.data());
+    forEachListedName(serverName_, Clients, [&](const QString& name, bool first) {
+        if (!first) out = std::copy_n("\r\n", 2, out);
+        out = platform::encodeAnsiInto(out, name);
+    });
+    *out = char(MessageTerminator.unicode());
     sck_->SendData(index, bytes);
 }
 
