@@ -40,10 +40,10 @@ QString ChatServer::BuildUserList() const {
 
 void ChatServer::SendUserList(int index) {
     if (sck_->State(index) != platform::SocketControl::Connected) return;
-    // The bytes of BuildMessage("LST", {BuildUserList()}), made in one pass:
-    // a join storm sends one list as long as the room per join, and the text,
-    // the message and its bytes were three passes over each, the largest part
-    // of the server's time in the storm.
+    // The bytes of BuildMessage("LST", {BuildUserList()}), written straight
+    // into one buffer of their exact size: a join storm sends one list as
+    // long as the room per join, and building the text, then the message,
+    // then its bytes took over a quarter of the server's time in the storm.
     qsizetype length = 0;
     forEachListedName(serverName_, Clients, [&](const QString& name, bool first) {
         length += (first ? 0 : 2) + name.size();
