@@ -19,6 +19,22 @@ char encodeOne(char16_t c) {
     return '?';
 }
 
+void encodeInto(char* out, QStringView text) {
+    // Most text is ASCII: one pass the compiler can vectorise, then the few
+    // characters above 0x7F put right.
+    const char16_t* in = text.utf16();
+    const qsizetype n = text.size();
+    char16_t seen = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        out[i] = static_cast<char>(in[i]);
+        seen |= in[i];
+    }
+    if (seen < 0x80) return;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (in[i] >= 0x80) out[i] = encodeOne(in[i]);
+    }
+}
+
 }  // namespace
 
 QString decodeAnsi(const QByteArray& bytes) {
@@ -32,14 +48,16 @@ QString decodeAnsi(const QByteArray& bytes) {
 }
 
 QByteArray encodeAnsi(const QString& text) {
+    // Sized exactly: a long message is queued for every peer, and its size is
+    // what the output caps count.
     QByteArray bytes(text.size(), Qt::Uninitialized);
-    char* out = bytes.data();
-    const QChar* in = text.constData();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = in[i].unicode();
-        out[i] = c < 0x80 ? static_cast<char>(c) : encodeOne(c);
-    }
+    encodeInto(bytes.data(), text);
     return bytes;
+}
+
+char* encodeAnsiInto(char* out, QStringView text) {
+    encodeInto(out, text);
+    return out + text.size();
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace platform {
 
@@ -14,5 +15,8 @@ QString decodeAnsi(const QByteArray& bytes);
 // Text to bytes for the wire. Characters outside Windows-1252 become '?', as the
 // platform's own best-fit conversion does; everything decodeAnsi gives maps back.
 QByteArray encodeAnsi(const QString& text);
+// The same, written at `out`, which has room for text.size() bytes; gives the
+// end of what it wrote.
+char* encodeAnsiInto(char* out, QStringView text);
 
 }  // namespace platform

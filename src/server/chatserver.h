@@ -115,7 +115,6 @@ private:
     void overflow(int index);
     void leave(int index);
     Session& session(int index);
-    bool sendTo(int index, const QString& message);
 
     ClientTable Clients;
     ChatConsole* console_;

@@ -76,8 +76,4 @@ void ChatServer::SendServerMessage(const QString& text, const QString& addressee
     console_->LogChatLine(serverName_, text);
 }
 
-bool ChatServer::sendTo(int index, const QString& message) {
-    return sck_->SendData(index, platform::encodeAnsi(message));
-}
-
 }  // namespace server

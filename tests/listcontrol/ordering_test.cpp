@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "listfixture.h"
+#include "support/namedrows.h"
 
 using namespace listtest;
 
@@ -144,3 +145,47 @@ TEST(Ordering, SameOrderAsInsertionOnRandomLists) {
     }
     QLocale::setDefault(saved);
 }
+
+// Entries that compare equal keep the order they were added in, whether a
+// sort merges a few new entries into a long sorted list or many.
+namespace {
+
+using testsupport::PrintTo;
+
+struct TieCase {
+    const char* name;
+    int sorted;  // entries sorted before the new ones come
+    int added;
+    int order;
+    bool cLocale;
+};
+
+class Ties : public ::testing::TestWithParam<TieCase> {};
+
+}  // namespace
+
+TEST_P(Ties, EqualEntriesKeepTheirOrderAcrossSorts) {
+    const TieCase& c = GetParam();
+    const QLocale saved;
+    QLocale::setDefault(c.cLocale ? QLocale::c() : QLocale(QLocale::French, QLocale::France));
+    // The spellings of each name compare equal without regard to case.
+    const QStringList spellings = {"bob", "Bob", "BOB", "émile", "Émile", "ÉMILE", "zoë", "Zoë"};
+    auto list = makeList({});
+    list->setSortOrder(c.order);
+    for (int i = 0; i < c.sorted; ++i) list->AddItem(spellings[(i * 5) % spellings.size()]);
+    list->Refresh();
+    for (int i = 0; i < c.added; ++i) list->AddItem(spellings[(i * 3 + 1) % spellings.size()]);
+    const QStringList reference = insertionSort(entries(*list), c.order);
+    list->Refresh();
+    EXPECT_EQ(entries(*list), reference);
+    QLocale::setDefault(saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ordering, Ties,
+                         ::testing::Values(TieCase{"OneIntoManyAscending", 60, 1, -1, false},
+                                           TieCase{"FewIntoManyDescending", 60, 3, 1, false},
+                                           TieCase{"ManyIntoManyAscending", 40, 40, -1, false},
+                                           TieCase{"ManyIntoFewDescending", 3, 40, 1, false},
+                                           TieCase{"FewIntoManyInTheCLocale", 60, 3, -1, true},
+                                           TieCase{"ManyIntoManyInTheCLocale", 40, 40, 1, true}),
+                         testsupport::RowName());

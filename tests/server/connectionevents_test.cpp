@@ -37,6 +37,16 @@ TEST_F(ChatServer, JoinIsAnnouncedToEveryoneAndTheNewcomerGetsTheList) {
     EXPECT_EQ(bob->messages().last(), lst("Chat Server\r\nann\r\nbob"));
 }
 
+TEST_F(ChatServer, UserListCarriesEveryNameInTheWireCodec) {
+    // Bytes of the upper half, the euro sign (0x80) and an unassigned byte
+    // (0x81) among them, come back in the list as they were sent.
+    auto zoe = connect();
+    zoe->send(wire("CON", {"Zo\xEB \x80\x81\xFF"}));
+    ASSERT_TRUE(zoe->waitForMessages(2));
+    auto ann = joined("ann");
+    EXPECT_EQ(ann->messages().last(), lst("Chat Server\r\nZo\xEB \x80\x81\xFF\r\nann"));
+}
+
 TEST_F(ChatServer, ClientThatNeverJoinedLeavesWithAnEmptyName) {
     auto watcher = joined("ann");
     auto ghost = connect();

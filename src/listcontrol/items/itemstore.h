@@ -47,27 +47,34 @@ public:
     // 20000 entries, so the store remembers how much of it is still in the
     // order of the last sort: a removal keeps that order, an addition at the
     // end leaves the front sorted. Only the unsorted tail is sorted (by
-    // collation keys made once per entry) and merged in, which gives the very
-    // order a full stable sort gives. The collation is that of the default
-    // locale at the time of the sort.
+    // collation keys) and merged in, which gives the very order a full stable
+    // sort gives. The keys live only for the sort: kept, they would cost each
+    // entry about 100 bytes for as long as it is listed. A few new entries
+    // find their places in the front by binary search, comparing texts; many
+    // are merged by keys made for the front as well, whichever compares less.
+    // The collation is that of the default locale at the time of the sort.
     void sort(int order);
 
 private:
     struct Entry {
         QString encoded;
         QString text;  // piece 0 of encoded
-        // Collation key, made at the first sort: the locale's key, or in the C
-        // locale the case-folded code points (which is how that locale compares).
-        std::optional<QCollatorSortKey> key;
-        std::u32string foldedKey;
-        bool hasKey = false;
     };
+    // A collation key: the locale's key, or in the C locale the case-folded
+    // code points (which is how that locale compares).
+    struct SortKey {
+        std::optional<QCollatorSortKey> collated;
+        std::u32string folded;
+    };
+    struct Keyed;
     static std::unique_ptr<Entry> makeEntry(const QString& encoded);
     void unsortedFrom(int i) { sortedCount_ = std::min(sortedCount_, i); }
-    // Sets up the collator for the default locale; a new locale drops the keys.
+    // Sets up the collator for the default locale; a new locale unsorts the store.
     void prepareCollation();
-    void makeKey(Entry& entry) const;
-    int compareKeys(const Entry& a, const Entry& b) const;
+    SortKey makeKey(const QString& encoded) const;
+    int compareKeys(const SortKey& a, const SortKey& b) const;
+    // The same order as the keys give, without keeping any.
+    int compareTexts(const QString& a, const QString& b) const;
 
     // Entries are held by pointer: inserting, removing and sorting then move
     // one pointer per entry, whatever an entry holds.

@@ -5,6 +5,9 @@
 
 namespace platform {
 
+static_assert(OutputQueue::kFirstBlock >= qsizetype(BlockPool::kMinBlock) &&
+              OutputQueue::kBlock <= qsizetype(BlockPool::kMaxBlock));
+
 // A buffer that several queues send; it tells the pool when the last one lets go.
 struct OutputPool::Shared {
     Shared(const QByteArray& b, OutputPool* p) : bytes(b), pool(p) { pool->bytes_ += bytes.size(); }
@@ -16,7 +19,7 @@ struct OutputPool::Shared {
 };
 
 const char* OutputQueue::Chunk::data() const {
-    return block ? block.get() : shared->bytes.constData();
+    return block ? block : shared->bytes.constData();
 }
 
 void OutputQueue::append(const QByteArray& bytes) {
@@ -46,15 +49,14 @@ void OutputQueue::append(const QByteArray& bytes) {
                 }
             }
             if (head_ == chunks_.size()) capacity = kFirstBlock;
-            // Not make_unique: it would zero the block first.
-            chunks_.push_back(Chunk{std::unique_ptr<char[]>(new char[std::size_t(capacity)]),
-                                    nullptr, 0, capacity});
+            chunks_.push_back(
+                Chunk{pool_->blocks_.allocate(std::size_t(capacity)), nullptr, 0, capacity});
             cost_ += capacity;
             pool_->bytes_ += capacity;
         }
         Chunk& tail = chunks_.back();
         const qsizetype n = std::min(left, tail.capacity - tail.size);
-        std::memcpy(tail.block.get() + tail.size, from, std::size_t(n));
+        std::memcpy(tail.block + tail.size, from, std::size_t(n));
         tail.size += n;
         from += n;
         left -= n;
@@ -104,7 +106,8 @@ void OutputQueue::release(Chunk& chunk) {
     if (chunk.block) {
         cost_ -= chunk.capacity;
         pool_->bytes_ -= chunk.capacity;
-        chunk.block.reset();
+        pool_->blocks_.release(chunk.block);
+        chunk.block = nullptr;
     } else {
         cost_ -= chunk.size;
         chunk.shared.reset();

@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/sockets/blockpool.h"
+
 namespace platform {
 
 class OutputQueue;
@@ -32,6 +34,7 @@ private:
     struct Shared;
 
     qsizetype bytes_ = 0;
+    BlockPool blocks_;
     std::weak_ptr<Shared> last_;  // the buffer shared last, for the next queue that sends it
 };
 
@@ -66,7 +69,7 @@ public:
 
 private:
     struct Chunk {
-        std::unique_ptr<char[]> block;               // an own block of `capacity` bytes, or
+        char* block = nullptr;                       // an own block of `capacity` bytes, or
         std::shared_ptr<OutputPool::Shared> shared;  // a buffer shared with other queues
         qsizetype size = 0;                          // bytes in it
         qsizetype capacity = 0;                      // of an own block

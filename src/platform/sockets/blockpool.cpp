@@ -1,0 +1,122 @@
+#include "platform/sockets/blockpool.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <new>
+
+namespace platform {
+
+// At the start of every slab; slabs are aligned to kSlab, so a block finds
+// its slab by rounding its address down.
+struct BlockPool::Slab {
+    Slab* prev = nullptr;  // in open_, while the slab has a free block
+    Slab* next = nullptr;
+    void* freeList = nullptr;  // blocks given back, linked through their first bytes
+    std::size_t blockSize = 0;
+    std::size_t capacity = 0;  // blocks in the slab
+    std::size_t used = 0;
+    std::size_t touched = 0;  // blocks handed out at least once; the rest were never touched
+    bool open = false;
+
+    char* block(std::size_t i) { return reinterpret_cast<char*>(this) + blockSize * (i + 1); }
+};
+
+static_assert(sizeof(void*) <= BlockPool::kMinBlock);
+
+BlockPool::~BlockPool() {
+    // The queues have given every block back before the pool goes, so only
+    // the spare slab is left.
+    if (spare_) unmap(spare_);
+}
+
+int BlockPool::sizeClass(std::size_t size) {
+    int c = 0;
+    for (std::size_t s = kMinBlock; s < size; s *= 2) ++c;
+    return c;
+}
+
+BlockPool::Slab* BlockPool::newSlab(std::size_t blockSize) {
+    void* base = nullptr;
+    if (spare_) {
+        base = spare_;
+        spare_ = nullptr;
+    } else {
+        // Twice the size, then the unaligned ends cut off: an aligned slab.
+        void* raw =
+            mmap(nullptr, 2 * kSlab, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw == MAP_FAILED) throw std::bad_alloc();
+        const auto start = reinterpret_cast<std::uintptr_t>(raw);
+        const std::uintptr_t aligned = (start + kSlab - 1) & ~std::uintptr_t(kSlab - 1);
+        if (aligned > start) munmap(raw, aligned - start);
+        if (const std::uintptr_t end = aligned + kSlab; end < start + 2 * kSlab) {
+            munmap(reinterpret_cast<void*>(end), start + 2 * kSlab - end);
+        }
+        base = reinterpret_cast<void*>(aligned);
+        mapped_ += kSlab;
+    }
+    auto* slab = new (base) Slab;
+    slab->blockSize = blockSize;
+    slab->capacity = kSlab / blockSize - 1;
+    return slab;
+}
+
+char* BlockPool::allocate(std::size_t size) {
+    Slab*& first = open_[std::size_t(sizeClass(size))];
+    if (!first) link(newSlab(size));
+    Slab* slab = first;
+    char* block;
+    if (slab->freeList) {
+        block = static_cast<char*>(slab->freeList);
+        slab->freeList = *reinterpret_cast<void**>(block);
+    } else {
+        block = slab->block(slab->touched++);
+    }
+    if (++slab->used == slab->capacity) unlink(slab);
+    return block;
+}
+
+void BlockPool::release(char* block) {
+    auto* slab = reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) &
+                                         ~std::uintptr_t(kSlab - 1));
+    *reinterpret_cast<void**>(block) = slab->freeList;
+    slab->freeList = block;
+    if (!slab->open) link(slab);
+    if (--slab->used == 0) retire(slab);
+}
+
+void BlockPool::retire(Slab* slab) {
+    unlink(slab);
+    if (spare_) {
+        unmap(slab);
+        return;
+    }
+    slab->~Slab();
+    spare_ = slab;
+}
+
+void BlockPool::link(Slab* slab) {
+    Slab*& first = open_[std::size_t(sizeClass(slab->blockSize))];
+    slab->prev = nullptr;
+    slab->next = first;
+    if (first) first->prev = slab;
+    first = slab;
+    slab->open = true;
+}
+
+void BlockPool::unlink(Slab* slab) {
+    if (!slab->open) return;
+    Slab*& first = open_[std::size_t(sizeClass(slab->blockSize))];
+    if (slab->prev) slab->prev->next = slab->next;
+    if (slab->next) slab->next->prev = slab->prev;
+    if (first == slab) first = slab->next;
+    slab->prev = slab->next = nullptr;
+    slab->open = false;
+}
+
+void BlockPool::unmap(Slab* slab) {
+    munmap(slab, kSlab);
+    mapped_ -= kSlab;
+}
+
+}  // namespace platform
