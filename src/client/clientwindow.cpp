@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "console/chatlog.h"
+#include "console/usernames.h"
 #include "imagestrip/mcimagelist.h"
 #include "listcontrol/items/mclistbox.h"
 #include "platform/richtextbox.h"
@@ -21,13 +22,6 @@ namespace client {
 namespace {
 
 const QString kAll = QStringLiteral("&All");
-
-// The list splits its items at "<%S%>"; a name holding it goes in with the
-// marker in lower case, which the list keeps whole (as the console does).
-QString listText(const QString& name) {
-    QString text = name;
-    return text.replace(QLatin1String("<%S%>"), QLatin1String("<%s%>"));
-}
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-// How the console's user list spells and finds a chat name.
+// How a user list (the console's, the chat client's) spells and finds a chat name.
 #pragma once
 
 #include <QString>
