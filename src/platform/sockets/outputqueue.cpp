@@ -23,7 +23,23 @@ const char* OutputQueue::Chunk::data() const {
 }
 
 void OutputQueue::append(const QByteArray& bytes) {
-    if (bytes.isEmpty()) return;
+    const qsizetype n = bytes.size();
+    if (n == 0) return;
+    if (n <= room_ && n < kShareFrom) {
+        std::memcpy(tail_, bytes.constData(), std::size_t(n));
+        tail_ += n;
+        room_ -= n;
+        tailAdded_ += n;
+        pending_ += n;
+        return;
+    }
+    appendSlowly(bytes);
+}
+
+void OutputQueue::appendSlowly(const QByteArray& bytes) {
+    settle();
+    tail_ = nullptr;
+    room_ = 0;
     pending_ += bytes.size();
     if (bytes.size() >= kShareFrom) {
         // A broadcast hands every queue the same QByteArray: share one buffer.
@@ -61,9 +77,13 @@ void OutputQueue::append(const QByteArray& bytes) {
         from += n;
         left -= n;
     }
+    Chunk& tail = chunks_.back();
+    tail_ = tail.block + tail.size;
+    room_ = tail.capacity - tail.size;
 }
 
-int OutputQueue::gather(iovec* iov, int max) const {
+int OutputQueue::gather(iovec* iov, int max) {
+    settle();
     int n = 0;
     qsizetype skip = offset_;
     for (auto it = chunks_.begin() + std::ptrdiff_t(head_); it != chunks_.end() && n < max;
@@ -78,6 +98,7 @@ int OutputQueue::gather(iovec* iov, int max) const {
 void OutputQueue::consume(qsizetype n) {
     // The kernel never takes more than gather() offered.
     Q_ASSERT(n >= 0 && n <= pending_);
+    settle();
     pending_ -= n;
     while (n > 0 && head_ < chunks_.size()) {
         Chunk& front = chunks_[head_];
@@ -94,6 +115,8 @@ void OutputQueue::consume(qsizetype n) {
     if (head_ == chunks_.size()) {
         chunks_.clear();
         head_ = 0;
+        tail_ = nullptr;  // its block went back with the last chunk
+        room_ = 0;
     } else if (head_ >= 64 && head_ * 2 >= chunks_.size()) {
         // Move the live chunks to the front now and then, so that a queue that
         // never empties does not keep a growing list of written ones.
@@ -117,6 +140,9 @@ void OutputQueue::release(Chunk& chunk) {
 void OutputQueue::clear() {
     for (std::size_t i = head_; i < chunks_.size(); ++i) release(chunks_[i]);
     std::vector<Chunk>().swap(chunks_);  // give the list's own memory back too
+    tail_ = nullptr;
+    room_ = 0;
+    tailAdded_ = 0;
     head_ = 0;
     offset_ = 0;
     pending_ = 0;

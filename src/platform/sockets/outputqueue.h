@@ -61,8 +61,14 @@ public:
     // dropping this queue alone can give back.
     qsizetype cost() const { return cost_; }
 
+    // Asks for the memory the next append() touches, for a caller that
+    // appends to many queues in turn: see SocketArray::SendData.
+    void prefetchTail() const {
+        if (room_ > 0) __builtin_prefetch(tail_, 1);
+    }
+
     // Points up to `max` iovecs at the bytes to write next; gives how many.
-    int gather(iovec* iov, int max) const;
+    int gather(iovec* iov, int max);
     // The kernel took the first `n` bytes: chunks written whole are freed.
     void consume(qsizetype n);
     void clear();
@@ -77,15 +83,30 @@ private:
     };
 
     void release(Chunk& chunk);
+    void appendSlowly(const QByteArray& bytes);
+    // Brings the last chunk's size up to date with what append() copied
+    // straight to tail_.
+    void settle() {
+        if (tailAdded_ == 0) return;
+        chunks_.back().size += tailAdded_;
+        tailAdded_ = 0;
+    }
 
+    // Where the next short message goes while the last chunk is an own block
+    // with room, and how much room; appending there touches nothing but these
+    // fields and the block, which matters when a broadcast appends to
+    // thousands of queues and each one is a cache miss.
+    char* tail_ = nullptr;
+    qsizetype room_ = 0;
+    qsizetype tailAdded_ = 0;  // copied to tail_ since the last settle()
+    qsizetype pending_ = 0;
+    qsizetype cost_ = 0;
     OutputPool* pool_;
     // A vector read from `head_` rather than a deque: an empty vector allocates
     // nothing, and thousands of idle connections each have an empty queue.
     std::vector<Chunk> chunks_;
     std::size_t head_ = 0;  // the first chunk not yet written whole
     qsizetype offset_ = 0;  // bytes of that chunk written already
-    qsizetype pending_ = 0;
-    qsizetype cost_ = 0;
 };
 
 }  // namespace platform

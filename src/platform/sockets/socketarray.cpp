@@ -20,17 +20,21 @@
 
 namespace platform {
 
-struct SocketArray::Slot {
+// A broadcast appends to every slot in turn: what SendData reads and writes
+// (the state, the flags and the queue's own fields) comes first, in the
+// slot's first cache line, so that each slot costs one miss and its queue's
+// block another.
+struct alignas(64) SocketArray::Slot {
     explicit Slot(OutputPool* pool) : out(pool) {}
-    int fd = -1;
     int state = Closed;
-    quint32 serial = 0;
-    quint16 localPort = 0;
     bool watchingWrite = false;
     bool dirty = false;
+    OutputQueue out;
+    int fd = -1;
+    quint32 serial = 0;
+    quint16 localPort = 0;
     QString remoteIP;
     QByteArray in;
-    OutputQueue out;
 };
 
 namespace {
@@ -226,6 +230,20 @@ bool SocketArray::watch(int index, Slot& s, bool wantWrite, bool added) {
 }
 
 bool SocketArray::SendData(int index, const QByteArray& bytes) {
+    // A broadcast appends to every queue in index order, and each is two
+    // cache misses: the slot, and the block its bytes go into. Ask for them
+    // ahead of time, the slot first and its block once the slot is in, so
+    // that a broadcast to thousands waits for memory a few times, not twice
+    // per queue. Any other caller only pays a few loads.
+    constexpr std::size_t kSlotsAhead = 32;
+    constexpr std::size_t kBlocksAhead = 16;
+    const std::size_t i = std::size_t(index);
+    if (i + kSlotsAhead < slots_.size()) {
+        if (const Slot* ahead = slots_[i + kSlotsAhead].get()) __builtin_prefetch(ahead);
+    }
+    if (i + kBlocksAhead < slots_.size()) {
+        if (const Slot* ahead = slots_[i + kBlocksAhead].get()) ahead->out.prefetchTail();
+    }
     Slot* s = slot(index);
     if (!s || index == 0 || s->state != Connected) return false;
     s->out.append(bytes);
