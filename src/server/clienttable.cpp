@@ -8,7 +8,7 @@ void ClientTable::write(int index, QString ClientRecord::*field, const QString& 
     const bool wasListed = record.Listed();
     record.*field = value;
     if (!wasListed && record.Listed()) {
-        list_.Listed(index, record.Name);
+        list_.Add(index, record.Name);
     } else if (wasListed) {
         list_.Invalidate();  // off the list, or listed under another name
     }
@@ -19,7 +19,7 @@ const QByteArray& ClientTable::ListMessage() {
         qsizetype length = 0;
         ForEachListed([&](int, const ClientRecord& r) { length += 2 + r.Name.size(); });
         list_.Restart(length);
-        ForEachListed([&](int index, const ClientRecord& r) { list_.Listed(index, r.Name); });
+        ForEachListed([&](int index, const ClientRecord& r) { list_.Add(index, r.Name); });
     }
     return list_.Bytes();
 }

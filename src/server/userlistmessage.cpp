@@ -25,7 +25,7 @@ void UserListMessage::Restart(qsizetype more) {
     last_ = 0;
 }
 
-void UserListMessage::Listed(int index, QStringView name) {
+void UserListMessage::Add(int index, QStringView name) {
     if (IsStale()) return;  // built afresh, this name included, when next needed
     if (index <= last_) {
         Invalidate();

@@ -26,7 +26,7 @@ public:
     // names and separators, so that a rebuild allocates once.
     void Restart(qsizetype more);
     // The record at `index` has joined the list under `name`.
-    void Listed(int index, QStringView name);
+    void Add(int index, QStringView name);
     // The whole message; not while stale.
     const QByteArray& Bytes() const {
         Q_ASSERT(!IsStale());
