@@ -38,7 +38,7 @@ void ChatServer::HandleJoin(int index, const QString& message) {
     name.replace(QChar('\r'), QChar(' ')).replace(QChar('\n'), QChar(' '));
     const quint32 serial = sck_->Serial(index);
     const QString earlier = Clients[index].Name;
-    Clients[index].Name = name;
+    Clients.SetName(index, name);
     Broadcast(BuildMessage("ENT", {name}));
     console_->LogPresenceLine(name, true);
     // A connection's close waits for its messages, but closing every socket
@@ -85,9 +85,9 @@ void ChatServer::leave(int index) {
     // Empty the record before broadcasting: the broadcast lets events run, and
     // the index may be handed to a new connection whose record must survive.
     const QString name = Clients[index].Name;
-    Clients[index].Buffer.clear();
-    Clients[index].RemoteIP.clear();
-    Clients[index].Name.clear();
+    Clients.BufferOf(index).clear();
+    Clients.SetRemoteIP(index, {});
+    Clients.SetName(index, {});
     session(index) = Session{};
     Broadcast(BuildMessage("LEA", {name}));
     console_->LogPresenceLine(name, false);

@@ -17,7 +17,7 @@ void ChatServer::DataArrival(int index, qint64 /*bytes*/) {
 
 void ChatServer::ExtractMessages(int index, const QString& text) {
     if (!Clients.has(index) || session(index).closing) return;
-    QString& buffer = Clients[index].Buffer;
+    QString& buffer = Clients.BufferOf(index);
     buffer += text;
     // Only an arrival with a terminator can complete a message: looking for
     // one in the whole buffer every time would make a message that trickles
@@ -44,7 +44,7 @@ void ChatServer::ExtractMessages(int index, const QString& text) {
 void ChatServer::overflow(int index) {
     // Nobody sends a chat line this long; keeping it would let one peer grow
     // the server's memory without bound. The socket layer raises the close.
-    Clients[index].Buffer.clear();
+    Clients.BufferOf(index).clear();
     sck_->Drop(index);
 }
 

@@ -9,7 +9,8 @@ namespace server {
 using platform::SocketControl;
 
 ChatServer::ChatServer(ChatConsole* console, QString serverName)
-    : console_(console), serverName_(std::move(serverName)) {
+    // Clients comes first and takes the name before serverName_ takes it over.
+    : Clients(serverName), console_(console), serverName_(std::move(serverName)) {
     resetUserList();
 }
 
@@ -55,8 +56,8 @@ int ChatServer::AcceptClient(qintptr requestId) {
     if (index <= 0) return 0;
     if (!sck_->Accept(index, requestId)) return 0;
     Clients.GrowTo(index);
-    Clients[index].RemoteIP = sck_->RemoteHostIP(index);
-    Clients[index].Name.clear();
+    Clients.SetName(index, {});
+    Clients.SetRemoteIP(index, sck_->RemoteHostIP(index));
     return index;
 }
 

@@ -16,8 +16,9 @@ public:
 
     // What the harness watches: a connection was accepted on `index`, the
     // server closed socket `index` (the start of its leave), the server dropped
-    // the peer on `index`.
+    // the peer on `index`; the server sends `bytes` on `index`.
     std::function<void(int)> onAccept, onClose, onDrop;
+    std::function<void(int, const QByteArray&)> onSend;
 
     int UBound() const override { return int(slots_.size()) - 1; }
     void Load(int index) override {
@@ -47,7 +48,10 @@ public:
         if (onAccept) onAccept(index);
         return true;
     }
-    bool SendData(int index, const QByteArray&) override { return State(index) == Connected; }
+    bool SendData(int index, const QByteArray& bytes) override {
+        if (onSend) onSend(index, bytes);
+        return State(index) == Connected;
+    }
     QByteArray GetData(int index) override {
         if (!has(index)) return {};
         QByteArray data;

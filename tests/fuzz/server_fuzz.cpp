@@ -3,7 +3,8 @@
 // into arrivals, connects, closes and drops that free and reuse indexes, and
 // further events inside the pump of a broadcast. A reference model checks that
 // every complete message of every connection is handled exactly once, in
-// order, and none once its connection's close has begun.
+// order, and none once its connection's close has begun, and that every user
+// list the server sends is the list of who is listed at that moment.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdio>
@@ -59,6 +60,13 @@ public:
             Connection* c = at(index);
             CHECK(c && c->stream.overflowed, "dropped a peer within the limits", index);
             c->dropped = true;
+        };
+        // The server keeps the list's bytes between joins; the text it builds
+        // from the table on demand is what they must always encode.
+        sockets_.onSend = [this](int index, const QByteArray& bytes) {
+            if (!bytes.startsWith("LST")) return;
+            CHECK(bytes == "LST\x02" + platform::encodeAnsi(server_.BuildUserList()) + '\x04',
+                  "a user list that is not the room's", index);
         };
         server_.setDispatchObserver(
             [this](int index, const QString& message) { handled(index, message); });
