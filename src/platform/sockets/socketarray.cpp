@@ -17,6 +17,7 @@
 
 #include "platform/logthrottle.h"
 #include "platform/sockets/addresses.h"
+#include "platform/sockets/cellpool.h"
 
 namespace platform {
 
@@ -26,6 +27,11 @@ namespace platform {
 // block another.
 struct alignas(64) SocketArray::Slot {
     explicit Slot(OutputPool* pool) : out(pool) {}
+    // Side by side with the slots made before and after it: see CellPool.
+    static void* operator new(std::size_t) { return cells().allocate(); }
+    static void operator delete(void* p) { cells().release(p); }
+    static CellPool<Slot>& cells();
+
     int state = Closed;
     bool watchingWrite = false;
     bool dirty = false;
@@ -36,6 +42,12 @@ struct alignas(64) SocketArray::Slot {
     QString remoteIP;
     QByteArray in;
 };
+
+// Every socket array of the thread shares one pool.
+CellPool<SocketArray::Slot>& SocketArray::Slot::cells() {
+    static CellPool<Slot> pool;
+    return pool;
+}
 
 namespace {
 
