@@ -43,9 +43,10 @@ struct alignas(64) SocketArray::Slot {
     QByteArray in;
 };
 
-// Every socket array of the thread shares one pool.
+// The socket arrays of a thread share one pool: an array makes and frees its
+// slots on its own thread.
 CellPool<SocketArray::Slot>& SocketArray::Slot::cells() {
-    static CellPool<Slot> pool;
+    static thread_local CellPool<Slot> pool;
     return pool;
 }
 
