@@ -224,4 +224,3 @@ TEST(McListBoxItems, NoDeferredRefreshWithoutAutoRefresh) {
     EXPECT_EQ(texts(list), QStringList({"a", "b", "c"}));
 }
 
-// TODO currently untested: the file modes' own filling (not built yet).

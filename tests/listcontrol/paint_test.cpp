@@ -248,5 +248,5 @@ TEST(Paint, HorizontalRangeFollowsTheWidestText) {
     EXPECT_FALSE(bars.bar(Qt::Horizontal).IsEnabled());
 }
 
-// TODO currently untested: the tree modes' rows and drive captions (the file
-// modes are not built yet), the focus rectangle's dotted frame.
+// TODO currently untested: the pixels of a drive row's icon and caption (the
+// rows' texts are checked in files_test.cpp), the focus rectangle's dotted frame.
