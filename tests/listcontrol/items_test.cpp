@@ -223,4 +223,3 @@ TEST(McListBoxItems, NoDeferredRefreshWithoutAutoRefresh) {
     list.setAutoRefresh(true);  // refreshes at once
     EXPECT_EQ(texts(list), QStringList({"a", "b", "c"}));
 }
-
