@@ -18,4 +18,13 @@ QString LogThrottle::moreSince(int heldBack) {
     return QStringLiteral(" (and %1 more since the last report)").arg(heldBack);
 }
 
+void LogThrottle::warn(const QLoggingCategory& (*category)(), const QString& what) {
+    int heldBack = 0;
+    if (pass(&heldBack)) {
+        qCWarning(category, "%s%s", qPrintable(what), qPrintable(moreSince(heldBack)));
+    } else {
+        qCDebug(category, "%s", qPrintable(what));
+    }
+}
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 // second (refused connections) from flooding the log.
 #pragma once
 
+#include <QLoggingCategory>
 #include <QString>
 #include <chrono>
 #include <optional>
@@ -23,6 +24,10 @@ public:
     // " (and N more since the last report)" to end a report with, or
     // nothing when none were held back.
     static QString moreSince(int heldBack);
+    // Reports `what` as a warning in `category` when pass() lets it through,
+    // ending with the count held back; otherwise as a debug message, so that
+    // with debug messages on every occurrence still shows.
+    void warn(const QLoggingCategory& (*category)(), const QString& what);
 
 private:
     std::chrono::milliseconds interval_;

@@ -15,14 +15,9 @@ void ChatServer::ConnectionRequest(int /*index*/, qintptr requestId) {
         // so the warning comes at most once a minute with a count of the rest.
         if (sck_->UBound() < platform::SocketControl::kMaxIndex) return;
         static platform::LogThrottle throttle(std::chrono::minutes(1));
-        int heldBack = 0;
-        if (throttle.pass(&heldBack)) {
-            qCWarning(lcServer, "all %d client sockets are in use: a connection was refused%s",
-                      platform::SocketControl::kMaxIndex,
-                      qPrintable(platform::LogThrottle::moreSince(heldBack)));
-        } else {
-            qCDebug(lcServer, "all client sockets are in use: a connection was refused");
-        }
+        throttle.warn(lcServer,
+                      QStringLiteral("all %1 client sockets are in use: a connection was refused")
+                          .arg(platform::SocketControl::kMaxIndex));
         return;
     }
     console_->LogSystemLine(kNavy, "> " + sck_->RemoteHostIP(index) + " connected!");

@@ -85,13 +85,8 @@ void unwatch(int epoll, int fd) {
 // of the rest; each one is a debug message.
 void reportOutOfDescriptors(int code) {
     static LogThrottle throttle(std::chrono::minutes(1));
-    int heldBack = 0;
-    if (throttle.pass(&heldBack)) {
-        qCWarning(lcSockets, "out of descriptors (%s): a connection was refused%s", strerror(code),
-                  qPrintable(LogThrottle::moreSince(heldBack)));
-    } else {
-        qCDebug(lcSockets, "out of descriptors (%s): a connection was refused", strerror(code));
-    }
+    throttle.warn(lcSockets, QStringLiteral("out of descriptors (%1): a connection was refused")
+                                 .arg(QString::fromLocal8Bit(strerror(code))));
 }
 
 }  // namespace
