@@ -66,12 +66,17 @@ void ChatServer::drain(int index) {
     if (session(index).draining) return;
     const quint32 serial = sck_->Serial(index);
     session(index).draining = true;
+    // Nothing more is read from this connection until its messages are
+    // handled: the broadcasts below let socket events run, and reading the
+    // same peer there would queue its messages faster than they are handled.
+    sck_->HoldReading(index, true);
     QString message;
     while (sck_->Serial(index) == serial && session(index).takeNext(message)) {
         dispatch(index, message);
     }
     // Every socket was closed meanwhile; a new connection may own the index now.
     if (sck_->Serial(index) != serial) return;
+    sck_->HoldReading(index, false);
     session(index).draining = false;
     if (session(index).closing) leave(index);
 }

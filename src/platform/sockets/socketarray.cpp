@@ -35,6 +35,7 @@ struct alignas(64) SocketArray::Slot {
     int state = Closed;
     bool watchingWrite = false;
     bool dirty = false;
+    bool readHeld = false;  // see HoldReading
     OutputQueue out;
     int fd = -1;
     quint32 serial = 0;
@@ -157,6 +158,7 @@ void SocketArray::closeFd(Slot& s) {
     // never repeats a serial that a stale event may still carry.
     s.serial = ++lastSerial_;
     s.watchingWrite = false;
+    s.readHeld = false;
     s.remoteIP.clear();
     s.in.clear();
     s.out.clear();
@@ -301,6 +303,16 @@ void SocketArray::Drop(int index) {
     if (index > 0) fail(index);
 }
 
+void SocketArray::HoldReading(int index, bool held) {
+    // Only a flag: the server holds a connection just while it handles that
+    // connection's messages, and an epoll_ctl on each side of that would cost
+    // two system calls per read. A held socket that is readable is reported
+    // again by every dispatch (epoll is level-triggered) and skipped there;
+    // the hold ends before the handler returns to the event loop, so the loop
+    // never wakes for a socket it will not read.
+    if (Slot* s = slot(index)) s->readHeld = held;
+}
+
 // ---------------------------------------------------------------------------
 // Event dispatch
 
@@ -322,7 +334,7 @@ void SocketArray::DispatchPending() {
         if (s->state != Connected) continue;
         if (events[i].events & EPOLLOUT) flush(index);
         s = slot(index);
-        if (s && s->serial == tagSerial(events[i].data.u64) &&
+        if (s && s->serial == tagSerial(events[i].data.u64) && !s->readHeld &&
             (events[i].events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR))) {
             readFrom(index);
         }
@@ -424,7 +436,8 @@ void SocketArray::readFrom(int index) {
     qsizetype got = 0;
     char buffer[16384];
     while (got < kReadChunk) {
-        const ssize_t n = ::recv(s->fd, buffer, sizeof buffer, 0);
+        const std::size_t want = std::min(sizeof buffer, std::size_t(kReadChunk - got));
+        const ssize_t n = ::recv(s->fd, buffer, want, 0);
         if (n > 0) {
             s->in.append(buffer, n);
             got += n;

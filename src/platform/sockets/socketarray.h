@@ -69,6 +69,7 @@ public:
     QString RemoteHostIP(int index) const override;
     quint32 Serial(int index) const override;
     void Drop(int index) override;
+    void HoldReading(int index, bool held) override;
 
     // Handles the socket events that are ready now, without waiting, then writes
     // the queued output. The event pump calls this; so does the notifier.

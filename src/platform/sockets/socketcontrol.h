@@ -67,6 +67,13 @@ public:
     // Ends the connection as if the peer had closed it: a CloseEvent follows
     // from the event loop. Used for peers that break the server's limits.
     virtual void Drop(int index) = 0;
+    // While held, socket `index` is not read: what the peer sends waits in the
+    // kernel, and TCP's window slows the peer down. The server holds a
+    // connection while it handles that connection's messages, so that one
+    // fast writer cannot make it buffer without bound. A close or a failure
+    // of a held socket shows once it is read again. Closing the socket ends
+    // the hold.
+    virtual void HoldReading(int /*index*/, bool /*held*/) {}
 };
 
 }  // namespace platform
