@@ -19,7 +19,7 @@ struct OutputPool::Shared {
 };
 
 const char* OutputQueue::Chunk::data() const {
-    return block ? block : shared->bytes.constData();
+    return shared ? shared->bytes.constData() : bytes;
 }
 
 void OutputQueue::append(const QByteArray& bytes) {
@@ -38,48 +38,72 @@ void OutputQueue::append(const QByteArray& bytes) {
 
 void OutputQueue::appendSlowly(const QByteArray& bytes) {
     settle();
-    tail_ = nullptr;
-    room_ = 0;
     pending_ += bytes.size();
     if (bytes.size() >= kShareFrom) {
+        if (room_ > 0) {
+            behindShared_ = tail_;
+            behindSharedRoom_ = room_;
+        }
+        tail_ = nullptr;
+        room_ = 0;
         // A broadcast hands every queue the same QByteArray: share one buffer.
         std::shared_ptr<OutputPool::Shared> shared = pool_->last_.lock();
         if (!shared || !shared->bytes.isSharedWith(bytes)) {
             shared = std::make_shared<OutputPool::Shared>(bytes, pool_);
             pool_->last_ = shared;
         }
-        chunks_.push_back(Chunk{nullptr, std::move(shared), bytes.size(), 0});
+        chunks_.push_back(Chunk{nullptr, std::move(shared), bytes.size()});
         cost_ += bytes.size();
         return;
     }
     const char* from = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
-        if (head_ == chunks_.size() || !chunks_.back().block ||
-            chunks_.back().size == chunks_.back().capacity) {
-            qsizetype capacity = kFirstBlock;
-            for (auto it = chunks_.rbegin(); it != chunks_.rend(); ++it) {
-                if (it->block) {
-                    capacity = std::min(kBlock, 2 * it->capacity);
-                    break;
-                }
-            }
-            if (head_ == chunks_.size()) capacity = kFirstBlock;
-            chunks_.push_back(
-                Chunk{pool_->blocks_.allocate(std::size_t(capacity)), nullptr, 0, capacity});
-            cost_ += capacity;
-            pool_->bytes_ += capacity;
-        }
-        Chunk& tail = chunks_.back();
-        const qsizetype n = std::min(left, tail.capacity - tail.size);
-        std::memcpy(tail.block + tail.size, from, std::size_t(n));
-        tail.size += n;
+        if (room_ == 0 && behindSharedRoom_ > 0) continueBehindShared();
+        if (room_ == 0) startBlock();
+        const qsizetype n = std::min(left, room_);
+        std::memcpy(tail_, from, std::size_t(n));
+        chunks_.back().size += n;
+        tail_ += n;
+        room_ -= n;
         from += n;
         left -= n;
     }
-    Chunk& tail = chunks_.back();
-    tail_ = tail.block + tail.size;
-    room_ = tail.capacity - tail.size;
+}
+
+void OutputQueue::startBlock() {
+    // Each block twice the last, so that a queue that is written at once
+    // holds a small one and a backlog costs few chunks.
+    qsizetype capacity = kFirstBlock;
+    if (head_ < chunks_.size()) {
+        for (auto it = chunks_.rbegin(); it != chunks_.rend(); ++it) {
+            if (it->block) {
+                capacity = std::min(kBlock, 2 * it->capacity);
+                break;
+            }
+        }
+    }
+    char* block = pool_->blocks_.allocate(std::size_t(capacity));
+    chunks_.push_back(Chunk{block, nullptr, 0, block, capacity});
+    cost_ += capacity;
+    pool_->bytes_ += capacity;
+    tail_ = block;
+    room_ = capacity;
+}
+
+void OutputQueue::continueBehindShared() {
+    // The block's last chunk gives it back; that is the new one now.
+    auto owner = std::find_if(chunks_.rbegin(), chunks_.rend(),
+                              [](const Chunk& c) { return c.block != nullptr; });
+    Q_ASSERT(owner != chunks_.rend());  // the block is still held, or the room was forgotten
+    Chunk next{behindShared_, nullptr, 0, owner->block, owner->capacity};
+    owner->block = nullptr;
+    owner->capacity = 0;
+    chunks_.push_back(std::move(next));
+    tail_ = behindShared_;
+    room_ = behindSharedRoom_;
+    behindShared_ = nullptr;
+    behindSharedRoom_ = 0;
 }
 
 int OutputQueue::gather(iovec* iov, int max) {
@@ -117,6 +141,8 @@ void OutputQueue::consume(qsizetype n) {
         head_ = 0;
         tail_ = nullptr;  // its block went back with the last chunk
         room_ = 0;
+        behindShared_ = nullptr;
+        behindSharedRoom_ = 0;
     } else if (head_ >= 64 && head_ * 2 >= chunks_.size()) {
         // Move the live chunks to the front now and then, so that a queue that
         // never empties does not keep a growing list of written ones.
@@ -127,11 +153,16 @@ void OutputQueue::consume(qsizetype n) {
 
 void OutputQueue::release(Chunk& chunk) {
     if (chunk.block) {
+        // Written before the short message that would have gone behind it.
+        if (behindShared_ >= chunk.block && behindShared_ < chunk.block + chunk.capacity) {
+            behindShared_ = nullptr;
+            behindSharedRoom_ = 0;
+        }
         cost_ -= chunk.capacity;
         pool_->bytes_ -= chunk.capacity;
         pool_->blocks_.release(chunk.block);
         chunk.block = nullptr;
-    } else {
+    } else if (chunk.shared) {
         cost_ -= chunk.size;
         chunk.shared.reset();
     }
@@ -142,6 +173,8 @@ void OutputQueue::clear() {
     std::vector<Chunk>().swap(chunks_);  // give the list's own memory back too
     tail_ = nullptr;
     room_ = 0;
+    behindShared_ = nullptr;
+    behindSharedRoom_ = 0;
     tailAdded_ = 0;
     head_ = 0;
     offset_ = 0;

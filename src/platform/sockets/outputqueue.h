@@ -77,16 +77,22 @@ public:
     void clear();
 
 private:
+    // Bytes in one of the queue's own blocks, or a buffer shared with other
+    // queues. One block can hold several chunks, with shared buffers between
+    // them: the last of them gives the block back.
     struct Chunk {
-        char* block = nullptr;                       // an own block of `capacity` bytes, or
+        const char* bytes = nullptr;                 // in an own block, or
         std::shared_ptr<OutputPool::Shared> shared;  // a buffer shared with other queues
         qsizetype size = 0;                          // bytes in it
-        qsizetype capacity = 0;                      // of an own block
+        char* block = nullptr;   // the block this chunk gives back once written
+        qsizetype capacity = 0;  // of `block`
         const char* data() const;
     };
 
     void release(Chunk& chunk);
     void appendSlowly(const QByteArray& bytes);
+    void startBlock();
+    void continueBehindShared();
     // Brings the last chunk's size up to date with what append() copied
     // straight to tail_.
     void settle() {
@@ -101,6 +107,12 @@ private:
     // thousands of queues and each one is a cache miss.
     char* tail_ = nullptr;
     qsizetype room_ = 0;
+    // The room left in the last block when a shared buffer came after it: the
+    // next short message goes there rather than into a new block, or a slow
+    // reader of long and short messages in turn would hold a block per short
+    // one.
+    char* behindShared_ = nullptr;
+    qsizetype behindSharedRoom_ = 0;
     qsizetype tailAdded_ = 0;  // copied to tail_ since the last settle()
     qsizetype pending_ = 0;
     qsizetype cost_ = 0;
