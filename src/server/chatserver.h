@@ -79,6 +79,9 @@ public:
     void ConnectionRequest(int index, qintptr requestId) override;
     void DataArrival(int index, qint64 bytes) override;
     void CloseEvent(int index) override;
+    QString PeerName(int index) const override {
+        return Clients.has(index) ? Clients[index].Name : QString();
+    }
     void HandleJoin(int index, const QString& message);
     void HandleChatMessage(int index, const QString& message);
 

@@ -6,6 +6,18 @@
 
 namespace server {
 
+namespace {
+
+// The user list separates names by CR LF and the protocol has no escaping:
+// a name holding either would show as several users, forged ones included,
+// in every newcomer's list. The room keeps, shows and relays such a name
+// with spaces in their place.
+QString withoutLineBreaks(QString name) {
+    return name.replace(QChar('\r'), QChar(' ')).replace(QChar('\n'), QChar(' '));
+}
+
+}  // namespace
+
 void ChatServer::ConnectionRequest(int /*index*/, qintptr requestId) {
     const int index = AcceptClient(requestId);
     if (index == 0) {
@@ -26,11 +38,7 @@ void ChatServer::ConnectionRequest(int /*index*/, qintptr requestId) {
 void ChatServer::HandleJoin(int index, const QString& message) {
     const QStringList fields = SplitFields(message);
     if (fields.isEmpty()) return;
-    // The user list separates names by CR LF and the protocol has no escaping:
-    // a name holding either would show as several users, forged ones included,
-    // in every newcomer's list.
-    QString name = fields.value(1);
-    name.replace(QChar('\r'), QChar(' ')).replace(QChar('\n'), QChar(' '));
+    const QString name = withoutLineBreaks(fields.value(1));
     const quint32 serial = sck_->Serial(index);
     const QString earlier = Clients[index].Name;
     Clients.SetName(index, name);
@@ -49,15 +57,22 @@ void ChatServer::HandleJoin(int index, const QString& message) {
 }
 
 void ChatServer::HandleChatMessage(int index, const QString& message) {
-    const QStringList fields = SplitFields(message);
+    QStringList fields = SplitFields(message);
     // A message without a text field is malformed; it is dropped like the
     // other malformed messages rather than relayed half-empty.
     if (fields.size() < 3) return;
-    const QString& sender = fields[1];
+    // A client that joined with a line break in its name still sends that
+    // name; it speaks under the name the room knows.
+    const QString sender = withoutLineBreaks(fields[1]);
     const QString& name = Clients[index].Name;
     if (name.isEmpty() || sender != name) return;  // only a joined user speaks, as itself
     console_->LogChatLine(sender, fields[2]);
-    Broadcast(message + MessageTerminator);
+    if (sender == fields[1]) {
+        Broadcast(message + MessageTerminator);  // as it came, byte for byte
+    } else {
+        fields[1] = sender;
+        Broadcast(fields.join(FieldSeparator) + MessageTerminator);
+    }
     if (console_->IsMinimized()) console_->FlashWindow();
 }
 

@@ -45,7 +45,7 @@ void ChatServer::overflow(int index) {
     // Nobody sends a chat line this long; keeping it would let one peer grow
     // the server's memory without bound. The socket layer raises the close.
     Clients.BufferOf(index).clear();
-    sck_->Drop(index);
+    sck_->Drop(index, "it sent a message longer than the longest the server accepts");
 }
 
 bool ChatServer::Session::takeNext(QString& message) {

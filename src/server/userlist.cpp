@@ -24,7 +24,9 @@ void ChatServer::SendUserList(int index) {
     // The table keeps the message's bytes: a join storm sends a list as long
     // as the room per join, and encoding every name again for each took over
     // a tenth of the server's time in the storm. The output queue shares them.
-    sck_->SendData(index, Clients.ListMessage());
+    const QByteArray& list = Clients.ListMessage();
+    sck_->SetOutputAllowance(list.size());
+    sck_->SendData(index, list);
 }
 
 void ChatServer::addUserToList(const QString& name) {

@@ -63,7 +63,7 @@ public:
         return QStringLiteral("10.1.0.%1").arg(index);
     }
     quint32 Serial(int index) const override { return has(index) ? at(index).serial : 0; }
-    void Drop(int index) override {
+    void Drop(int index, const char* /*reason*/) override {
         if (State(index) != Connected) return;
         at(index).state = Closing;
         dropped_.emplace_back(index, at(index).serial);

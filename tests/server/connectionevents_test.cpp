@@ -84,6 +84,16 @@ TEST_F(ChatServer, LineBreaksInAJoinNameCannotForgeUsers) {
     EXPECT_EQ(newcomer->messages().last(), lst("Chat Server\r\n" + shown.toLatin1() + "\r\nann"));
 }
 
+TEST_F(ChatServer, AUserWhoseNameHadALineBreakChatsUnderTheNameShown) {
+    auto watcher = joined("watcher");
+    auto ann = joined("Ann\r\nLee");
+    ann->say("Ann\r\nLee", "hello");
+    ASSERT_TRUE(waitFor([&] { return !console.log.filter(": hello").isEmpty(); }));
+    EXPECT_EQ(console.log.filter(": hello"), QStringList{"Ann  Lee: hello"});
+    ASSERT_TRUE(waitFor([&] { return watcher->messages().last().startsWith("MSG"); }));
+    EXPECT_EQ(watcher->messages().last(), wire("MSG", {"Ann  Lee", "hello", "&All"}).chopped(1));
+}
+
 TEST_F(ChatServer, RejoiningReplacesTheConnectionsOwnListEntry) {
     auto bob = joined("bob");
     auto ann = joined("ann");

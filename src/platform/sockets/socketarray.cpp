@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "platform/logthrottle.h"
 #include "platform/sockets/addresses.h"
@@ -259,8 +261,9 @@ bool SocketArray::SendData(int index, const QByteArray& bytes) {
     Slot* s = slot(index);
     if (!s || index == 0 || s->state != Connected) return false;
     s->out.append(bytes);
-    if (s->out.cost() > outputCap_) {
-        fail(index);  // the peer stopped reading; keep the others going
+    if (s->out.cost() > outputCap_ + outputAllowance_) {
+        // The peer stopped reading; keep the others going.
+        dropForLimit(index, "its unread output passed the cap for one peer");
         return false;
     }
     if (pool_.bytes() > outputBudget_) {
@@ -299,8 +302,21 @@ quint32 SocketArray::Serial(int index) const {
     return s ? s->serial : 0;
 }
 
-void SocketArray::Drop(int index) {
-    if (index > 0) fail(index);
+void SocketArray::Drop(int index, const char* reason) {
+    if (index > 0) dropForLimit(index, reason);
+}
+
+void SocketArray::dropForLimit(int index, const char* reason) {
+    const Slot* s = slot(index);
+    if (!s || s->state != Connected) return;
+    // A peer that stops reading during a storm is one of many: one warning a
+    // minute for each reason, with a count, and each drop as a debug message.
+    static std::map<std::string, LogThrottle> throttles;
+    auto it = throttles.try_emplace(reason, std::chrono::minutes(1)).first;
+    it->second.warn(lcSockets, QStringLiteral("dropped %1 (%2): %3")
+                                   .arg(s->remoteIP, events_->PeerName(index),
+                                        QString::fromUtf8(reason)));
+    fail(index);
 }
 
 void SocketArray::HoldReading(int index, bool held) {
@@ -453,6 +469,10 @@ void SocketArray::readFrom(int index) {
         // the loop again and again until the handler closes it.
         unwatch(epoll_, s->fd);
         s->state = Closing;
+        // Nothing more is written to a peer that has gone; its queue would
+        // only hold memory, out of the budget's reach, while its last
+        // messages are handled.
+        s->out.clear();
     }
     if (got > 0) events_->DataArrival(index, s->in.size());
     s = slot(index);
@@ -570,7 +590,7 @@ void SocketArray::enforceBudget() {
     });
     for (const auto& [cost, index] : queues) {
         if (pool_.bytes() <= outputBudget_) break;
-        fail(index);
+        dropForLimit(index, "the output of all peers passed its budget, and its queue was one of the longest");
     }
 }
 

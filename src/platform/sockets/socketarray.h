@@ -68,8 +68,9 @@ public:
     QString LocalIP(int index) const override;
     QString RemoteHostIP(int index) const override;
     quint32 Serial(int index) const override;
-    void Drop(int index) override;
+    void Drop(int index, const char* reason) override;
     void HoldReading(int index, bool held) override;
+    void SetOutputAllowance(qsizetype bytes) override { outputAllowance_ = bytes; }
 
     // Handles the socket events that are ready now, without waiting, then writes
     // the queued output. The event pump calls this; so does the notifier.
@@ -112,6 +113,8 @@ private:
     // when epoll refuses.
     bool watch(int index, Slot& s, bool wantWrite, bool added);
     void fail(int index);
+    // Drops a peer that broke a limit, and says so.
+    void dropForLimit(int index, const char* reason);
     void enforceBudget();
     void returnIdleMemory();
     void raiseDroppedCloses();
@@ -135,6 +138,7 @@ private:
     bool heldBack_ = false;
     std::function<void()> writeBreak_;
     qsizetype outputCap_ = kOutputCap;
+    qsizetype outputAllowance_ = 0;
     qsizetype outputPeak_ = 0;  // most output memory seen since the last trim
     qsizetype recentPeak_ = 0;  // most seen since the return timer's last tick
     qsizetype outputBudget_ = kOutputBudget;

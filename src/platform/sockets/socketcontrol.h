@@ -23,6 +23,9 @@ public:
     // The peer of socket `index` closed, or the connection failed. The socket
     // stays in state Closing until Close(index) is called.
     virtual void CloseEvent(int index) = 0;
+    // Who is on socket `index`, for the socket layer's reports (a drop names
+    // the peer's address and this); empty when nobody has said.
+    virtual QString PeerName(int /*index*/) const { return {}; }
 };
 
 class SocketControl {
@@ -65,8 +68,9 @@ public:
     // connection it started with.
     virtual quint32 Serial(int index) const = 0;
     // Ends the connection as if the peer had closed it: a CloseEvent follows
-    // from the event loop. Used for peers that break the server's limits.
-    virtual void Drop(int index) = 0;
+    // from the event loop. Used for peers that break the server's limits;
+    // `reason` completes the report "dropped ADDRESS (NAME): ...".
+    virtual void Drop(int index, const char* reason) = 0;
     // While held, socket `index` is not read: what the peer sends waits in the
     // kernel, and TCP's window slows the peer down. The server holds a
     // connection while it handles that connection's messages, so that one
@@ -74,6 +78,11 @@ public:
     // of a held socket shows once it is read again. Closing the socket ends
     // the hold.
     virtual void HoldReading(int /*index*/, bool /*held*/) {}
+    // Output a peer may hold beyond the cap on its unread output. The server
+    // sets it to the length of the user list every newcomer receives: in a
+    // large room the list alone can pass the cap, and a newcomer reading it
+    // is not a peer that stopped reading.
+    virtual void SetOutputAllowance(qsizetype /*bytes*/) {}
 };
 
 }  // namespace platform

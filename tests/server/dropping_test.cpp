@@ -1,0 +1,134 @@
+// Which peers the server drops, and what it says when it does.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/sockets/socketarray.h"
+#include "server/protocol.h"
+#include "support/logcapture.h"
+#include "support/namedrows.h"
+#include "support/serverfixture.h"
+#include "server/rawpeer.h"
+
+using testsupport::LogCapture;
+using testsupport::RawPeer;
+using testsupport::ServerFixture;
+using testsupport::waitFor;
+using testsupport::wire;
+
+namespace {
+
+using testsupport::PrintTo;
+using Dropping = ServerFixture;
+
+// A long chat message from the operator, shared by every queue it goes to.
+QString longMessage() {
+    return server::BuildMessage("MSG", {"Chat Server", QString(60000, QChar('z')), "&All"});
+}
+
+// In a large room the user list alone can be longer than the cap on a peer's
+// unread output; the newcomer still receives it, and stays.
+TEST_F(Dropping, ANewcomerGetsAUserListLongerThanTheOutputCap) {
+    constexpr qsizetype kCap = 64 * 1024;
+    service.sockets.setOutputLimits(kCap, platform::SocketArray::kOutputBudget);
+    std::vector<std::unique_ptr<testsupport::LoopbackClient>> room;
+    QByteArray expected = "LST\x02" "Chat Server";
+    for (char c : {'a', 'b', 'c'}) {
+        const QString name(30000, QChar(c));
+        room.push_back(joined(name));
+        expected += "\r\n" + name.toLatin1();
+    }
+    expected += "\r\nnewcomer";
+    ASSERT_GT(expected.size(), kCap);
+    auto newcomer = connect();
+    newcomer->join("newcomer");
+    ASSERT_TRUE(waitFor([&] {
+        newcomer->poll();
+        return newcomer->messages().size() >= 2 || newcomer->closedByServer();
+    }));
+    EXPECT_EQ(newcomer->messages().value(1), expected);
+    testsupport::settle(50);
+    EXPECT_FALSE(newcomer->closedByServer());
+    EXPECT_FALSE(console.log.contains("newcomer has left the room."));
+}
+
+// A peer that closed while output waited for it holds none of that output
+// while its last messages are handled: nothing more will be written to it,
+// and the budget could not reach it there.
+TEST_F(Dropping, APeerThatClosedHoldsNoOutputWhileItsLastMessagesAreHandled) {
+    RawPeer sleeper("127.0.0.1", port);
+    ASSERT_TRUE(sleeper.send(wire("CON", {"sleeper"})));
+    ASSERT_TRUE(waitFor([&] { return console.log.contains("sleeper has joined the room."); }));
+    const QString message = longMessage();
+    for (int i = 0; i < 400 && service.sockets.outputMemory() < 1024 * 1024; ++i) {
+        service.server.Broadcast(message);
+    }
+    ASSERT_GE(service.sockets.outputMemory(), 1024 * 1024);
+
+    qsizetype heldMeanwhile = -1;
+    service.server.setDispatchObserver([&](int, const QString& m) {
+        if (m.contains("last words")) heldMeanwhile = service.sockets.outputMemory();
+    });
+    // Sent before the loop runs again, so that one read takes both.
+    ASSERT_TRUE(sleeper.send(wire("MSG", {"sleeper", "last words", "&All"})));
+    sleeper.shutdownWrite();
+    ASSERT_TRUE(waitFor([&] { return console.log.contains("sleeper has left the room."); }));
+    EXPECT_EQ(console.log.filter("sleeper: "), QStringList{"sleeper: last words"});
+    EXPECT_EQ(heldMeanwhile, 0);
+}
+
+struct DropCase {
+    const char* name;
+    const char* reason;  // a part of the report's reason
+    // Brings the server to drop the peer `victim`, which never reads.
+    std::function<void(server::ChatService&, testsupport::RecordingConsole&, RawPeer& victim)>
+        provoke;
+};
+
+class DropReports : public ServerFixture, public ::testing::WithParamInterface<DropCase> {};
+
+// Every drop for a limit is reported in the socket layer's category, naming
+// the peer's address, its name and the reason; throttled like the refusals,
+// so with debug messages on every one shows.
+TEST_P(DropReports, NameThePeerAndTheReason) {
+    LogCapture capture("parlomine.sockets.debug=true");
+    RawPeer victim("127.0.0.1", port);
+    ASSERT_TRUE(victim.send(wire("CON", {"victim"})));
+    ASSERT_TRUE(waitFor([&] { return console.log.contains("victim has joined the room."); }));
+    GetParam().provoke(service, console, victim);
+    ASSERT_TRUE(waitFor([&] { return console.log.contains("victim has left the room."); }));
+    const auto reports = capture.find("parlomine.sockets", "dropped 127.0.0.1 (victim): ");
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].text.contains(GetParam().reason)) << reports[0].text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dropping, DropReports,
+    ::testing::Values(
+        DropCase{"OutputPastItsCap", "the cap for one peer",
+                 [](server::ChatService& service, testsupport::RecordingConsole& console,
+                    RawPeer&) {
+                     service.sockets.setOutputLimits(256 * 1024,
+                                                     platform::SocketArray::kOutputBudget);
+                     for (int i = 0; i < 2000 && !console.log.contains("victim has left the room.");
+                          ++i)
+                         service.server.Broadcast(longMessage());
+                 }},
+        DropCase{"AllOutputPastTheBudget", "budget",
+                 [](server::ChatService& service, testsupport::RecordingConsole& console,
+                    RawPeer&) {
+                     service.sockets.setOutputLimits(platform::SocketArray::kOutputCap,
+                                                     256 * 1024);
+                     for (int i = 0; i < 2000 && !console.log.contains("victim has left the room.");
+                          ++i)
+                         service.server.Broadcast(longMessage());
+                 }},
+        DropCase{"MessageTooLong", "longer than the longest",
+                 [](server::ChatService& service, testsupport::RecordingConsole&,
+                    RawPeer& victim) {
+                     service.server.setMaxMessage(100);
+                     EXPECT_TRUE(victim.send(wire("MSG", {"victim", QByteArray(200, 'x'), "&All"})));
+                 }}),
+    testsupport::RowName());
+
+}  // namespace
