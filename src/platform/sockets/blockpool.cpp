@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <new>
 
+#include "platform/sockets/poison.h"
+
 namespace platform {
 
 // At the start of every slab; slabs are aligned to kSlab, so a block finds
@@ -70,6 +72,7 @@ BlockPool::Slab* BlockPool::newSlab(std::size_t blockSize) {
     auto* slab = new (base) Slab;
     slab->blockSize = blockSize;
     slab->capacity = kSlab / blockSize - 1;
+    poison(slab->block(0), kSlab - blockSize);  // until handed out
     return slab;
 }
 
@@ -80,9 +83,11 @@ char* BlockPool::allocate(std::size_t size) {
     char* block;
     if (slab->freeList) {
         block = static_cast<char*>(slab->freeList);
+        unpoison(block, slab->blockSize);
         slab->freeList = *reinterpret_cast<void**>(block);
     } else {
         block = slab->block(slab->touched++);
+        unpoison(block, slab->blockSize);
     }
     if (++slab->used == slab->capacity) unlink(slab);
     return block;
@@ -91,8 +96,10 @@ char* BlockPool::allocate(std::size_t size) {
 void BlockPool::release(char* block) {
     auto* slab = reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) &
                                          ~std::uintptr_t(kSlab - 1));
+    unpoison(block, sizeof(void*));  // its user may have marked its unused tail
     *reinterpret_cast<void**>(block) = slab->freeList;
     slab->freeList = block;
+    poison(block, slab->blockSize);
     if (!slab->open) link(slab);
     if (--slab->used == 0) retire(slab);
 }
@@ -148,6 +155,8 @@ void BlockPool::unlink(Slab* slab) {
 }
 
 void BlockPool::unmap(Slab* slab) {
+    // The next mapping at this address starts with no marks.
+    unpoison(slab, kSlab);
     munmap(slab, kSlab);
     mapped_ -= kSlab;
 }

@@ -9,8 +9,8 @@
 //
 // Pages are kept until the pool goes, so the pool holds as many cells as were
 // ever in use at once; freed cells are reused first. One thread only.
-// Built with AddressSanitizer, every object comes from the heap instead, so
-// that a use after free is still caught.
+// A cell that is not in use is marked for AddressSanitizer, so a use after
+// free is caught in the pool as it would be on the heap.
 #pragma once
 
 #include <cstddef>
@@ -18,37 +18,32 @@
 #include <new>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define PARLOMINE_CELLS_FROM_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PARLOMINE_CELLS_FROM_HEAP 1
-#endif
-#endif
+#include "platform/sockets/poison.h"
 
 namespace platform {
 
 template <class T>
 class CellPool {
 public:
+    CellPool() = default;
+    ~CellPool() {
+        for (auto& page : pages_) unpoison(page.get(), kCellsPerPage * sizeof(Cell));
+    }
+    CellPool(const CellPool&) = delete;
+    CellPool& operator=(const CellPool&) = delete;
+
     void* allocate() {
-#ifdef PARLOMINE_CELLS_FROM_HEAP
-        return ::operator new(sizeof(T), std::align_val_t(alignof(T)));
-#else
         if (!free_) grow();
         Cell* cell = free_;
+        unpoison(cell, sizeof(Cell));
         free_ = cell->next;
         return cell;
-#endif
     }
     void release(void* p) {
-#ifdef PARLOMINE_CELLS_FROM_HEAP
-        ::operator delete(p, std::align_val_t(alignof(T)));
-#else
         auto* cell = static_cast<Cell*>(p);
         cell->next = free_;
         free_ = cell;
-#endif
+        poison(cell, sizeof(Cell));
     }
 
 private:
@@ -65,6 +60,7 @@ private:
             page[i].next = free_;
             free_ = &page[i];
         }
+        poison(page.get(), kCellsPerPage * sizeof(Cell));
         pages_.push_back(std::move(page));
     }
 

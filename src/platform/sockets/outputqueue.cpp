@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/sockets/poison.h"
+
 namespace platform {
 
 static_assert(OutputQueue::kFirstBlock >= qsizetype(BlockPool::kMinBlock) &&
@@ -26,6 +28,7 @@ void OutputQueue::append(const QByteArray& bytes) {
     const qsizetype n = bytes.size();
     if (n == 0) return;
     if (n <= room_ && n < kShareFrom) {
+        unpoison(tail_, std::size_t(n));
         std::memcpy(tail_, bytes.constData(), std::size_t(n));
         tail_ += n;
         room_ -= n;
@@ -62,6 +65,7 @@ void OutputQueue::appendSlowly(const QByteArray& bytes) {
         if (room_ == 0 && behindSharedRoom_ > 0) continueBehindShared();
         if (room_ == 0) startBlock();
         const qsizetype n = std::min(left, room_);
+        unpoison(tail_, std::size_t(n));
         std::memcpy(tail_, from, std::size_t(n));
         chunks_.back().size += n;
         tail_ += n;
@@ -84,6 +88,7 @@ void OutputQueue::startBlock() {
         }
     }
     char* block = pool_->blocks_.allocate(std::size_t(capacity));
+    poison(block, std::size_t(capacity));  // the room not yet written
     chunks_.push_back(Chunk{block, nullptr, 0, block, capacity});
     cost_ += capacity;
     pool_->bytes_ += capacity;
