@@ -85,4 +85,22 @@ TEST_F(OutputBudget, DropsTheLongestQueuesFirstAndKeepsToTheBudget) {
     }));
 }
 
+using KeptOutputMemory = ServerFixture;
+
+// Memory that drained queues free is kept for the next batch, and goes back
+// to the system by itself once it has stayed unused for a while.
+TEST_F(KeptOutputMemory, GoesBackOnceItHasStayedUnused) {
+    auto reader = joined("reader");
+    const QString message =
+        server::BuildMessage("MSG", {"Chat Server", QString(100, QChar('z')), "&All"});
+    for (int i = 0; i < 200; ++i) service.server.Broadcast(message);
+    ASSERT_TRUE(waitFor([&] {
+        reader->poll();
+        return service.sockets.outputMemory() == 0 && service.sockets.keptOutputMemory() > 0;
+    }));
+    EXPECT_TRUE(waitFor([&] { return service.sockets.keptOutputMemory() == 0; },
+                        int(std::chrono::milliseconds(platform::BlockPool::kKeepIdle).count()) +
+                            3 * int(platform::SocketArray::kReturnInterval.count()) + 2000));
+}
+
 }  // namespace

@@ -18,6 +18,7 @@ struct BlockPool::Slab {
     std::size_t used = 0;
     std::size_t touched = 0;  // blocks handed out at least once; the rest were never touched
     bool open = false;
+    Clock::time_point emptySince;  // while the slab is among the idle ones
 
     char* block(std::size_t i) { return reinterpret_cast<char*>(this) + blockSize * (i + 1); }
 };
@@ -26,8 +27,12 @@ static_assert(sizeof(void*) <= BlockPool::kMinBlock);
 
 BlockPool::~BlockPool() {
     // The queues have given every block back before the pool goes, so only
-    // the spare slab is left.
-    if (spare_) unmap(spare_);
+    // the empty slabs are left.
+    while (idleNewest_) {
+        Slab* next = idleNewest_->next;
+        unmap(idleNewest_);
+        idleNewest_ = next;
+    }
 }
 
 int BlockPool::sizeClass(std::size_t size) {
@@ -38,9 +43,16 @@ int BlockPool::sizeClass(std::size_t size) {
 
 BlockPool::Slab* BlockPool::newSlab(std::size_t blockSize) {
     void* base = nullptr;
-    if (spare_) {
-        base = spare_;
-        spare_ = nullptr;
+    if (Slab* idle = idleNewest_) {
+        idleNewest_ = idle->next;
+        if (idleNewest_) {
+            idleNewest_->prev = nullptr;
+        } else {
+            idleOldest_ = nullptr;
+        }
+        --idleSlabs_;
+        idle->~Slab();
+        base = idle;
     } else {
         // Twice the size, then the unaligned ends cut off: an aligned slab.
         void* raw =
@@ -87,12 +99,33 @@ void BlockPool::release(char* block) {
 
 void BlockPool::retire(Slab* slab) {
     unlink(slab);
-    if (spare_) {
-        unmap(slab);
-        return;
+    slab->emptySince = Clock::now();
+    slab->prev = nullptr;
+    slab->next = idleNewest_;
+    if (idleNewest_) {
+        idleNewest_->prev = slab;
+    } else {
+        idleOldest_ = slab;
     }
-    slab->~Slab();
-    spare_ = slab;
+    idleNewest_ = slab;
+    ++idleSlabs_;
+}
+
+bool BlockPool::returnIdle(Clock::time_point now) {
+    const Clock::time_point cutoff = now - kKeepIdle;
+    for (std::size_t n = 0; n < kReturnPerCall; ++n) {
+        Slab* oldest = idleOldest_;
+        if (!oldest || oldest->emptySince > cutoff) return false;
+        idleOldest_ = oldest->prev;
+        if (idleOldest_) {
+            idleOldest_->next = nullptr;
+        } else {
+            idleNewest_ = nullptr;
+        }
+        --idleSlabs_;
+        unmap(oldest);
+    }
+    return idleOldest_ && idleOldest_->emptySince <= cutoff;
 }
 
 void BlockPool::link(Slab* slab) {

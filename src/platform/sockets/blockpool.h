@@ -8,24 +8,38 @@
 // the blocks are written the heap cannot give their pages back: after a storm
 // of 5000 joins the process kept some 3.5 KiB of free but resident memory per
 // idle connection, more than all that the connection really holds. Here the
-// blocks come from slabs of their own, mapped from the system and given back
-// as soon as no block in them is in use.
+// blocks come from slabs of their own, mapped from the system.
+//
+// A slab whose blocks are all free is kept, not unmapped: under a steady relay
+// the queues fill and drain at every batch, and a slab mapped afresh each time
+// costs a page fault for every 4 KiB written and a TLB flush when it goes,
+// which on some hosts cost more than the writing itself. Empty slabs go back
+// to the system only once they have stayed empty for a while: the owner calls
+// returnIdle() from a timer, never in the middle of a burst.
 //
 // One thread only, like the socket array that owns it.
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 
 namespace platform {
 
 class BlockPool {
 public:
+    using Clock = std::chrono::steady_clock;
+
     // Blocks are powers of two from kMinBlock to kMaxBlock bytes; a slab holds
     // blocks of one size, after its own bookkeeping in the first block.
     static constexpr std::size_t kMinBlock = 1024;
     static constexpr std::size_t kMaxBlock = 16 * 1024;
     static constexpr std::size_t kSlab = 256 * 1024;
+    // How long a slab stays empty before returnIdle() gives it back.
+    static constexpr std::chrono::seconds kKeepIdle{3};
+    // Slabs returnIdle() unmaps in one call at most: unmapping costs some
+    // microseconds a slab, and a call runs on the loop's thread.
+    static constexpr std::size_t kReturnPerCall = 128;
 
     BlockPool() = default;
     ~BlockPool();
@@ -38,8 +52,15 @@ public:
     // Gives back a block that allocate() returned.
     void release(char* block);
 
-    // Bytes mapped from the system now, the spare slab included.
+    // Unmaps up to kReturnPerCall slabs that have been empty since before
+    // `now - kKeepIdle`, the longest empty first. Gives true when more such
+    // slabs are left, for the caller to come back soon.
+    bool returnIdle(Clock::time_point now);
+
+    // Bytes mapped from the system now, empty slabs included.
     std::size_t mappedBytes() const { return mapped_; }
+    // Bytes of the slabs that are mapped but empty.
+    std::size_t idleBytes() const { return idleSlabs_ * kSlab; }
 
 private:
     struct Slab;
@@ -53,9 +74,11 @@ private:
 
     // Per block size, the slabs that have a free block.
     std::array<Slab*, kClasses> open_{};
-    // One empty slab is kept, so that a queue that fills and empties at every
-    // batch does not map and unmap a slab each time.
-    Slab* spare_ = nullptr;
+    // The empty slabs, newest first: a new slab is the newest one, still warm
+    // in the caches, and returnIdle() takes the oldest from the other end.
+    Slab* idleNewest_ = nullptr;
+    Slab* idleOldest_ = nullptr;
+    std::size_t idleSlabs_ = 0;
     std::size_t mapped_ = 0;
 };
 

@@ -28,6 +28,9 @@ public:
     // Bytes of memory held by all the queues: their blocks whole, and each
     // shared buffer once, however many queues send it.
     qsizetype bytes() const { return bytes_; }
+    // Memory kept for blocks but holding none: see BlockPool::returnIdle.
+    std::size_t idleBytes() const { return blocks_.idleBytes(); }
+    bool returnIdle(BlockPool::Clock::time_point now) { return blocks_.returnIdle(now); }
 
 private:
     friend class OutputQueue;

@@ -100,6 +100,8 @@ SocketArray::SocketArray(SocketEvents* events, QObject* parent) : QObject(parent
     connect(notifier_, &QSocketNotifier::activated, this, [this] {
         if (!heldBack_) DispatchPending();
     });
+    returnTimer_ = new QTimer(this);
+    connect(returnTimer_, &QTimer::timeout, this, &SocketArray::returnIdleMemory);
     // Queued output goes out once per pass of the loop, just before it sleeps.
     if (auto* dispatcher = QAbstractEventDispatcher::instance(thread())) {
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &SocketArray::FlushAll);
@@ -481,6 +483,7 @@ void SocketArray::flushDirty(bool mayBreak) {
     std::vector<int> batch;
     batch.swap(dirty_);
     outputPeak_ = std::max(outputPeak_, pool_.bytes());
+    recentPeak_ = std::max(recentPeak_, pool_.bytes());
     auto nextBreak = std::chrono::steady_clock::now() + kWriteBreak;
     for (const int index : batch) {
         Slot* s = slot(index);
@@ -497,12 +500,30 @@ void SocketArray::flushDirty(bool mayBreak) {
         batch.clear();
         dirty_.swap(batch);
     }
+    // Memory freed here is kept for the next batch; the return timer gives
+    // back what stays unused.
+    if (!returnTimer_->isActive() && (pool_.idleBytes() > 0 || outputPeak_ > kTrimAfter)) {
+        returnTimer_->start(kReturnInterval);
+    }
+}
+
+void SocketArray::returnIdleMemory() {
+    const bool more = pool_.returnIdle(BlockPool::Clock::now());
     // After a burst (a join storm queues a little for every client, many
-    // times over) the allocator keeps the freed blocks and the process its
-    // resident memory; give it back once the queues have drained.
-    if (outputPeak_ > kTrimAfter && pool_.bytes() < outputPeak_ / 16) {
+    // times over) the allocator keeps the freed heap memory and the process
+    // its resident memory; give it back once the queues have stayed drained
+    // for a whole tick, so that it never happens in the middle of a burst.
+    if (outputPeak_ > kTrimAfter && recentPeak_ < outputPeak_ / 16) {
         malloc_trim(0);
-        outputPeak_ = pool_.bytes();
+        outputPeak_ = recentPeak_;
+    }
+    recentPeak_ = pool_.bytes();
+    if (more) {
+        returnTimer_->start(kReturnSoon);
+    } else if (pool_.idleBytes() > 0 || outputPeak_ > kTrimAfter) {
+        returnTimer_->start(kReturnInterval);
+    } else {
+        returnTimer_->stop();
     }
 }
 

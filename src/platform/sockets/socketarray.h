@@ -20,6 +20,7 @@
 #include "platform/sockets/socketcontrol.h"
 
 class QSocketNotifier;
+class QTimer;
 
 namespace platform {
 
@@ -33,6 +34,11 @@ public:
     // Output memory after a burst past which the allocator is asked to give
     // freed memory back to the system once the queues have drained.
     static constexpr qsizetype kTrimAfter = 16 * 1024 * 1024;
+    // While output memory is kept for reuse, how often the loop looks for
+    // memory that has stayed unused long enough to go back to the system;
+    // sooner while a large return is under way.
+    static constexpr std::chrono::milliseconds kReturnInterval{1000};
+    static constexpr std::chrono::milliseconds kReturnSoon{10};
     // A peer whose unread output holds this much memory is dropped.
     static constexpr qsizetype kOutputCap = 8 * 1024 * 1024;
     // When the output of all peers together holds more than this, the peers
@@ -84,6 +90,8 @@ public:
 
     // Memory held by the output of all peers now.
     qsizetype outputMemory() const { return pool_.bytes(); }
+    // Memory freed by drained queues and kept for the next batch.
+    std::size_t keptOutputMemory() const { return pool_.idleBytes(); }
     // Replaces kOutputCap and kOutputBudget; tests use small ones.
     void setOutputLimits(qsizetype perPeer, qsizetype total) {
         outputCap_ = perPeer;
@@ -104,6 +112,7 @@ private:
     bool watch(int index, Slot& s, bool wantWrite, bool added);
     void fail(int index);
     void enforceBudget();
+    void returnIdleMemory();
     void raiseDroppedCloses();
     void pauseListener(bool paused);
     void closeFd(Slot& s);
@@ -114,6 +123,7 @@ private:
     int spareFd_ = -1;  // reserved descriptor, see acceptPending()
     bool listenerPaused_ = false;
     QSocketNotifier* notifier_ = nullptr;
+    QTimer* returnTimer_ = nullptr;  // runs only while there is memory to give back
     std::vector<std::unique_ptr<Slot>> slots_;
     std::vector<int> dirty_;                       // indexes with queued output
     std::deque<std::pair<int, quint32>> dropped_;  // closes to raise, with the serial dropped
@@ -125,6 +135,7 @@ private:
     std::function<void()> writeBreak_;
     qsizetype outputCap_ = kOutputCap;
     qsizetype outputPeak_ = 0;  // most output memory seen since the last trim
+    qsizetype recentPeak_ = 0;  // most seen since the return timer's last tick
     qsizetype outputBudget_ = kOutputBudget;
 };
 
