@@ -1,6 +1,6 @@
 // loadgen: many chat clients on loopback, driven at once, to measure a chat server.
 //
-//   loadgen storm     --clients N                         [common options]
+//   loadgen storm     --clients N [--settle 6]            [common options]
 //   loadgen relay     --clients N --senders 10 --seconds S [--window W] [--warmup SEC]
 //   loadgen broadcast --clients N [--rounds R] [--join all|sender]
 //   loadgen slowest   --clients N --senders 10 --seconds S [--window 16] [--warmup SEC]
@@ -206,7 +206,8 @@ struct Options {
     int source_base = 2;
     double timeout = 60;
     bool join_all = true;
-    bool irc = false;  // --protocol irc
+    bool irc = false;   // --protocol irc
+    double settle = 6;  // storm: seconds from the last LST to the memory reading
 };
 
 [[noreturn]] void Usage(const char* problem) {
@@ -216,6 +217,7 @@ struct Options {
             "       [--host 127.0.0.1]\n"
             "       [--senders K] [--seconds S] [--window W] [--warmup SEC]   (relay, slowest)\n"
             "       [--rounds R] [--join all|sender]                          (broadcast)\n"
+            "       [--settle SEC]                                            (storm)\n"
             "       [--rate R] [--seconds S] [--warmup SEC] [--flood 0|1] [--flood-size N]\n"
             "       [--server-pid PID]                                        (chat)\n"
             "       [--procs P] [--per-source M] [--source-base B] [--timeout SEC]\n"
@@ -269,6 +271,8 @@ Options ParseOptions(int argc, char** argv) {
             o.server_pid = atoi(v);
         else if (key == "--join")
             o.join_all = std::string(v) != "sender";
+        else if (key == "--settle")
+            o.settle = atof(v);
         else if (key == "--protocol" && (std::string(v) == "chat" || std::string(v) == "irc"))
             o.irc = std::string(v) == "irc";
         else
@@ -289,6 +293,7 @@ Options ParseOptions(int argc, char** argv) {
         (o.senders < 1 || o.senders > kMaxSenders || o.senders > o.clients || o.window < 1))
         Usage("--senders must be 1 to 64 and at most --clients; --window at least 1");
     if (o.rounds < 1) Usage("--rounds must be at least 1");
+    if (o.settle < 0 || o.settle > 600) Usage("--settle must be 0 to 600 seconds");
     if (o.irc && (o.scenario == "relay" || o.scenario == "chat" || !o.join_all))
         Usage(
             "--protocol irc: storm, slowest or broadcast, every client joined (an IRC server "
@@ -1330,11 +1335,12 @@ int Parent::Storm(int64_t go) {
     printf("  read:    %.1f MiB, %llu ENT by then\n", double(bytes) / (1 << 20),
            static_cast<unsigned long long>(ents));
     const std::string spent = o_.server_pid > 0 ? ReportUsage(counters, usage, 0) : "";
-    // With --server-pid: the server's memory once the joins' traffic has died down, every
-    // client still connected and idle.
+    // With --server-pid: the server's memory once the joins' traffic has died down and the
+    // server has given back what it keeps only for a while (our server returns output memory
+    // that has stayed unused for 3 s, from a timer), every client still connected and idle.
     double rss = 0;
     if (o_.server_pid > 0) {
-        usleep(2'000'000);
+        usleep(useconds_t(o_.settle * 1e6));
         rss = ResidentMiB(o_.server_pid).second;
         printf("  memory:  server resident %.1f MiB with every client joined and idle\n", rss);
     }
