@@ -99,8 +99,11 @@ constexpr long kMaxPendingAccepts = 1024;  // stop connecting while the server i
 // (both at most half the listener's backlog: some servers listen with a backlog of 10)
 constexpr size_t kMaxIncomplete = 16u << 20;
 constexpr int64_t kQuietNs = 150'000'000;  // no byte for this long: the joins' traffic is over
-constexpr int64_t kBucketNs = 100'000;     // chat latencies are counted in 0.1 ms steps
-constexpr size_t kBuckets = 100'001;       // up to 10 s; slower ones land in the last bucket
+// The same for an IRC server: with thousands of clients they send the joins' traffic in bursts
+// with pauses longer than kQuietNs between them.
+constexpr int64_t kIrcQuietNs = 1'000'000'000;
+constexpr int64_t kBucketNs = 100'000;  // chat latencies are counted in 0.1 ms steps
+constexpr size_t kBuckets = 100'001;    // up to 10 s; slower ones land in the last bucket
 
 // ---------------------------------------------------------------------------------------------
 // Small helpers
@@ -610,7 +613,8 @@ void Worker::Join() {
         return;
     }
     // Let the joins' "ENT" traffic die down so that it does not blur what comes next.
-    WaitFor([&] { return NowNs() - last_byte_ >= kQuietNs; }, NowNs() + Ns(o_.timeout),
+    const int64_t quiet = o_.irc ? kIrcQuietNs : kQuietNs;
+    WaitFor([&] { return NowNs() - last_byte_ >= quiet; }, NowNs() + Ns(o_.timeout),
             [] { return std::string("the server kept sending after the joins"); });
     Ctl joined;
     joined.cmd = kJoined;

@@ -12,7 +12,7 @@
 # Settings (environment), as for run_network_bench.sh: ONLY (default "slowest 1000|slowest
 # 5000"; any scenario of that script that the IRC mode runs: storm, slowest, broadcast), REPEAT
 # (1), RELAY_SECONDS (5), SERVER_CPU and LOADGEN_CPU (0 and 1), BUILD_DIR; TARGETS (default
-# "relay ngircd inspircd server").
+# "relay ngircd inspircd server"); LOADGEN_ARGS (default "--timeout 300").
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -33,4 +33,7 @@ fi
 
 export TARGETS="${TARGETS:-relay ngircd inspircd server}"
 export ONLY="${ONLY:-slowest 1000|slowest 5000}"
+# The IRC servers' join storm of 5000 takes minutes on a loaded machine: a longer limit on each
+# phase (only a limit: no run waits for it).
+export LOADGEN_ARGS="${LOADGEN_ARGS:---timeout 300}"
 exec bash "$root/bench/run_network_bench.sh" "$@"

@@ -240,7 +240,8 @@ for entry in "${scenarios[@]}"; do
         case "$label" in
             storm*) number["$label/$t"]="$v"; cell["$label/$t"]="$v s"
                     idle["$label/$t"]="$(median "${idles[@]}")" ;;
-            relay* | slowest*) number["$label/$t"]="$(awk -v r="$v" 'BEGIN { print 1 / r }')"
+            # A rate of 0 (nothing read by every client within the window) has no inverse.
+            relay* | slowest*) number["$label/$t"]="$(awk -v r="$v" 'BEGIN { if (r > 0) print 1 / r }')"
                                cell["$label/$t"]="$(awk -v r="$v" 'BEGIN { printf "%.2f M/s", r / 1e6 }')" ;;
             broadcast*) number["$label/$t"]="$v"; cell["$label/$t"]="$v ms" ;;
         esac
