@@ -1149,14 +1149,18 @@ std::string ReportUsage(const ServerCounters& counters, const ServerUsage& u, ui
     const double per_delivery =
         u.writes >= 0 && deliveries > 0 ? double(u.writes) / double(deliveries) : -1;
     if (per_delivery >= 0) writes += Format(", %.4f per delivery", per_delivery);
-    printf("  server:  %llu page faults, %.2f s of CPU (%.2f s more waiting for a core), %s\n",
+    // Deliveries per second of the server's own CPU time: what a busy machine disturbs least.
+    const double per_cpu_s = deliveries > 0 && u.cpu_seconds > 0 ? deliveries / u.cpu_seconds : 0;
+    std::string efficiency =
+        per_cpu_s > 0 ? Format("; %.2f M deliveries per CPU second", per_cpu_s / 1e6) : "";
+    printf("  server:  %llu page faults, %.2f s of CPU (%.2f s more waiting for a core), %s%s\n",
            static_cast<unsigned long long>(u.page_faults), u.cpu_seconds, u.waited_seconds,
-           writes.c_str());
+           writes.c_str(), efficiency.c_str());
     return Format(
         " server_faults=%llu server_cpu_s=%.2f server_waited_s=%.2f server_writes=%lld "
-        "writes_per_delivery=%.5f",
+        "writes_per_delivery=%.5f deliveries_per_cpu_s=%.0f",
         static_cast<unsigned long long>(u.page_faults), u.cpu_seconds, u.waited_seconds,
-        static_cast<long long>(u.writes), per_delivery);
+        static_cast<long long>(u.writes), per_delivery, per_cpu_s);
 }
 
 class Parent {

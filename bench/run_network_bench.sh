@@ -179,14 +179,15 @@ done
 
 declare -A unusable
 declare -A cell number gap idle  # number: a time, or the inverse of a rate: lower is better
-declare -A faults cpu waited wpd  # what the target spent while it was measured
+declare -A faults cpu waited wpd per_cpu  # what the target spent while it was measured
 run=0
 for entry in "${scenarios[@]}"; do
     label="${entry%%|*}"
     read -r -a args <<<"${entry#*|}"
     for t in "${active[@]}"; do
         cell["$label/$t"]="-"
-        values=() gaps=() idles=() fault_runs=() cpu_runs=() wait_runs=() wpd_runs=() incomplete=""
+        values=() gaps=() idles=() fault_runs=() cpu_runs=() wait_runs=() wpd_runs=() eff_runs=()
+        incomplete=""
         for ((rep = 1; rep <= repeat; rep++)); do
             echo "== $label against $t (run $rep of $repeat)"
             [[ -z "${unusable[$t]:-}" ]] || continue
@@ -226,6 +227,8 @@ for entry in "${scenarios[@]}"; do
             # -1: the write calls could not be counted here (the loadgen's output says why)
             w="$(value writes_per_delivery)"
             [[ -z "$w" || "$w" == -* ]] || wpd_runs+=("$w")
+            e="$(value deliveries_per_cpu_s)"
+            [[ -z "$e" || "$e" == 0 ]] || eff_runs+=("$e")
             # The largest gap of the server's 5 ms timer during the measuring window.
             if [[ "$t" == server && "$label" == relay* || "$t" == server && "$label" == slowest* ]]; then
                 gaps+=("$(awk -v f="$(value window_from_ns)" -v e="$(value window_to_ns)" '
@@ -250,6 +253,8 @@ for entry in "${scenarios[@]}"; do
         cpu["$label/$t"]="$(median "${cpu_runs[@]}")"
         waited["$label/$t"]="$(median "${wait_runs[@]}")"
         [[ "${#wpd_runs[@]}" -eq 0 ]] || wpd["$label/$t"]="$(median "${wpd_runs[@]}")"
+        [[ "${#eff_runs[@]}" -eq 0 ]] ||
+            per_cpu["$label/$t"]="$(awk -v e="$(median "${eff_runs[@]}")" 'BEGIN { printf "%.2f", e / 1e6 }')"
         [[ "${#gaps[@]}" -gt 0 ]] && gap["$label"]="$(median "${gaps[@]}") ms"
     done
 done
@@ -262,12 +267,13 @@ echo "relay's (for rates, relay rate / target rate; 2.00x is twice the relay's c
 echo "and CPU seconds of the target while it was measured (the storm's joins, the relay's measuring"
 echo "window, the broadcast's rounds); waited: seconds it was ready to run but waited for its core"
 echo "(the rest of the machine's work); writes: its write calls (write, writev, sendto, sendmsg,"
-echo "sendmmsg) per delivery in the measuring window. Timer gap: the largest gap of the console's"
+echo "sendmmsg) per delivery in the measuring window; M/CPU s: millions of deliveries per second of"
+echo "the target's own CPU time. Timer gap: the largest gap of the console's"
 echo "5 ms timer during the measuring window; idle KiB: resident KiB per joined idle client after"
 echo "the storm. Medians of $repeat run(s). Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)."
 echo "Logs: $logs"
-printf '%-16s%-13s%-22s%-10s%-13s%-8s%-8s%-10s%-11s%s\n' scenario target result "vs relay" \
-    "page faults" "CPU s" "waited" "writes" "timer gap" "idle KiB"
+printf '%-16s%-13s%-22s%-10s%-13s%-8s%-8s%-10s%-10s%-11s%s\n' scenario target result "vs relay" \
+    "page faults" "CPU s" "waited" "writes" "M/CPU s" "timer gap" "idle KiB"
 for entry in "${scenarios[@]}"; do
     label="${entry%%|*}"
     first=1
@@ -277,9 +283,10 @@ for entry in "${scenarios[@]}"; do
         if [[ -n "$r" && -n "$v" ]]; then ratio="$(awk -v r="$r" -v s="$v" 'BEGIN { if (r > 0) printf "%.2fx", s / r }')"; fi
         g="-"
         [[ "$t" != server ]] || g="${gap["$label"]:--}"
-        printf '%-16s%-13s%-22s%-10s%-13s%-8s%-8s%-10s%-11s%s\n' "$([[ -n "$first" ]] && echo "$label")" \
-            "$(target_title "$t")" "${cell["$label/$t"]}" "$ratio" "${faults["$label/$t"]:--}" \
-            "${cpu["$label/$t"]:--}" "${waited["$label/$t"]:--}" "${wpd["$label/$t"]:--}" "$g" \
+        printf '%-16s%-13s%-22s%-10s%-13s%-8s%-8s%-10s%-10s%-11s%s\n' \
+            "$([[ -n "$first" ]] && echo "$label")" "$(target_title "$t")" "${cell["$label/$t"]}" \
+            "$ratio" "${faults["$label/$t"]:--}" "${cpu["$label/$t"]:--}" \
+            "${waited["$label/$t"]:--}" "${wpd["$label/$t"]:--}" "${per_cpu["$label/$t"]:--}" "$g" \
             "${idle["$label/$t"]:--}"
         first=""
     done
