@@ -2,11 +2,18 @@
 
 # own_netns "$@": run as root, runs the calling script again in a network namespace of its own
 # (unshare -n) with only loopback, so port 6677 never clashes with anything else on the machine.
+# It gets a mount namespace of its own as well (unshare -m): the load generator counts the
+# server's write calls through the syscall tracepoints, and when tracefs is not mounted it is
+# mounted there, seen by the bench alone and gone when it ends.
 own_netns() {
     if [[ "$(id -u)" == 0 && -z "${PARLOMINE_NETNS:-}" ]] && command -v unshare >/dev/null; then
-        PARLOMINE_NETNS=1 exec unshare -n bash "$0" "$@"
+        PARLOMINE_NETNS=1 exec unshare -n -m bash "$0" "$@"
     fi
-    if [[ -n "${PARLOMINE_NETNS:-}" ]]; then ip link set lo up; fi
+    if [[ -n "${PARLOMINE_NETNS:-}" ]]; then
+        ip link set lo up
+        [[ -e /sys/kernel/tracing/events ]] ||
+            mount -t tracefs nodev /sys/kernel/tracing 2>/dev/null || true
+    fi
 }
 
 # listening PORT: true when something listens on the TCP port (IPv4 or IPv6), read from /proc,

@@ -1,6 +1,6 @@
 // loadgen: many chat clients on loopback, driven at once, to measure a chat server.
 //
-//   loadgen storm     --clients N                         [common options]
+//   loadgen storm     --clients N [--settle 6]            [common options]
 //   loadgen relay     --clients N --senders 10 --seconds S [--window W] [--warmup SEC]
 //   loadgen broadcast --clients N [--rounds R] [--join all|sender]
 //   loadgen slowest   --clients N --senders 10 --seconds S [--window 16] [--warmup SEC]
@@ -27,7 +27,19 @@
 //
 // Common options: --port P (6677), --host 127.0.0.1, --procs P, --per-source M (clients per
 // source address, 5000), --source-base B (first source address 127.0.0.B, 2), --timeout SEC
-// (longest wait of any phase, 60).
+// (longest wait of any phase, 60), --protocol chat|irc (chat).
+//
+// --protocol irc speaks to a general-purpose IRC server instead, to compare with one: each client
+// registers (NICK, USER) while connecting, the join is "JOIN #bench" and its end the server's
+// end of the names list (366), a chat message is "PRIVMSG #bench :text". storm, slowest and
+// broadcast only: an IRC server does not send a sender its own message, so a sender counts its
+// own message as read when it sends it (and it is no delivery), and relay and chat, which wait
+// for the sender's echo, cannot run.
+//
+// With --server-pid, every scenario reports what the server spent while it was measured (the
+// storm's joins, the relay's measuring window, the broadcast's rounds): page faults, CPU seconds,
+// seconds it was ready to run but waited for a core (other work on the machine), and write
+// calls, and for the relays the writes per delivery.
 //
 // The clients bind to 127.0.0.B, 127.0.0.B+1, ... before connecting, M per address, so ephemeral
 // ports never run out; they are spread over worker processes (fork) so that none holds more than
@@ -69,6 +81,9 @@
 #include <string_view>
 #include <vector>
 
+#include "irc_wire.h"
+#include "server_counters.h"
+
 #ifndef IP_BIND_ADDRESS_NO_PORT
 #define IP_BIND_ADDRESS_NO_PORT 24
 #endif
@@ -81,10 +96,14 @@ constexpr int kMaxPerProcess = 18000;  // the open-file limit here is 20000 per 
 constexpr int kMaxSenders = 64;
 constexpr int kConnectWindow = 256;        // connections in progress at once, per worker
 constexpr long kMaxPendingAccepts = 1024;  // stop connecting while the server is this far behind
+// (both at most half the listener's backlog: some servers listen with a backlog of 10)
 constexpr size_t kMaxIncomplete = 16u << 20;
 constexpr int64_t kQuietNs = 150'000'000;  // no byte for this long: the joins' traffic is over
-constexpr int64_t kBucketNs = 100'000;     // chat latencies are counted in 0.1 ms steps
-constexpr size_t kBuckets = 100'001;       // up to 10 s; slower ones land in the last bucket
+// The same for an IRC server: with thousands of clients they send the joins' traffic in bursts
+// with pauses longer than kQuietNs between them.
+constexpr int64_t kIrcQuietNs = 1'000'000'000;
+constexpr int64_t kBucketNs = 100'000;  // chat latencies are counted in 0.1 ms steps
+constexpr size_t kBuckets = 100'001;    // up to 10 s; slower ones land in the last bucket
 
 // ---------------------------------------------------------------------------------------------
 // Small helpers
@@ -122,7 +141,8 @@ struct QuitRequested {};  // the parent ended the run while a worker waited for 
 // socket-diagnostics netlink interface. -1 when the kernel will not say. Used to pace the
 // connects, because a full accept queue makes Linux drop SYNs and a client then waits a whole
 // second for its retransmission, which would measure the kernel's timer and not the server.
-long PendingAccepts(uint16_t port) {
+// backlog: when given, set to the listener's backlog (the most its accept queue holds).
+long PendingAccepts(uint16_t port, long* backlog = nullptr) {
     int fd = socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
     if (fd < 0) return -1;
     struct {
@@ -157,6 +177,7 @@ long PendingAccepts(uint16_t port) {
             if (d->idiag_state == 10) {
                 listener_seen = true;
                 pending += long(d->idiag_rqueue);
+                if (backlog) *backlog = long(d->idiag_wqueue);
             } else {
                 ++pending;
             }
@@ -188,6 +209,8 @@ struct Options {
     int source_base = 2;
     double timeout = 60;
     bool join_all = true;
+    bool irc = false;   // --protocol irc
+    double settle = 6;  // storm: seconds from the last LST to the memory reading
 };
 
 [[noreturn]] void Usage(const char* problem) {
@@ -197,9 +220,11 @@ struct Options {
             "       [--host 127.0.0.1]\n"
             "       [--senders K] [--seconds S] [--window W] [--warmup SEC]   (relay, slowest)\n"
             "       [--rounds R] [--join all|sender]                          (broadcast)\n"
+            "       [--settle SEC]                                            (storm)\n"
             "       [--rate R] [--seconds S] [--warmup SEC] [--flood 0|1] [--flood-size N]\n"
             "       [--server-pid PID]                                        (chat)\n"
-            "       [--procs P] [--per-source M] [--source-base B] [--timeout SEC]\n",
+            "       [--procs P] [--per-source M] [--source-base B] [--timeout SEC]\n"
+            "       [--protocol chat|irc]                 (irc: storm, slowest, broadcast)\n",
             problem);
     exit(1);
 }
@@ -249,6 +274,10 @@ Options ParseOptions(int argc, char** argv) {
             o.server_pid = atoi(v);
         else if (key == "--join")
             o.join_all = std::string(v) != "sender";
+        else if (key == "--settle")
+            o.settle = atof(v);
+        else if (key == "--protocol" && (std::string(v) == "chat" || std::string(v) == "irc"))
+            o.irc = std::string(v) == "irc";
         else
             Usage(("unknown option " + key).c_str());
     }
@@ -267,6 +296,11 @@ Options ParseOptions(int argc, char** argv) {
         (o.senders < 1 || o.senders > kMaxSenders || o.senders > o.clients || o.window < 1))
         Usage("--senders must be 1 to 64 and at most --clients; --window at least 1");
     if (o.rounds < 1) Usage("--rounds must be at least 1");
+    if (o.settle < 0 || o.settle > 600) Usage("--settle must be 0 to 600 seconds");
+    if (o.irc && (o.scenario == "relay" || o.scenario == "chat" || !o.join_all))
+        Usage(
+            "--protocol irc: storm, slowest or broadcast, every client joined (an IRC server "
+            "sends a sender no echo of its own message)");
     if (o.scenario == "chat" && (o.rate <= 0 || o.clients < (o.flood ? 2 : 1) || o.flood_size < 1 ||
                                  o.flood_size > 1'000'000))
         Usage("chat: --rate must be positive, --flood needs 2 clients, --flood-size 1 to 1000000");
@@ -334,6 +368,7 @@ struct Client {
     bool connected = false;
     bool joining = false;
     bool got_lst = false;
+    bool registered = false;        // irc: the server's welcome (001) came
     int sender = -1;                // relay: this client's sender number, or -1
     uint64_t sent = 0;              // relay: messages this sender queued
     uint64_t acked = 0;             // relay: own messages read back
@@ -361,6 +396,7 @@ private:
     static constexpr uint64_t kCtlTag = ~uint64_t(0);
 
     void Connect();
+    void Register();
     void StartConnect(Client& c);
     void FinishConnect(Client& c);
     void Join();
@@ -381,7 +417,11 @@ private:
     void Read(Client& c, uint32_t events);
     void Parse(Client& c, const char* data, size_t n);
     void OnMessage(Client& c, const char* p, size_t n);
+    void OnIrcLine(Client& c, std::string_view line);
+    void OnLst(Client& c);
+    void OnRound(Client& c, const char* text);
     void OnRelayed(Client& c, const char* text, const char* end);
+    void Count(Client& c, uint32_t sender, uint32_t seq);
     void Write(Client& c, std::string_view bytes);
     void Flush(Client& c);
     void TopUp(Client& c);
@@ -397,8 +437,9 @@ private:
     std::vector<Client> clients_;
     std::deque<Ctl> inbox_;
 
-    int connected_ = 0;
+    int connected_ = 0, registered_ = 0;
     int joiners_ = 0, lsts_ = 0;
+    std::string server_error_;  // irc: the text of the server's last ERROR
     int64_t first_lst_ = 0, last_lst_ = 0, last_byte_ = 0;
     uint64_t ents_ = 0, leas_ = 0, msgs_ = 0, other_ = 0, bytes_in_ = 0;
 
@@ -462,17 +503,22 @@ int Worker::Run() {
 
 void Worker::Connect() {
     const int64_t deadline = NowNs() + Ns(o_.timeout);
-    bool pace = true;
-    int started = 0, in_progress_checked = 0;
+    // The workers together keep the accept queue under half full: then no SYN is dropped.
+    long backlog = 2 * kMaxPendingAccepts;
+    bool pace = PendingAccepts(uint16_t(o_.port), &backlog) >= 0;
+    const long max_pending = std::clamp(backlog / 2, 1L, kMaxPendingAccepts);
+    const int window =
+        int(std::clamp(max_pending / std::max(g_progress.workers, 1), 1L, long(kConnectWindow)));
+    int started = 0, in_progress_checked = -window;
     int64_t next_check = 0;
     while (connected_ < count_) {
         int in_progress = started - connected_;
-        while (started < count_ && in_progress < kConnectWindow) {
-            if (pace && started - in_progress_checked >= kConnectWindow) {
+        while (started < count_ && in_progress < window) {
+            if (pace && started - in_progress_checked >= window) {
                 if (NowNs() < next_check) break;
                 long pending = PendingAccepts(uint16_t(o_.port));
                 if (pending < 0) pace = false;  // not observable here: connect unpaced
-                if (pending > kMaxPendingAccepts) {
+                if (pending >= max_pending) {
                     next_check = NowNs() + 2'000'000;
                     break;
                 }
@@ -488,6 +534,19 @@ void Worker::Connect() {
                        "established to %s:%d",
                        o_.timeout, connected_, count_, o_.host.c_str(), o_.port));
     }
+    if (o_.irc) Register();
+}
+
+// IRC: a connection is of use once registered, so registering belongs to connecting, and the
+// join storm that follows is the JOINs alone, as with the chat protocol's "CON".
+void Worker::Register() {
+    for (Client& c : clients_) Write(c, irc::Register(Format("u%d", c.global)));
+    const int64_t deadline = NowNs() + Ns(o_.timeout);
+    WaitFor([&] { return registered_ == count_; }, deadline,
+            [&] { return Format("%d of %d clients registered", registered_, count_); });
+    // The welcome goes on for a few lines after 001 (the server's settings, its MOTD).
+    WaitFor([&] { return NowNs() - last_byte_ >= kQuietNs; }, deadline,
+            [] { return std::string("the server kept sending after the registrations"); });
 }
 
 void Worker::StartConnect(Client& c) {
@@ -537,7 +596,8 @@ void Worker::Join() {
         if (!o_.join_all && c.global != 0) continue;
         c.joining = true;
         ++joiners_;
-        Write(c, "CON" + std::string(1, kSep) + "u" + std::to_string(c.global) + kEnd);
+        Write(c, o_.irc ? irc::Join()
+                        : "CON" + std::string(1, kSep) + "u" + std::to_string(c.global) + kEnd);
     }
     WaitFor([&] { return lsts_ == joiners_; }, NowNs() + Ns(o_.timeout),
             [&] { return Format("%d of %d clients have their LST", lsts_, joiners_); });
@@ -553,7 +613,8 @@ void Worker::Join() {
         return;
     }
     // Let the joins' "ENT" traffic die down so that it does not blur what comes next.
-    WaitFor([&] { return NowNs() - last_byte_ >= kQuietNs; }, NowNs() + Ns(o_.timeout),
+    const int64_t quiet = o_.irc ? kIrcQuietNs : kQuietNs;
+    WaitFor([&] { return NowNs() - last_byte_ >= quiet; }, NowNs() + Ns(o_.timeout),
             [] { return std::string("the server kept sending after the joins"); });
     Ctl joined;
     joined.cmd = kJoined;
@@ -633,8 +694,15 @@ void Worker::Broadcasts() {
             std::string text = Format("B%d.", round_);
             text.resize(26, 'x');
             sent_at = NowNs();
-            Write(clients_[0],
-                  "MSG" + std::string(1, kSep) + "u0" + kSep + text + kSep + "&All" + kEnd);
+            if (o_.irc) {
+                std::string line;
+                irc::AppendPrivmsg(line, text);
+                Write(clients_[0], line);
+                OnRound(clients_[0], text.c_str());  // an IRC server sends the sender no echo
+            } else {
+                Write(clients_[0],
+                      "MSG" + std::string(1, kSep) + "u0" + kSep + text + kSep + "&All" + kEnd);
+            }
         }
         WaitFor([&] { return round_readers_ == count_; }, NowNs() + Ns(o_.timeout),
                 [&] {
@@ -714,16 +782,18 @@ void Worker::Read(Client& c, uint32_t events) {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EAGAIN) return;
-        throw Failure(Format("the server closed the connection of u%d (%s)", c.global,
-                             n == 0 ? "end of stream" : strerror(errno)));
+        throw Failure(Format("the server closed the connection of u%d (%s)%s%s", c.global,
+                             n == 0 ? "end of stream" : strerror(errno),
+                             server_error_.empty() ? "" : ": ", server_error_.c_str()));
     }
 }
 
 void Worker::Parse(Client& c, const char* data, size_t n) {
     const char* p = data;
     const char* end = data + n;
+    const char terminator = o_.irc ? '\n' : kEnd;
     if (!c.in.empty()) {
-        auto* e = static_cast<const char*>(memchr(p, kEnd, size_t(end - p)));
+        auto* e = static_cast<const char*>(memchr(p, terminator, size_t(end - p)));
         if (!e) {
             c.in.append(p, end);
             if (c.in.size() > kMaxIncomplete)
@@ -737,7 +807,7 @@ void Worker::Parse(Client& c, const char* data, size_t n) {
         p = e + 1;
     }
     while (p < end) {
-        auto* e = static_cast<const char*>(memchr(p, kEnd, size_t(end - p)));
+        auto* e = static_cast<const char*>(memchr(p, terminator, size_t(end - p)));
         if (!e) {
             c.in.assign(p, end);
             return;
@@ -748,6 +818,10 @@ void Worker::Parse(Client& c, const char* data, size_t n) {
 }
 
 void Worker::OnMessage(Client& c, const char* p, size_t n) {
+    if (o_.irc) {
+        OnIrcLine(c, std::string_view(p, n));
+        return;
+    }
     if (n < 3) {
         ++other_;
         return;
@@ -765,26 +839,72 @@ void Worker::OnMessage(Client& c, const char* p, size_t n) {
             OnRelayed(c, text + 1, end);
         } else if ((*text == 'P' || *text == 'F') && !latency_.empty()) {
             OnChat(c, p, text, end);
-        } else if (*text == 'B' && round_ >= 0) {
-            if (atoi(text + 1) == round_ && c.round_seen != round_) {
-                c.round_seen = round_;
-                ++round_readers_;
-                round_last_ = NowNs();
-            }
+        } else if (*text == 'B') {
+            OnRound(c, text);
         }
     } else if (cmd == "LST") {
-        if (c.joining && !c.got_lst) {
-            c.got_lst = true;
-            ++lsts_;
-            last_lst_ = NowNs();
-            if (lsts_ == 1) first_lst_ = last_lst_;
-        }
+        OnLst(c);
     } else if (cmd == "ENT") {
         ++ents_;
     } else if (cmd == "LEA") {
         ++leas_;
     } else {
         ++other_;
+    }
+}
+
+// One line from an IRC server. The chat's messages are PRIVMSGs with the same texts as in the
+// chat protocol; the end of the names list (366) after a JOIN stands for "LST", another
+// client's JOIN for "ENT".
+void Worker::OnIrcLine(Client& c, std::string_view text) {
+    const irc::Line line = irc::Parse(text);
+    if (line.command == "PRIVMSG") {
+        ++msgs_;
+        const std::string_view t = line.trailing;
+        if (t.empty()) return;
+        if (t[0] == 'R' && !next_seq_.empty())
+            OnRelayed(c, t.data() + 1, t.data() + t.size());
+        else if (t[0] == 'B')
+            OnRound(c, std::string(t).c_str());
+    } else if (line.command == "JOIN") {
+        ++ents_;
+    } else if (line.command == "366") {
+        OnLst(c);
+    } else if (line.command == "001") {
+        if (!c.registered) {
+            c.registered = true;
+            ++registered_;
+        }
+    } else if (line.command == "PING") {
+        Write(c, "PONG :" + std::string(line.trailing) + "\r\n");
+    } else if (line.command == "ERROR") {
+        server_error_ = std::string(line.trailing);  // the reason, when the server closes
+    } else if (line.command.size() == 3 && (line.command[0] == '4' || line.command[0] == '5') &&
+               line.command != "422") {
+        // An error numeric (nickname in use, cannot send to the channel, ...): the run would
+        // not measure what it says; 422 only says that there is no MOTD.
+        throw Failure(
+            Format("u%d: the server answered: %.*s", c.global, int(text.size()), text.data()));
+    } else {
+        ++other_;
+    }
+}
+
+void Worker::OnLst(Client& c) {
+    if (c.joining && !c.got_lst) {
+        c.got_lst = true;
+        ++lsts_;
+        last_lst_ = NowNs();
+        if (lsts_ == 1) first_lst_ = last_lst_;
+    }
+}
+
+// text: "B<round>." and the rest of a broadcast's text.
+void Worker::OnRound(Client& c, const char* text) {
+    if (round_ >= 0 && atoi(text + 1) == round_ && c.round_seen != round_) {
+        c.round_seen = round_;
+        ++round_readers_;
+        round_last_ = NowNs();
     }
 }
 
@@ -796,6 +916,16 @@ void Worker::OnRelayed(Client& c, const char* text, const char* end) {
     if (p >= end || *p++ != '.' || sender >= uint32_t(o_.senders)) return;
     while (p < end && *p >= '0' && *p <= '9') seq = seq * 10 + uint32_t(*p++ - '0');
     ++deliveries_;
+    Count(c, sender, seq);
+    if (c.sender == int(sender)) {
+        c.acked = std::max<uint64_t>(c.acked, uint64_t(seq) + 1);
+        TopUp(c);
+    }
+}
+
+// Client c has message seq of the sender: check the order, count it for the slowest reader and
+// for completeness.
+void Worker::Count(Client& c, uint32_t sender, uint32_t seq) {
     const size_t senders = size_t(o_.senders);
     uint32_t& due = next_seq_[size_t(c.local) * senders + sender];
     if (seq != due) ++order_errors_;
@@ -803,10 +933,6 @@ void Worker::OnRelayed(Client& c, const char* text, const char* end) {
     if (slowest_) CountRead(sender, seq);
     if (!totals_.empty() && due == totals_[sender] && ++complete_pairs_ == next_seq_.size())
         complete_at_ = NowNs();
-    if (c.sender == int(sender)) {
-        c.acked = std::max<uint64_t>(c.acked, uint64_t(seq) + 1);
-        TopUp(c);
-    }
 }
 
 void Worker::CountRead(uint32_t sender, uint32_t seq) {
@@ -828,10 +954,18 @@ void Worker::TopUp(Client& c) {
     // relay: messages not yet read back by the sender; slowest: not yet read by every client
     const uint64_t read = slowest_ ? g_progress.Slowest(c.sender) : c.acked;
     while (c.sent - read < uint64_t(o_.window)) {
-        int len =
-            snprintf(msg, sizeof msg, "MSG%cu%d%cR%d.%llu.relay-payload%c&All%c", kSep, c.global,
-                     kSep, c.sender, static_cast<unsigned long long>(c.sent), kSep, kEnd);
-        c.out.append(msg, size_t(len));
+        if (o_.irc) {
+            int len = snprintf(msg, sizeof msg, "R%d.%llu.relay-payload", c.sender,
+                               static_cast<unsigned long long>(c.sent));
+            irc::AppendPrivmsg(c.out, std::string_view(msg, size_t(len)));
+            // No echo comes back: the sender has its own message as it sends it.
+            Count(c, uint32_t(c.sender), uint32_t(c.sent));
+        } else {
+            int len = snprintf(msg, sizeof msg, "MSG%cu%d%cR%d.%llu.relay-payload%c&All%c", kSep,
+                               c.global, kSep, c.sender, static_cast<unsigned long long>(c.sent),
+                               kSep, kEnd);
+            c.out.append(msg, size_t(len));
+        }
         ++c.sent;
     }
     if (c.out.size() != before) Flush(c);
@@ -1001,6 +1135,34 @@ std::pair<double, double> ResidentMiB(int pid) {
     return {peak, now};
 }
 
+void SleepUntil(int64_t when) {
+    const timespec at{time_t(when / 1'000'000'000), long(when % 1'000'000'000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
+}
+
+// Prints what the server spent while it was measured, and gives the same as result fields.
+// deliveries: those in the same stretch, for the writes per delivery (0: not a relay).
+std::string ReportUsage(const ServerCounters& counters, const ServerUsage& u, uint64_t deliveries) {
+    std::string writes = u.writes < 0 ? std::string("writes not counted: ") + counters.WritesNote()
+                                      : Format("%lld writes", static_cast<long long>(u.writes));
+    const double per_delivery =
+        u.writes >= 0 && deliveries > 0 ? double(u.writes) / double(deliveries) : -1;
+    if (per_delivery >= 0) writes += Format(", %.4f per delivery", per_delivery);
+    // Deliveries per second of the server's own CPU time: what a busy machine disturbs least.
+    const double per_cpu_s = deliveries > 0 && u.cpu_seconds > 0 ? deliveries / u.cpu_seconds : 0;
+    std::string efficiency =
+        per_cpu_s > 0 ? Format("; %.2f M deliveries per CPU second", per_cpu_s / 1e6) : "";
+    printf("  server:  %llu page faults, %.2f s of CPU (%.2f s more waiting for a core), %s%s\n",
+           static_cast<unsigned long long>(u.page_faults), u.cpu_seconds, u.waited_seconds,
+           writes.c_str(), efficiency.c_str());
+    return Format(
+        " server_faults=%llu server_cpu_s=%.2f server_waited_s=%.2f server_writes=%lld "
+        "writes_per_delivery=%.5f deliveries_per_cpu_s=%.0f",
+        static_cast<unsigned long long>(u.page_faults), u.cpu_seconds, u.waited_seconds,
+        static_cast<long long>(u.writes), per_delivery, per_cpu_s);
+}
+
 class Parent {
 public:
     explicit Parent(const Options& o) : o_(o) {}
@@ -1162,7 +1324,9 @@ int Parent::Run() {
 }
 
 int Parent::Storm(int64_t go) {
+    ServerCounters counters(o_.server_pid);
     auto done = Gather(kDone, NowNs() + Ns(o_.timeout + 5), "every client's LST");
+    const ServerUsage usage = counters.Stop();
     int64_t first = INT64_MAX, last = 0;
     uint64_t ents = 0, bytes = 0;
     for (const Ctl& d : done) {
@@ -1178,18 +1342,20 @@ int Parent::Storm(int64_t go) {
         join_s, o_.clients / join_s, Sec(first - go));
     printf("  read:    %.1f MiB, %llu ENT by then\n", double(bytes) / (1 << 20),
            static_cast<unsigned long long>(ents));
-    // With --server-pid: the server's memory once the joins' traffic has died down, every
-    // client still connected and idle.
+    const std::string spent = o_.server_pid > 0 ? ReportUsage(counters, usage, 0) : "";
+    // With --server-pid: the server's memory once the joins' traffic has died down and the
+    // server has given back what it keeps only for a while (our server returns output memory
+    // that has stayed unused for 3 s, from a timer), every client still connected and idle.
     double rss = 0;
     if (o_.server_pid > 0) {
-        usleep(2'000'000);
+        usleep(useconds_t(o_.settle * 1e6));
         rss = ResidentMiB(o_.server_pid).second;
         printf("  memory:  server resident %.1f MiB with every client joined and idle\n", rss);
     }
     printf(
         "result scenario=storm clients=%d connect_s=%.3f join_s=%.3f joins_per_s=%.0f "
-        "server_rss_mib=%.1f\n",
-        o_.clients, Sec(accepted_ - started_), join_s, o_.clients / join_s, rss);
+        "server_rss_mib=%.1f%s\n",
+        o_.clients, Sec(accepted_ - started_), join_s, o_.clients / join_s, rss, spent.c_str());
     return 0;
 }
 
@@ -1212,6 +1378,11 @@ Ctl Parent::StartSending(int64_t go) {
 
 int Parent::Relay(int64_t go) {
     const Ctl start = StartSending(go);
+    // The server's usage over the measuring window; the workers report when it is over.
+    SleepUntil(start.t[1]);
+    ServerCounters counters(o_.server_pid);
+    SleepUntil(start.t[2]);
+    const ServerUsage usage = counters.Stop();
     auto sent = Gather(kSent, start.t[2] + Ns(o_.timeout + 5), "the senders");
     Ctl expect;
     expect.cmd = kExpect;
@@ -1224,18 +1395,20 @@ int Parent::Relay(int64_t go) {
     auto done = Gather(kDone, NowNs() + Ns(o_.timeout + 5), "the relayed messages");
 
     double window_rate = 0;
-    uint64_t deliveries = 0, incomplete = 0, order_errors = 0;
+    uint64_t deliveries = 0, window_deliveries = 0, incomplete = 0, order_errors = 0;
     int64_t complete_at = 0;
     bool complete = true;
     for (const Ctl& d : done) {
         window_rate += double(d.n[1]) / Sec(d.t[1] - d.t[0]);
+        window_deliveries += d.n[1];
         deliveries += d.n[0];
         incomplete += d.n[2];
         order_errors += d.n[3];
         if (d.t[2] == 0) complete = false;
         complete_at = std::max(complete_at, d.t[2]);
     }
-    const uint64_t expected = messages * uint64_t(o_.clients);
+    // Over IRC a sender is sent none of its own messages.
+    const uint64_t expected = messages * uint64_t(o_.clients - (o_.irc ? 1 : 0));
     const double until_complete = complete ? double(expected) / Sec(complete_at - start.t[0]) : 0;
     printf("  relay:   %d senders, window %d, %.1f s: %llu messages sent, %llu deliveries\n",
            o_.senders, o_.window, o_.seconds, static_cast<unsigned long long>(messages),
@@ -1249,14 +1422,16 @@ int Parent::Relay(int64_t go) {
         "  check:   %s; %llu clients incomplete, %llu out of order or repeated\n",
         complete && order_errors == 0 ? "every client read every message once, in order" : "FAILED",
         static_cast<unsigned long long>(incomplete), static_cast<unsigned long long>(order_errors));
+    const std::string spent =
+        o_.server_pid > 0 ? ReportUsage(counters, usage, window_deliveries) : "";
     printf(
         "result scenario=%s clients=%d senders=%d window=%d seconds=%.1f window_rate=%.0f "
         "complete_rate=%.0f messages=%llu complete=%d order_errors=%llu window_from_ns=%lld "
-        "window_to_ns=%lld\n",
+        "window_to_ns=%lld%s\n",
         o_.scenario.c_str(), o_.clients, o_.senders, o_.window, o_.seconds, window_rate,
         until_complete, static_cast<unsigned long long>(messages), complete ? 1 : 0,
         static_cast<unsigned long long>(order_errors), static_cast<long long>(start.t[1]),
-        static_cast<long long>(start.t[2]));
+        static_cast<long long>(start.t[2]), spent.c_str());
     return complete && order_errors == 0 ? 0 : 4;
 }
 
@@ -1267,6 +1442,7 @@ int Parent::Broadcast(int64_t go) {
     printf("  join:    %s had its LST %.3f s after the joins were sent\n",
            o_.join_all ? "every client" : "the sender", Sec(last_lst - go));
     std::vector<double> times;
+    ServerCounters counters(o_.server_pid);  // over all the rounds
     for (int r = 0; r < o_.rounds; ++r) {
         Ctl round;
         round.cmd = kRound;
@@ -1281,6 +1457,7 @@ int Parent::Broadcast(int64_t go) {
         }
         times.push_back(Sec(last - sent_at) * 1e3);
     }
+    const ServerUsage usage = counters.Stop();
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
     const double median = sorted.size() % 2
@@ -1290,10 +1467,11 @@ int Parent::Broadcast(int64_t go) {
     for (double t : times) all += Format(" %.2f", t);
     printf("  rounds:  ms until every client read the 40-byte message:%s\n", all.c_str());
     printf("  median:  %.2f ms (min %.2f, max %.2f)\n", median, sorted.front(), sorted.back());
+    const std::string spent = o_.server_pid > 0 ? ReportUsage(counters, usage, 0) : "";
     printf(
         "result scenario=broadcast clients=%d rounds=%d median_ms=%.2f min_ms=%.2f "
-        "max_ms=%.2f\n",
-        o_.clients, o_.rounds, median, sorted.front(), sorted.back());
+        "max_ms=%.2f%s\n",
+        o_.clients, o_.rounds, median, sorted.front(), sorted.back(), spent.c_str());
     return 0;
 }
 

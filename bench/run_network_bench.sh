@@ -2,14 +2,17 @@
 # Runs the network benchmarks against the ideal relay and, when it is built, against the
 # server (build/bench/console_gapwatch: the console as the program runs it, plus a 5 ms timer
 # that reports the largest gap in its thread), each started fresh for every scenario, and prints
-# one table.
+# one table: beside each result, what the target spent meanwhile (page faults, CPU seconds,
+# write calls per delivery), so that a figure from another machine can be read.
 #
 # Builds nothing: run `bash scripts/build.sh` first. Settings (environment):
 #   BUILD_DIR       build folder (default: build/ at the repository root)
 #   RELAY_SECONDS   length of each relay run (default 5)
 #   RELAY_PORT      port of the ideal relay (default 6688; the server always uses 6677)
 #   LOADGEN_ARGS    extra options for every loadgen run (for example "--procs 2")
-#   TARGETS         which to measure: "relay server" (default), "relay" or "server"
+#   TARGETS         which to measure, in this order: "relay server" (default); also "ngircd"
+#                   and "inspircd", two general-purpose IRC servers, through the load
+#                   generator's IRC mode (bench/peers.sh installs them and runs them all)
 #   SCALE           "normal" (default), "full" (19,980 clients: storm, broadcast, slowest-reader
 #                   relay, idle memory) or "all"
 #   REPEAT          runs of each scenario and target, the median reported (default 1)
@@ -32,6 +35,7 @@ server="$build/bench/console_gapwatch"
 relay_seconds="${RELAY_SECONDS:-5}"
 relay_port="${RELAY_PORT:-6688}"
 server_port=6677
+peer_port=6667  # set in bench/peers/*.conf
 targets="${TARGETS:-relay server}"
 scale="${SCALE:-normal}"
 repeat="${REPEAT:-1}"
@@ -48,6 +52,10 @@ for tool in "$loadgen" "$relay"; do
         exit 1
     fi
 done
+
+# The IRC servers hold a descriptor per client, as ours does; the ideal relay and our server
+# raise their own limit.
+ulimit -n "$(ulimit -Hn)" 2>/dev/null || true
 
 logs="$(mktemp -d /tmp/parlomine-netbench.XXXXXX)"
 target_pid=""
@@ -73,11 +81,14 @@ start_target() {
         return 1
     fi
     : >"$log"
-    if [[ "$name" == relay ]]; then
-        "${pin_server[@]}" "$relay" "$relay_port" 1800 >>"$log" 2>&1 &
-    else
-        QT_QPA_PLATFORM=offscreen "${pin_server[@]}" "$server" >>"$log" 2>&1 &
-    fi
+    case "$name" in
+        relay) "${pin_server[@]}" "$relay" "$relay_port" 1800 >>"$log" 2>&1 & ;;
+        server) QT_QPA_PLATFORM=offscreen "${pin_server[@]}" "$server" >>"$log" 2>&1 & ;;
+        ngircd) "${pin_server[@]}" ngircd --nodaemon --config "$root/bench/peers/ngircd.conf" \
+                    >>"$log" 2>&1 & ;;
+        inspircd) "${pin_server[@]}" inspircd --nofork --nopid --runasroot \
+                      --config="$root/bench/peers/inspircd.conf" >>"$log" 2>&1 & ;;
+    esac
     target_pid=$!
     for _ in $(seq 150); do
         listening "$port" && return 0
@@ -93,7 +104,21 @@ start_target() {
     return 1
 }
 
-target_port() { if [[ "$1" == relay ]]; then echo "$relay_port"; else echo "$server_port"; fi; }
+target_port() {
+    case "$1" in
+        relay) echo "$relay_port" ;;
+        server) echo "$server_port" ;;
+        *) echo "$peer_port" ;;
+    esac
+}
+# The load generator's protocol for the target: the IRC servers speak IRC.
+target_protocol() { case "$1" in relay | server) echo chat ;; *) echo irc ;; esac; }
+target_title() {
+    case "$1" in
+        relay) echo "ideal relay" ;;
+        *) echo "$1" ;;
+    esac
+}
 
 # The scenarios: label, then the loadgen arguments.
 normal=(
@@ -137,22 +162,32 @@ median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
 
 active=()
 for t in $targets; do
-    if [[ "$t" == server && ! -x "$server" ]]; then
-        echo "run_network_bench: $server is not built; measuring the ideal relay only" >&2
-        continue
-    fi
+    case "$t" in
+        relay) ;;
+        server) if [[ ! -x "$server" ]]; then
+                    echo "run_network_bench: $server is not built; the server is skipped" >&2
+                    continue
+                fi ;;
+        ngircd | inspircd) if ! command -v "$t" >/dev/null; then
+                    echo "run_network_bench: $t is not installed (bash bench/peers.sh installs it)" >&2
+                    continue
+                fi ;;
+        *) echo "run_network_bench: unknown target $t" >&2; exit 1 ;;
+    esac
     active+=("$t")
 done
 
 declare -A unusable
 declare -A cell number gap idle  # number: a time, or the inverse of a rate: lower is better
+declare -A faults cpu waited wpd per_cpu  # what the target spent while it was measured
 run=0
 for entry in "${scenarios[@]}"; do
     label="${entry%%|*}"
     read -r -a args <<<"${entry#*|}"
     for t in "${active[@]}"; do
         cell["$label/$t"]="-"
-        values=() gaps=() idles=() incomplete=""
+        values=() gaps=() idles=() fault_runs=() cpu_runs=() wait_runs=() wpd_runs=() eff_runs=()
+        incomplete=""
         for ((rep = 1; rep <= repeat; rep++)); do
             echo "== $label against $t (run $rep of $repeat)"
             [[ -z "${unusable[$t]:-}" ]] || continue
@@ -168,7 +203,8 @@ for entry in "${scenarios[@]}"; do
             # In the background, so that a signal to this script is handled at once (bash runs
             # traps only between foreground commands); the loadgen's workers die with it.
             timeout 1800 "${pin_loadgen[@]}" "$loadgen" "${args[@]}" --port "$(target_port "$t")" \
-                --source-base "$base" --server-pid "$target_pid" "${extra[@]}" >"$out" 2>&1 &
+                --protocol "$(target_protocol "$t")" --source-base "$base" \
+                --server-pid "$target_pid" "${extra[@]}" >"$out" 2>&1 &
             loadgen_pid=$!
             status=0
             wait "$loadgen_pid" || status=$?
@@ -185,6 +221,14 @@ for entry in "${scenarios[@]}"; do
                 relay* | slowest*) values+=("$(value window_rate)") ;;
                 broadcast*) values+=("$(value median_ms)") ;;
             esac
+            fault_runs+=("$(value server_faults)")
+            cpu_runs+=("$(value server_cpu_s)")
+            wait_runs+=("$(value server_waited_s)")
+            # -1: the write calls could not be counted here (the loadgen's output says why)
+            w="$(value writes_per_delivery)"
+            [[ -z "$w" || "$w" == -* ]] || wpd_runs+=("$w")
+            e="$(value deliveries_per_cpu_s)"
+            [[ -z "$e" || "$e" == 0 ]] || eff_runs+=("$e")
             # The largest gap of the server's 5 ms timer during the measuring window.
             if [[ "$t" == server && "$label" == relay* || "$t" == server && "$label" == slowest* ]]; then
                 gaps+=("$(awk -v f="$(value window_from_ns)" -v e="$(value window_to_ns)" '
@@ -199,11 +243,18 @@ for entry in "${scenarios[@]}"; do
         case "$label" in
             storm*) number["$label/$t"]="$v"; cell["$label/$t"]="$v s"
                     idle["$label/$t"]="$(median "${idles[@]}")" ;;
-            relay* | slowest*) number["$label/$t"]="$(awk -v r="$v" 'BEGIN { print 1 / r }')"
+            # A rate of 0 (nothing read by every client within the window) has no inverse.
+            relay* | slowest*) number["$label/$t"]="$(awk -v r="$v" 'BEGIN { if (r > 0) print 1 / r }')"
                                cell["$label/$t"]="$(awk -v r="$v" 'BEGIN { printf "%.2f M/s", r / 1e6 }')" ;;
             broadcast*) number["$label/$t"]="$v"; cell["$label/$t"]="$v ms" ;;
         esac
         cell["$label/$t"]+="$incomplete"
+        faults["$label/$t"]="$(median "${fault_runs[@]}")"
+        cpu["$label/$t"]="$(median "${cpu_runs[@]}")"
+        waited["$label/$t"]="$(median "${wait_runs[@]}")"
+        [[ "${#wpd_runs[@]}" -eq 0 ]] || wpd["$label/$t"]="$(median "${wpd_runs[@]}")"
+        [[ "${#eff_runs[@]}" -eq 0 ]] ||
+            per_cpu["$label/$t"]="$(awk -v e="$(median "${eff_runs[@]}")" 'BEGIN { printf "%.2f", e / 1e6 }')"
         [[ "${#gaps[@]}" -gt 0 ]] && gap["$label"]="$(median "${gaps[@]}") ms"
     done
 done
@@ -211,23 +262,47 @@ done
 echo
 echo "storm: time until every client has its LST; relay, slowest: deliveries per second (10"
 echo "senders; slowest: at most 16 messages not yet read by some client); broadcast: median time"
-echo "until every client has read one 40-byte message. Cost ratio: server cost / relay cost (for"
-echo "rates, relay rate / server rate). Timer gap: the largest gap of the console's 5 ms timer"
-echo "during the measuring window; idle: resident KiB per joined idle client after the storm."
-echo "Medians of $repeat run(s). Logs: $logs"
-printf '%-18s' "scenario"
-for t in "${active[@]}"; do
-    if [[ "$t" == relay ]]; then printf '%-20s' "ideal relay"; else printf '%-20s' "server"; fi
-done
-printf '%-12s%-12s%s\n' "cost ratio" "timer gap" "idle KiB (relay / server)"
+echo "until every client has read one 40-byte message. vs relay: the target's cost over the ideal"
+echo "relay's (for rates, relay rate / target rate; 2.00x is twice the relay's cost). Page faults"
+echo "and CPU seconds of the target while it was measured (the storm's joins, the relay's measuring"
+echo "window, the broadcast's rounds); waited: seconds it was ready to run but waited for its core"
+echo "(the rest of the machine's work); writes: its write calls (write, writev, sendto, sendmsg,"
+echo "sendmmsg) per delivery in the measuring window; M/CPU s: millions of deliveries per second of"
+echo "the target's own CPU time. Timer gap: the largest gap of the console's"
+echo "5 ms timer during the measuring window; idle KiB: resident KiB per joined idle client after"
+echo "the storm. Medians of $repeat run(s). Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)."
+echo "Logs: $logs"
+printf '%-16s%-13s%-22s%-10s%-13s%-8s%-8s%-10s%-10s%-11s%s\n' scenario target result "vs relay" \
+    "page faults" "CPU s" "waited" "writes" "M/CPU s" "timer gap" "idle KiB"
 for entry in "${scenarios[@]}"; do
     label="${entry%%|*}"
-    printf '%-18s' "$label"
-    for t in "${active[@]}"; do printf '%-20s' "${cell["$label/$t"]}"; done
-    r="${number["$label/relay"]:-}" s="${number["$label/server"]:-}"
-    ratio="-"
-    if [[ -n "$r" && -n "$s" ]]; then ratio="$(awk -v r="$r" -v s="$s" 'BEGIN { if (r > 0) printf "%.2fx", s / r }')"; fi
-    printf '%-12s%-12s' "$ratio" "${gap["$label"]:--}"
-    if [[ "$label" == storm* ]]; then printf '%s / %s' "${idle["$label/relay"]:--}" "${idle["$label/server"]:--}"; fi
-    echo
+    first=1
+    for t in "${active[@]}"; do
+        r="${number["$label/relay"]:-}" v="${number["$label/$t"]:-}"
+        ratio="-"
+        if [[ -n "$r" && -n "$v" ]]; then ratio="$(awk -v r="$r" -v s="$v" 'BEGIN { if (r > 0) printf "%.2fx", s / r }')"; fi
+        g="-"
+        [[ "$t" != server ]] || g="${gap["$label"]:--}"
+        printf '%-16s%-13s%-22s%-10s%-13s%-8s%-8s%-10s%-10s%-11s%s\n' \
+            "$([[ -n "$first" ]] && echo "$label")" "$(target_title "$t")" "${cell["$label/$t"]}" \
+            "$ratio" "${faults["$label/$t"]:--}" "${cpu["$label/$t"]:--}" \
+            "${waited["$label/$t"]:--}" "${wpd["$label/$t"]:--}" "${per_cpu["$label/$t"]:--}" "$g" \
+            "${idle["$label/$t"]:--}"
+        first=""
+    done
+    # Beside the peers: the server's rate over the faster one's.
+    if [[ "$label" == relay* || "$label" == slowest* ]] && [[ -n "${number["$label/server"]:-}" ]]; then
+        best=""  # the faster peer's inverse rate
+        for t in ngircd inspircd; do
+            v="${number["$label/$t"]:-}"
+            [[ -n "$v" ]] || continue
+            if [[ -z "$best" ]] || awk -v a="$v" -v b="$best" 'BEGIN { exit !(a < b) }'; then
+                best="$v"
+            fi
+        done
+        if [[ -n "$best" ]]; then
+            printf '%-16s%s\n' "" "$(awk -v p="$best" -v s="${number["$label/server"]}" \
+                'BEGIN { printf "server / the faster peer: %.2fx its rate", p / s }')"
+        fi
+    fi
 done
