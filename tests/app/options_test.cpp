@@ -137,3 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
     testsupport::RowName());
 
 }  // namespace
+
+// TODO currently untested: that the gallery opens in the --mode and --path it
+// is given (its window shows them only on a screen; the modes themselves are
+// tested in tests/gallery), and that the client without --connect stays
+// unconnected.

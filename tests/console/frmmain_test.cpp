@@ -348,3 +348,6 @@ TEST(ConsoleFlash, MessageWhileMinimisedFlashesTheWindowAndNotOtherwise) {
 }
 
 }  // namespace
+
+// TODO currently untested: the window's alert itself (QApplication::alert),
+// which no offscreen screen shows; the flash test checks when it is asked for.
