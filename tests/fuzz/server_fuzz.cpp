@@ -180,8 +180,22 @@ private:
             // The second field; a line break in it would forge list entries.
             c->name = c->stream.expected[c->handled - 1].split('\x02').value(1);
             c->name.replace('\r', ' ').replace('\n', ' ');
+            // Names are one user whatever their case: a second connection under
+            // a listed name takes over its single entry, which the first one's
+            // leave then removes. Every connection that has not joined leaves
+            // under the empty name. Past such a clash the console's list is
+            // bounded from above only.
+            const QString key = listKey(c->name);
+            if (key.isEmpty() || key == listKey(platform::encodeAnsi(testsupport::kServerName)))
+                nameClash_ = true;
+            for (const auto& [other, id] : current_) {
+                const Connection& o = connections_[std::size_t(id)];
+                if (other != index && o.joined && listKey(o.name) == key) nameClash_ = true;
+            }
         }
     }
+
+    static QString listKey(const QByteArray& name) { return platform::decodeAnsi(name).toLower(); }
 
     // The user list, worked out from the model alone: the server's name, then
     // the name of every connection still present that joined under a
@@ -209,7 +223,8 @@ private:
 
     // Between two top-level events nothing is in flight: every complete
     // message has been handled, every raised close has been carried out, and
-    // the user list holds at most one entry per joined connection.
+    // the user list holds one entry per joined connection (at most one, once
+    // two connections have joined under the same name).
     void checkSettled() {
         int joined = 0;
         for (const auto& [index, id] : current_) {
@@ -220,6 +235,24 @@ private:
             joined += c.joined;
         }
         CHECK(console_.users.size() <= 1 + joined, "more list entries than joined connections", 0);
+        if (!nameClash_) {
+            // One entry for the server and one for each connection present
+            // that joined, under its last name: none missing, none left over.
+            QStringList expected{listKey(platform::encodeAnsi(testsupport::kServerName))};
+            for (const auto& [index, id] : current_) {
+                const Connection& c = connections_[std::size_t(id)];
+                if (c.joined) expected << listKey(c.name);
+            }
+            QStringList listed;
+            for (const QString& user : console_.users) listed << user.toLower();
+            expected.sort();
+            listed.sort();
+            if (listed != expected) {
+                std::fprintf(stderr, "listed: %s\nexpected: %s\n", qPrintable(listed.join(u'|')),
+                             qPrintable(expected.join(u'|')));
+            }
+            CHECK(listed == expected, "the console's list is not who joined", 0);
+        }
         CHECK(console_.unmatchedLeaves == 0, "a leave for a name that was not listed", 0);
         for (const QString& user : console_.users)
             CHECK(!user.contains('\r') && !user.contains('\n'), "a list entry with a line break",
@@ -240,6 +273,7 @@ private:
     std::map<int, int> current_;          // socket index -> its connection
     qintptr requests_ = 0;
     qsizetype cap_ = 0;
+    bool nameClash_ = false;  // two present connections joined under one name
 };
 
 }  // namespace
