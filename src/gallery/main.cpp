@@ -1,5 +1,6 @@
 // Parlomine widget gallery: the list control and the image strip to try out.
 #include <QApplication>
+#include <QFileInfo>
 
 #include "app/commandline.h"
 #include "gallery/gallerywindow.h"
@@ -21,6 +22,12 @@ int main(int argc, char** argv) {
     if (!ok || mode < 0 || mode > 5) {
         return commandLine.fail(QStringLiteral("--mode: \"%1\" is not a mode (0 to 5).")
                                     .arg(commandLine.value("mode")));
+    }
+
+    // A folder that is not there would show an empty list and never say why.
+    if (commandLine.isSet("path") && !QFileInfo(commandLine.value("path")).isDir()) {
+        return commandLine.fail(
+            QStringLiteral("--path: \"%1\" is not a folder.").arg(commandLine.value("path")));
     }
 
     QApplication app(argc, argv);

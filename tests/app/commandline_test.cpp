@@ -1,10 +1,14 @@
-// The server's command line, tried on the built program itself.
+// The server's command line, tried on the built program itself, and the
+// parser's accepted edges.
+#include "app/commandline.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <QProcess>
 #include <memory>
 
+#include "programs.h"
 #include "support/freeport.h"
 #include "support/loopbackclient.h"
 #include "support/namedrows.h"
@@ -14,34 +18,11 @@ namespace {
 
 using testsupport::PrintTo;
 
-struct Finished {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-// Without any display or platform setting: help, version and errors must not
-// need one, and a program that runs must have been told -platform itself.
-QProcessEnvironment withoutDisplay() {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(name);
-    return env;
-}
+using apptest::Finished;
+using apptest::withoutDisplay;
 
 Finished runServer(const QStringList& arguments) {
-    QProcess process;
-    process.setProcessEnvironment(withoutDisplay());
-    process.start(PARLOMINE_SERVER_BINARY, arguments);
-    Finished run;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
+    return apptest::runToEnd(PARLOMINE_SERVER_BINARY, arguments);
 }
 
 struct BadCase {
@@ -71,6 +52,32 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"PortWithoutValue", {"--port"}, "Missing value after '--port'"},
                       BadCase{"StrayArgument", {"6677"}, "unexpected argument \"6677\""}),
     testsupport::RowName());
+
+// The edges a port number may take, in both spellings of the option.
+struct PortCase {
+    const char* name;
+    QStringList arguments;
+    quint16 port;
+};
+
+class AcceptedPorts : public ::testing::TestWithParam<PortCase> {};
+
+TEST_P(AcceptedPorts, AreTakenAsGiven) {
+    app::CommandLine commandLine("parlomine-server", "test");
+    commandLine.addPortOption("port", "Listen on TCP port N.", 6677);
+    EXPECT_EQ(commandLine.parse(QStringList{"parlomine-server"} + GetParam().arguments),
+              std::nullopt);
+    EXPECT_EQ(commandLine.port("port"), GetParam().port);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, AcceptedPorts,
+                         ::testing::Values(PortCase{"Lowest", {"--port", "1"}, 1},
+                                           PortCase{"Highest", {"--port", "65535"}, 65535},
+                                           PortCase{"WithEqualsSign", {"--port=6678"}, 6678},
+                                           PortCase{
+                                               "HighestWithEqualsSign", {"--port=65535"}, 65535},
+                                           PortCase{"Default", {}, 6677}),
+                         testsupport::RowName());
 
 TEST(CommandLine, HelpListsThePortAndQtsPlatformOptionWithoutADisplay) {
     const Finished run = runServer({"--help"});
@@ -118,6 +125,40 @@ TEST(CommandLine, ServesOnTheGivenPortOffscreenAndEndsOnSigterm) {
     EXPECT_EQ(server.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(server.exitCode(), 0);
     EXPECT_TRUE(client->waitForClose(10000));
+}
+
+// SIGINT (Ctrl+C in a terminal) takes the console's own exit: the exit page
+// is opened, every client sees its connection end with nobody announced as
+// leaving, and the program ends normally.
+TEST(CommandLine, SigintOpensTheExitPageClosesTheConnectionsAndEnds) {
+    const quint16 port = testsupport::freeLoopbackPort();
+    ASSERT_NE(port, 0);
+    apptest::Running server(PARLOMINE_SERVER_BINARY,
+                            {"-platform", "offscreen", QString("--port=%1").arg(port)});
+    ASSERT_TRUE(server.started);
+    std::unique_ptr<testsupport::LoopbackClient> client;
+    testsupport::waitFor(
+        [&] {
+            client = std::make_unique<testsupport::LoopbackClient>(port);
+            return client->isOpen() || !server.running();
+        },
+        20000);
+    ASSERT_TRUE(client && client->isOpen());
+    client->join("Ann");
+    ASSERT_TRUE(client->waitForMessages(2, 10000));
+
+    server.signal(SIGINT);
+    ASSERT_TRUE(server.process.waitForFinished(20000));
+    EXPECT_EQ(server.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(server.process.exitCode(), 0);
+    ASSERT_TRUE(client->waitForClose(10000));
+    for (const QByteArray& m : client->messages())
+        EXPECT_FALSE(m.startsWith("LEA")) << m.constData();
+    // The program's opener is Qt's, which the offscreen platform cannot
+    // serve: it says so on stderr, naming the page it was asked to open
+    // (the exitpageaddress of frmMain.design).
+    const QString err = QString::fromLocal8Bit(server.process.readAllStandardError());
+    EXPECT_TRUE(err.contains("openUrl() for 'https://example.org/'")) << err.toStdString();
 }
 
 }  // namespace

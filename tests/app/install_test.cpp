@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPluginLoader>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -109,7 +110,15 @@ TEST_F(Installed, GalleryAndDesignerPluginAreInstalled) {
     EXPECT_TRUE(QFileInfo(file("bin/parlomine-gallery")).isExecutable());
 #ifdef PARLOMINE_HAS_DESIGNER_PLUGIN
     // Where Qt looks for Designer's plugins under the prefix.
-    EXPECT_TRUE(QFileInfo::exists(file("lib/qt6/plugins/designer/libparlomine-designer.so")));
+    const QString plugin = file("lib/qt6/plugins/designer/libparlomine-designer.so");
+    ASSERT_TRUE(QFileInfo::exists(plugin));
+    // The installed file itself loads, as Designer loads it, and offers
+    // Designer its collection of widgets.
+    QPluginLoader loader(plugin);
+    EXPECT_EQ(loader.metaData().value("IID").toString(),
+              "org.qt-project.Qt.QDesignerCustomWidgetCollectionInterface");
+    ASSERT_TRUE(loader.load()) << loader.errorString().toStdString();
+    EXPECT_NE(loader.instance(), nullptr) << loader.errorString().toStdString();
 #endif
 }
 

@@ -131,8 +131,8 @@ TEST_F(ClientWindow, ClickOnAUserAddressesTheNextMessageToThem) {
     ASSERT_TRUE(window.chkSend2All->isChecked());
     EXPECT_EQ(window.addressee(), "&All");
 
-    // Let the deferred refresh sort the list before finding Bob's row.
-    testsupport::settle(100);
+    // The deferred refresh sorts the list before Bob's row is found.
+    ASSERT_TRUE(waitFor([&] { return users() == QStringList({"Ann", "Bob", "Chat Server"}); }));
     const int row = int(users().indexOf("Bob"));
     const double pitch = double(list.ScaleHeight()) / list.state().VisibleRows;
     QTest::mouseClick(&list, Qt::LeftButton, Qt::NoModifier,

@@ -1,5 +1,5 @@
 // The console's chrome: the drag by the background, the picture buttons and
-// every way of closing the window.
+// every way of closing the window, with what the clients see of it.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -15,6 +15,7 @@
 #include "console/windowdrag.h"
 #include "platform/process.h"
 #include "support/consoleaccess.h"
+#include "support/loopbackclient.h"
 #include "support/namedrows.h"
 #include "support/waitfor.h"
 
@@ -234,17 +235,34 @@ struct CloseCase {
 
 class Closing : public Chrome, public ::testing::WithParamInterface<CloseCase> {};
 
-TEST_P(Closing, OpensTheExitPageOnceAndEndsOnce) {
+TEST_P(Closing, OpensTheExitPageOnceEndsOnceAndClosesEveryConnection) {
+    testsupport::LoopbackClient ann(inside(*window).chat.sockets.LocalPort(0));
+    ann.join("ann");
+    ASSERT_TRUE(ann.waitForMessages(2));
     GetParam().close(*window);
     // The exitpageaddress of frmMain.design.
     EXPECT_EQ(opened, QList<QUrl>{QUrl("https://example.org/")});
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(inside(*window).ShuttingDown);
+    // The clients see their connection end, with no one announced as leaving.
+    ASSERT_TRUE(ann.waitForClose());
+    for (const QByteArray& m : ann.messages()) EXPECT_FALSE(m.startsWith("LEA")) << m.constData();
     // Any other way in afterwards changes nothing.
     window->close();
     QTest::mouseClick(inside(*window).CrossBtn, Qt::LeftButton);
+    QTest::mouseClick(inside(*window).lblExit, Qt::LeftButton);
     EXPECT_EQ(opened.size(), 1);
     EXPECT_EQ(ended, 1);
+}
+
+// A signal raised at this process while the termination signals are wired
+// to the console as the program wires them; it arrives through the loop.
+void raiseAndWait(frmMain& w, int signalNumber) {
+    platform::TerminationSignals termination;
+    QObject::connect(&termination, &platform::TerminationSignals::terminationRequested, &w,
+                     &frmMain::Exit);
+    ASSERT_EQ(std::raise(signalNumber), 0);
+    ASSERT_TRUE(waitFor([&] { return inside(w).ShuttingDown; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -256,16 +274,8 @@ INSTANTIATE_TEST_SUITE_P(
                   [](frmMain& w) { QTest::mouseClick(inside(w).lblExit, Qt::LeftButton); }},
         // The window manager's close, Alt+F4 and the end of the session.
         CloseCase{"CloseRequest", [](frmMain& w) { w.close(); }},
-        // SIGINT and SIGTERM arrive as this signal; it is emitted here rather
-        // than raised, which would end the test program.
-        CloseCase{"TerminationSignal",
-                  [](frmMain& w) {
-                      platform::TerminationSignals termination;
-                      QObject::connect(&termination,
-                                       &platform::TerminationSignals::terminationRequested, &w,
-                                       &frmMain::Exit);
-                      emit termination.terminationRequested(SIGTERM);
-                  }}),
+        CloseCase{"Sigint", [](frmMain& w) { raiseAndWait(w, SIGINT); }},
+        CloseCase{"Sigterm", [](frmMain& w) { raiseAndWait(w, SIGTERM); }}),
     testsupport::RowName());
 
 }  // namespace

@@ -91,6 +91,12 @@ TEST_F(Console, ClientsJoinChatAndLeaveInTheLogAndTheList) {
               "Chat Server\r\nann");
     EXPECT_TRUE(log().contains("> 127.0.0.1 connected!\nann has joined the room.\n"));
     ASSERT_EQ(inside(*window).lstUsers->ListCount(), 2);
+    // A user's entry shows picture 0 of the strip, the user icon; the
+    // server's own shows picture 1.
+    const McListBox& list = *inside(*window).lstUsers;
+    ASSERT_TRUE(waitFor([&] { return users(list).contains("ann"); }));
+    EXPECT_EQ(list.ListIcon(int(users(list).indexOf("ann"))), 0);
+    EXPECT_EQ(list.ListIcon(int(users(list).indexOf("Chat Server"))), 1);
     ann->say("ann", "hello there");
     ASSERT_TRUE(waitFor([&] { return log().contains("ann: hello there\n"); }));
     ann->close();
@@ -139,10 +145,30 @@ TEST_F(Console, LongMessageIsRelayedWholeAndShownCut) {
               "MSG\x02"
               "ann\x02" +
                   text.toLatin1() + "\x02&All");
-    const QString shown =
-        "ann: " + QString(platform::RichTextBox::kMaxLineChars - 5, u'y') + QChar(0x2026) + "\n";
+    // The README: "a line longer than 4000 characters shows there cut, with an
+    // ellipsis (the clients still receive it whole)".
+    const QString shown = "ann: " + QString(4000 - 5, u'y') + QChar(0x2026) + "\n";
     EXPECT_TRUE(log().endsWith(shown));
-    EXPECT_FALSE(log().contains(QString(platform::RichTextBox::kMaxLineChars, u'y')));
+    EXPECT_FALSE(log().contains(QString(4000, u'y')));
+}
+
+// STX separates the fields, so a text holding one ends there for the
+// server: the log shows the part before it, and the message itself goes to
+// every client as it came, byte for byte.
+TEST_F(Console, TextHoldingAFieldSeparatorIsRelayedAsItCame) {
+    auto ann = joined("ann");
+    auto bob = joined("bob");
+    const QByteArray sent =
+        "MSG\x02"
+        "ann\x02"
+        "before\x02"
+        "after\x02&All";
+    ann->send(sent + '\x04');
+    ASSERT_TRUE(waitFor([&] { return chat(*bob).size() == 1 && chat(*ann).size() == 1; }));
+    EXPECT_EQ(chat(*bob)[0], sent);
+    EXPECT_EQ(chat(*ann)[0], sent);
+    EXPECT_TRUE(log().contains("ann: before\n")) << log().toStdString();
+    EXPECT_FALSE(log().contains("after"));
 }
 
 TEST_F(Console, OperatorWritesToTheCurrentEntryOrToAll) {
@@ -266,24 +292,7 @@ TEST_F(Console, LastWordsAndCloseDuringOwnBroadcastComeBeforeTheLeave) {
     EXPECT_FALSE(users(*inside(*window).lstUsers).contains("ann", Qt::CaseInsensitive));
 }
 
-TEST_F(Console, EveryWayOfClosingOpensTheExitPageOnceAndEnds) {
-    auto ann = joined("ann");
-    QTest::mouseClick(inside(*window).CrossBtn, Qt::LeftButton);
-    window->close();  // a second way in changes nothing
-    QTest::mouseClick(inside(*window).lblExit, Qt::LeftButton);
-    // The exitpageaddress of frmMain.design.
-    EXPECT_EQ(opened, QList<QUrl>{QUrl("https://example.org/")});
-    EXPECT_EQ(ended, 1);
-    EXPECT_TRUE(inside(*window).ShuttingDown);
-    ASSERT_TRUE(ann->waitForClose());
-    for (const QByteArray& m : ann->messages()) EXPECT_FALSE(m.startsWith("LEA")) << m.constData();
-}
-
-TEST_F(Console, WindowCloseRequestTakesTheSameExit) {
-    window->close();
-    EXPECT_EQ(opened.size(), 1);
-    EXPECT_EQ(ended, 1);
-}
+// Every way of closing, with what the clients see of it: chrome_test.cpp.
 
 TEST_F(Console, PortInUseIsExplainedInTheLogAndTheWindowStays) {
     frmMain second;
@@ -297,4 +306,48 @@ TEST_F(Console, PortInUseIsExplainedInTheLogAndTheWindowStays) {
     EXPECT_EQ(inside(second).lstUsers->List(0), "Chat Server");
 }
 
+// The console with its flash counted: the window's alert itself shows on
+// no offscreen screen, so what is checked is when the console asks for it.
+class FlashCountingConsole : public frmMain {
+public:
+    int flashes = 0;
+
+private:
+    void FlashWindow() override { ++flashes; }
+};
+
+TEST(ConsoleFlash, MessageWhileMinimisedFlashesTheWindowAndNotOtherwise) {
+    FlashCountingConsole window;
+    window.setOpenPage([](const QUrl&) {});
+    window.setEndProgram([] {});
+    window.show();
+    window.Load(0);
+    LoopbackClient ann(inside(window).chat.sockets.LocalPort(0));
+    ann.join("ann");
+    ASSERT_TRUE(ann.waitForMessages(2));
+    const auto said = [&](int count) {
+        return waitFor([&] { return inside(window).rtbChat->Text().count("ann: ") == count; });
+    };
+
+    ann.say("ann", "seen");
+    ASSERT_TRUE(said(1));
+    EXPECT_EQ(window.flashes, 0);
+
+    window.showMinimized();
+    ann.say("ann", "while away");
+    ASSERT_TRUE(said(2));
+    EXPECT_EQ(window.flashes, 1);
+    ann.say("ann", "again");
+    ASSERT_TRUE(said(3));
+    EXPECT_EQ(window.flashes, 2);
+
+    window.showNormal();
+    ann.say("ann", "back");
+    ASSERT_TRUE(said(4));
+    EXPECT_EQ(window.flashes, 2);
+}
+
 }  // namespace
+
+// TODO currently untested: the window's alert itself (QApplication::alert),
+// which no offscreen screen shows; the flash test checks when it is asked for.

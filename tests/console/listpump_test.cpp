@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
-#include <QThread>
 
 #include "console/frmmain.h"
 #include "listcontrol/items/mclistbox.h"
@@ -43,7 +42,7 @@ TEST(ListPump, JoinArrivingDuringAPressIsHandledAfterItOnce) {
     // The join waits in the server's socket, with no loop running, when the
     // operator presses on the server's own entry.
     ann.join("ann");
-    QThread::msleep(50);
+    ASSERT_TRUE(ann.waitUntilDelivered());
     const double pitch = double(list.ScaleHeight()) / list.state().VisibleRows;
     QTest::mousePress(&list, Qt::LeftButton, Qt::NoModifier, QPoint(40, int(pitch / 2)));
 

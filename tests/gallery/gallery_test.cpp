@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QSet>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,7 +16,6 @@
 #include "gallery/gallerywindow.h"
 #include "gallery/propertypanel.h"
 #include "listcontrol/input/scrolladapter.h"
-#include "platform/volumes.h"
 #include "support/namedrows.h"
 #include "support/qtprinters.h"
 #include "widgetkit/mcimagelistwidget.h"
@@ -63,7 +63,7 @@ protected:
     // index of root's row after opening it, or -1 when a step is missing.
     int openTreeAtRoot() {
         QString drive;
-        for (const QString& d : platform::ListDrives()) {
+        for (const QString& d : texts()) {
             if ((d == u"/" || root.startsWith(d + u'/')) && d.size() > drive.size()) drive = d;
         }
         QString at = drive;
@@ -88,6 +88,37 @@ void tick(QCheckBox* box) {
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
 }
 
+// Every mount point of this process, from the kernel's own table (the fifth
+// field of /proc/self/mountinfo, with its octal escapes undone).
+QStringList mountPoints() {
+    QFile file("/proc/self/mountinfo");
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList points;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        QByteArray point = line.split(' ').value(4);
+        for (qsizetype at; (at = point.indexOf('\\')) >= 0 && at + 3 < point.size();)
+            point.replace(at, 4, QByteArray(1, char(point.mid(at + 1, 3).toInt(nullptr, 8))));
+        if (!point.isEmpty()) points << QString::fromUtf8(point);
+    }
+    return points;
+}
+
+// What a list of drives must be, whatever this machine has mounted: the root
+// first, then mounted folders the user can open, each once, in path order.
+void expectDrives(const QStringList& shown) {
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), "/");
+    QStringList sorted = shown;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(shown, sorted);
+    EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()).size(), shown.size()) << "a drive twice";
+    const QStringList mounted = mountPoints();
+    for (const QString& drive : shown) {
+        EXPECT_TRUE(mounted.contains(drive)) << drive.toStdString() << " is no mount point";
+        EXPECT_TRUE(QFileInfo(drive).isDir()) << drive.toStdString();
+    }
+}
+
 struct ModeCase {
     const char* name;
     int mode;
@@ -105,8 +136,7 @@ TEST_P(Modes, ListsWhatTheModeShows) {
             EXPECT_TRUE(shown.contains("Chat Server"));
             break;
         case GalleryWindow::Drives:
-            EXPECT_FALSE(shown.isEmpty());
-            EXPECT_EQ(shown, platform::ListDrives());
+            expectDrives(shown);
             break;
         case GalleryWindow::Folders:
             EXPECT_EQ(shown, QStringList({"alpha", "beta"}));
@@ -116,7 +146,7 @@ TEST_P(Modes, ListsWhatTheModeShows) {
             break;
         case GalleryWindow::FolderTree:
         case GalleryWindow::FolderTreeWithFiles: {
-            EXPECT_EQ(shown, platform::ListDrives());  // the tree starts at the drives
+            expectDrives(shown);  // the tree starts at the drives
             const int at = openTreeAtRoot();
             ASSERT_GE(at, 0) << texts().join(" | ").toStdString();
             QStringList children{root + "/alpha", root + "/beta"};

@@ -91,9 +91,17 @@ TEST(Hook, DesignModeHasNoHookButBoundBars) {
     ASSERT_EQ(list.List(0), "McListBox");
     list.AddItem("b");
     list.AddItem("a");
+    // A run-time list given the same items just after sorts them at its
+    // deferred refresh; by then the designer's list would have sorted too.
+    McListBox running;
+    running.setSortOrder(-1);
+    running.AddItem("b");
+    running.AddItem("a");
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 40) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (running.List(0) != u"a" && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(running.List(0), "a");
     // No timer messages reach a designer's control: nothing sorted them.
     EXPECT_EQ(list.List(1), "b");
     EXPECT_EQ(list.List(2), "a");

@@ -14,11 +14,20 @@ using listtest::texts;
 
 namespace {
 
-// Runs the event loop for `ms` milliseconds, so timers get their ticks.
-void runEvents(int ms) {
+// Runs the event loop until a second list, given two items now, has had its
+// deferred refresh. Its timer starts later than any the caller's list has
+// running and ticks no slower, so a tick the caller's list was still due
+// would have come by then: a bounded wait with an end that must come after.
+void untilAnotherListRefreshes() {
+    McListBox later;
+    later.setSortOrder(-1);
+    later.AddItem("b");
+    later.AddItem("a");
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (texts(later) != QStringList({"a", "b"}) && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(texts(later), QStringList({"a", "b"}));
 }
 
 int errorNumber(const std::function<void()>& call) {
@@ -138,6 +147,22 @@ TEST(McListBoxItems, RemoveCurrentAndClamp) {
     EXPECT_EQ(errorNumber([&] { list.Remove(); }), McListBoxError::OutOfRange);
 }
 
+// Removing keeps the current index and the selection as numbers; the repaint
+// that ends the removal pulls the current index back inside the shorter list,
+// and the selection keeps the index that is no longer there.
+TEST(McListBoxItems, RemovingTheLastItemWhileCurrentMovesTheCurrentBackAtTheRepaint) {
+    auto list = listtest::makeList({"a", "b", "c"});
+    list->setListIndex(2);
+    ASSERT_EQ(list->SelCount(), 1);
+    ASSERT_EQ(list->SelItem(0), 2);
+    list->Remove(2);
+    EXPECT_EQ(texts(*list), QStringList({"a", "b"}));
+    EXPECT_EQ(list->ListIndex(), 1);
+    EXPECT_EQ(list->Text(), "b");
+    EXPECT_EQ(list->SelCount(), 1);
+    EXPECT_EQ(list->SelItem(0), 2);
+}
+
 TEST(McListBoxItems, ClearEmptiesEverything) {
     McListBox list;
     for (const char* t : {"a", "b", "c"}) list.AddItem(t);
@@ -206,7 +231,7 @@ TEST(McListBoxItems, DeferredRefreshRunsOnceAfterTheLastAdd) {
     EXPECT_EQ(texts(list), QStringList({"e", "d", "c", "b", "a"}));
     TickWatch watch(list);
     QTRY_COMPARE(list.List(4), QString("zzz"));
-    runEvents(40);  // the timer stopped at that refresh: no further ticks
+    untilAnotherListRefreshes();  // the timer stopped at that refresh: no further ticks
     watch.finish();
     EXPECT_EQ(watch.ticks, 5);
     EXPECT_EQ(watch.refreshedAt, QList<int>({5}));
@@ -218,7 +243,7 @@ TEST(McListBoxItems, NoDeferredRefreshWithoutAutoRefresh) {
     list.setSortOrder(-1);
     list.setAutoRefresh(false);
     for (const char* t : {"c", "b", "a"}) list.AddItem(t);
-    runEvents(40);
+    untilAnotherListRefreshes();
     EXPECT_EQ(texts(list), QStringList({"c", "b", "a"}));
     list.setAutoRefresh(true);  // refreshes at once
     EXPECT_EQ(texts(list), QStringList({"a", "b", "c"}));

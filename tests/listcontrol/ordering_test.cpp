@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "listfixture.h"
+#include "support/guards.h"
 #include "support/namedrows.h"
 
 using namespace listtest;
@@ -118,7 +119,7 @@ TEST(Ordering, SameOrderAsInsertionOnRandomLists) {
     const QStringList names = {"bob", "Bob", "BOB", "alice", "Alice",  "Émile", "emile", "zoë",
                                "Zoe", "x1",  "x10", "x2",    "_under", "a b",   "ab",    ""};
     QRandomGenerator rng(20261216);
-    const QLocale saved;
+    const testsupport::LocaleGuard locale;
     for (int round = 0; round < 40; ++round) {
         const int order = round % 2 == 0 ? -1 : 1;
         // The C locale (code points, case folded) and a real collation.
@@ -143,7 +144,6 @@ TEST(Ordering, SameOrderAsInsertionOnRandomLists) {
             ASSERT_EQ(entries(*list), reference) << "round " << round << " step " << step;
         }
     }
-    QLocale::setDefault(saved);
 }
 
 // Entries that compare equal keep the order they were added in, whether a
@@ -166,7 +166,7 @@ class Ties : public ::testing::TestWithParam<TieCase> {};
 
 TEST_P(Ties, EqualEntriesKeepTheirOrderAcrossSorts) {
     const TieCase& c = GetParam();
-    const QLocale saved;
+    const testsupport::LocaleGuard locale;
     QLocale::setDefault(c.cLocale ? QLocale::c() : QLocale(QLocale::French, QLocale::France));
     // The spellings of each name compare equal without regard to case.
     const QStringList spellings = {"bob", "Bob", "BOB", "émile", "Émile", "ÉMILE", "zoë", "Zoë"};
@@ -178,7 +178,6 @@ TEST_P(Ties, EqualEntriesKeepTheirOrderAcrossSorts) {
     const QStringList reference = insertionSort(entries(*list), c.order);
     list->Refresh();
     EXPECT_EQ(entries(*list), reference);
-    QLocale::setDefault(saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ordering, Ties,

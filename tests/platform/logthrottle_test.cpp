@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "support/logcapture.h"
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -21,6 +25,34 @@ TEST(LogThrottle, LetsOneReportThroughPerIntervalAndCountsTheRest) {
     EXPECT_FALSE(throttle.pass(&heldBack, start + 119s));
     EXPECT_TRUE(throttle.pass(&heldBack, start + 120s));
     EXPECT_EQ(heldBack, 1);
+}
+
+Q_LOGGING_CATEGORY(lcThrottled, "parlomine.throttled", QtWarningMsg)
+
+// What the log shows of a storm with debug messages off: one warning, then
+// after the interval the next one with the count of those held back between.
+TEST(LogThrottle, WarnsOncePerIntervalWithTheCountHeldBack) {
+    testsupport::LogCapture log("parlomine.*.debug=false");
+    LogThrottle throttle(1s);
+    for (int i = 0; i < 3; ++i) throttle.warn(lcThrottled, "refused");
+    ASSERT_EQ(log.all().size(), 1);
+    EXPECT_EQ(log.all()[0].type, QtWarningMsg);
+    EXPECT_EQ(log.all()[0].text, "refused");
+    std::this_thread::sleep_for(1100ms);  // the interval has passed
+    throttle.warn(lcThrottled, "refused");
+    ASSERT_EQ(log.all().size(), 2);
+    EXPECT_EQ(log.all()[1].type, QtWarningMsg);
+    EXPECT_EQ(log.all()[1].text, "refused (and 2 more since the last report)");
+}
+
+TEST(LogThrottle, DebugMessagesOnShowEveryOccurrence) {
+    testsupport::LogCapture log("parlomine.*.debug=true");
+    LogThrottle throttle(60s);
+    for (int i = 0; i < 3; ++i) throttle.warn(lcThrottled, "refused");
+    ASSERT_EQ(log.all().size(), 3);
+    EXPECT_EQ(log.all()[0].type, QtWarningMsg);
+    EXPECT_EQ(log.all()[1].type, QtDebugMsg);
+    EXPECT_EQ(log.all()[2].type, QtDebugMsg);
 }
 
 }  // namespace

@@ -120,23 +120,32 @@ TEST(RichTextBox, AppliesBufferedTextWhenControlReturnsToTheLoop) {
     EXPECT_EQ(box.textCursor().position(), 8);
 }
 
+// The log's limits as the README promises them, written out here rather than
+// taken from the box's constants, so that changing one in the code shows:
+// "keeps its newest 20000 lines, at most 32 MiB of text; a line longer than
+// 4000 characters shows there cut, with an ellipsis". The text is held as
+// UTF-16, two bytes a character.
+constexpr int kReadmeLines = 20000;
+constexpr int kReadmeLineChars = 4000;
+constexpr qint64 kReadmeTextBytes = 32 * 1024 * 1024;
+constexpr int kReadmeTextChars = int(kReadmeTextBytes / 2);
+
 TEST(RichTextBox, KeepsTheNewestLines) {
     RichTextBox box;
     QSignalSpy changes(&box, &RichTextBox::Change);
-    const int total = RichTextBox::kKeptLines + 5;
-    for (int i = 0; i < RichTextBox::kKeptLines; ++i) box.SetSelText(QString("line %1\r\n").arg(i));
+    const int total = kReadmeLines + 5;
+    for (int i = 0; i < kReadmeLines; ++i) box.SetSelText(QString("line %1\r\n").arg(i));
     box.Flush();
-    ASSERT_EQ(box.document()->blockCount(), RichTextBox::kKeptLines + 1);
+    ASSERT_EQ(box.document()->blockCount(), kReadmeLines + 1);
     EXPECT_EQ(box.document()->firstBlock().text(), "line 0");
     changes.clear();
 
-    for (int i = RichTextBox::kKeptLines; i < total; ++i)
-        box.SetSelText(QString("line %1\r\n").arg(i));
+    for (int i = kReadmeLines; i < total; ++i) box.SetSelText(QString("line %1\r\n").arg(i));
     EXPECT_EQ(box.TextLength(), box.Text().size());
     box.Flush();
 
     const QTextDocument* doc = box.document();
-    EXPECT_EQ(doc->blockCount(), RichTextBox::kKeptLines + 1);
+    EXPECT_EQ(doc->blockCount(), kReadmeLines + 1);
     EXPECT_EQ(doc->firstBlock().text(), "line 5");
     EXPECT_EQ(doc->lastBlock().previous().text(), QString("line %1").arg(total - 1));
     EXPECT_TRUE(doc->lastBlock().text().isEmpty());
@@ -157,7 +166,7 @@ TEST(RichTextBox, KeepsTheNewestLines) {
 
 // --- the cut of long lines --------------------------------------------------
 
-const int kMax = RichTextBox::kMaxLineChars;
+const int kMax = kReadmeLineChars;
 const QString kEllipsis = QString(QChar(0x2026));
 
 QString chars(int count, char c = 'a') {
@@ -210,20 +219,20 @@ INSTANTIATE_TEST_SUITE_P(
                     chars(kMax, 'c')}),
     testsupport::RowName());
 
-// However long the lines, the box holds at most kKeptBytes of text, in whole
+// However long the lines, the box holds at most 32 MiB of text, in whole
 // lines, the newest ones.
 TEST(RichTextBox, KeepsNoMoreThanItsBudgetOfText) {
     RichTextBox box;
     QSignalSpy changes(&box, &RichTextBox::Change);
     const int lineChars = kMax + 2;  // the cut line, its ellipsis, its break
-    const int fit = RichTextBox::kKeptChars / lineChars;
+    const int fit = kReadmeTextChars / lineChars;
     const int total = fit + 20;
-    ASSERT_LT(total, RichTextBox::kKeptLines);  // the budget binds, not the line count
+    ASSERT_LT(total, kReadmeLines);  // the budget binds, not the line count
     const QString tail = chars(60000, 'z');
     for (int i = 0; i < total; ++i) box.SetSelText(QString("%1 ").arg(i, 6) + tail + "\r\n");
     box.Flush();
 
-    EXPECT_LE(box.TextLength(), RichTextBox::kKeptChars);
+    EXPECT_LE(qint64(box.TextLength()) * 2, kReadmeTextBytes);
     EXPECT_EQ(box.TextLength(), box.Text().size());
     const QTextDocument* doc = box.document();
     // Whole lines only: the oldest kept starts with its number, and every one
@@ -245,8 +254,16 @@ TEST(RichTextBox, WaitsWhileTheWindowIsMinimisedOrHidden) {
     box->resize(300, 200);
     window.show();
     window.showMinimized();
+    // A box in sight beside it, given a line just after: its flush timer,
+    // started later and no shorter, fires after any the minimised box started.
+    RichTextBox seen;
+    seen.show();
+    seen.SetSelText("first\r\n");
+    seen.Flush();
     box->SetSelText("while minimised\r\n");
-    testsupport::settle(RichTextBox::kFlushGapMs * 3);
+    seen.SetSelText("after\r\n");
+    ASSERT_TRUE(
+        testsupport::waitFor([&] { return seen.document()->toPlainText().contains("after"); }));
     EXPECT_TRUE(box->document()->isEmpty());
     EXPECT_EQ(box->TextLength(), 16);
     EXPECT_EQ(box->SelStart(), 16);

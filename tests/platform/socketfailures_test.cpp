@@ -10,10 +10,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <memory>
 #include <vector>
 
 #include "platform/sockets/socketarray.h"
+#include "support/guards.h"
 #include "support/logcapture.h"
 #include "support/loopbackclient.h"
 #include "support/waitfor.h"
@@ -64,6 +66,16 @@ public:
     std::vector<int> closed;
 };
 
+// The largest buffer the kernel gives a TCP socket of one direction: the
+// last of the three sizes in /proc/sys/net/ipv4/tcp_wmem or tcp_rmem. 0 when
+// it cannot be read.
+qint64 largestTcpBuffer(const char* name) {
+    QFile file(QStringLiteral("/proc/sys/net/ipv4/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> sizes = file.readAll().simplified().split(' ');
+    return sizes.size() == 3 ? sizes[2].toLongLong() : 0;
+}
+
 class SocketFailures : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -102,10 +114,16 @@ TEST_F(SocketFailures, PeerWhoseRestCannotBeWatchedForIsDropped) {
     LogCapture log;
     failNextEpoll = EPOLL_CTL_MOD;
     // Big sends go out at once, until the kernel's buffers are full and the
-    // rest must wait to be watched for.
+    // rest must wait to be watched for. The buffers grow as the kernel sees
+    // fit, up to the largest sizes it allows a sending and a receiving TCP
+    // socket: more than both together cannot fit.
+    const qint64 room = largestTcpBuffer("tcp_wmem") + largestTcpBuffer("tcp_rmem");
+    ASSERT_GT(room, 0);
     const QByteArray block(1024 * 1024, 'x');
-    for (int i = 0; i < 7 && failNextEpoll != 0; ++i) ASSERT_TRUE(sockets.SendData(1, block));
-    ASSERT_EQ(failNextEpoll, 0) << "the kernel took 7 MiB without a reader";
+    const qint64 blocks = room / block.size() + 2;
+    for (qint64 i = 0; i < blocks && failNextEpoll != 0; ++i)
+        ASSERT_TRUE(sockets.SendData(1, block));
+    ASSERT_EQ(failNextEpoll, 0) << "the kernel took " << blocks << " MiB without a reader";
     ASSERT_TRUE(waitFor([&] { return !events.closed.empty(); }));
     EXPECT_EQ(events.closed, std::vector<int>{1});
     EXPECT_EQ(log.find("parlomine.sockets", "epoll_ctl(MOD) failed").size(), 1);
@@ -114,10 +132,10 @@ TEST_F(SocketFailures, PeerWhoseRestCannotBeWatchedForIsDropped) {
 TEST_F(SocketFailures, OutOfDescriptorsRefusesTheConnectionAndSaysSo) {
     // The first refusal of a burst is a warning, the rest debug messages.
     LogCapture log("parlomine.sockets.debug=true");
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
-    rlimit tight = saved;
-    tight.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 1024);
+    const testsupport::DescriptorLimitGuard limit;
+    ASSERT_TRUE(limit.ok());
+    rlimit tight = limit.saved();
+    tight.rlim_cur = std::min<rlim_t>(tight.rlim_cur, 1024);
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
     // Every free descriptor taken but one, for the client's end.
     std::vector<int> taken;
@@ -135,7 +153,7 @@ TEST_F(SocketFailures, OutOfDescriptorsRefusesTheConnectionAndSaysSo) {
         if (client->isOpen()) sockets.DispatchPending();
     }
     for (const int fd : taken) ::close(fd);
-    setrlimit(RLIMIT_NOFILE, &saved);
+    setrlimit(RLIMIT_NOFILE, &limit.saved());
 
     ASSERT_TRUE(filled);
     ASSERT_TRUE(client->isOpen());

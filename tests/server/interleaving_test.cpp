@@ -31,16 +31,17 @@ TEST_F(Interleaving, ArrivalDuringABroadcastIsHandledOnceAndInOrder) {
     ann->send("ree\x02&All\x04");
     ASSERT_TRUE(waitFor([&] { return console.log.last() == "ann: three"; }));
     EXPECT_EQ(console.log.filter("ann: "), (QStringList{"ann: one", "ann: two", "ann: three"}));
-    QList<QByteArray> chat;
-    ASSERT_TRUE(waitFor([&] {
-        chat.clear();
+    const auto chat = [&] {
+        QList<QByteArray> texts;
         for (const QByteArray& m : bob->messages())
-            if (m.startsWith("MSG")) chat << m.split('\x02')[2];
-        return chat.size() >= 3;
-    }));
-    testsupport::settle();
-    EXPECT_EQ(chat.size(), 3);
-    EXPECT_EQ(chat, (QList<QByteArray>{"one", "two", "three"}));
+            if (m.startsWith("MSG")) texts << m.split('\x02')[2];
+        return texts;
+    };
+    ASSERT_TRUE(waitFor([&] { return chat().size() >= 3; }));
+    // A late duplicate would come before anything sent afterwards.
+    ann->say("ann", "four");
+    ASSERT_TRUE(waitFor([&] { return chat().size() >= 4; }));
+    EXPECT_EQ(chat(), (QList<QByteArray>{"one", "two", "three", "four"}));
 }
 
 TEST_F(Interleaving, LastWordsAndCloseDuringOwnBroadcastAreHandledBeforeTheLeave) {

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <QAbstractEventDispatcher>
+#include <QEventLoop>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include "server/rawpeer.h"
+#include "support/guards.h"
 #include "support/namedrows.h"
 #include "support/serveraccess.h"
 #include "support/serverfixture.h"
@@ -158,12 +162,23 @@ int openDescriptors() {
     return count - 3;  // ".", ".." and the directory's own descriptor
 }
 
-double cpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+// How often the event loop goes round while it has nothing to do for `ms`
+// milliseconds: one timer ends the wait, so a loop that sleeps passes a few
+// times, and one that a ready descriptor keeps awake passes thousands.
+// A count, not a time: it does not depend on how busy the machine is.
+int loopPassesWhileIdle(int ms) {
+    int passes = 0;
+    QEventLoop loop;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     &loop, [&] { ++passes; });
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return passes;
 }
+
+// Passes an idle loop may make in that time: the timer's own, and a few for
+// whatever else the platform wakes it for.
+constexpr int kIdlePasses = 20;
 
 TEST_F(Limits, HalfClosedClientsLastMessageIsRelayedThenItLeaves) {
     auto bob = joined("bob");
@@ -184,15 +199,13 @@ TEST_F(Limits, HalfClosedClientsLastMessageIsRelayedThenItLeaves) {
                                     "last\x02&All";
     }));
     // The socket it leaves behind must not keep the loop awake.
-    const double before = cpuSeconds();
-    testsupport::settle(300);
-    EXPECT_LT(cpuSeconds() - before, 0.15);
+    EXPECT_LE(loopPassesWhileIdle(300), kIdlePasses);
 }
 
 TEST_F(Limits, OutOfDescriptorsRefusesWithoutSpinningAndRecovers) {
-    rlimit saved{};
-    getrlimit(RLIMIT_NOFILE, &saved);
-    rlimit tight = saved;
+    const testsupport::DescriptorLimitGuard limit;
+    ASSERT_TRUE(limit.ok());
+    rlimit tight = limit.saved();
     tight.rlim_cur = rlim_t(openDescriptors() + 11);  // room for about five clients
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
 
@@ -216,9 +229,7 @@ TEST_F(Limits, OutOfDescriptorsRefusesWithoutSpinningAndRecovers) {
     ASSERT_TRUE(refused);
 
     // Nothing to do now: the loop must sleep, not spin on the listener.
-    const double before = cpuSeconds();
-    testsupport::settle(300);
-    EXPECT_LT(cpuSeconds() - before, 0.15);
+    EXPECT_LE(loopPassesWhileIdle(300), kIdlePasses);
 
     clients.front().reset();  // frees a descriptor on both sides
     clients.back().reset();
@@ -227,7 +238,6 @@ TEST_F(Limits, OutOfDescriptorsRefusesWithoutSpinningAndRecovers) {
     EXPECT_EQ(late->messages().last().left(4), "LST\x02");
     clients.clear();
     late.reset();
-    setrlimit(RLIMIT_NOFILE, &saved);
 }
 
 }  // namespace

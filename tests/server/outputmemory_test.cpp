@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <QFile>
+
+#include "platform/sockets/blockpool.h"
 #include "server/protocol.h"
 #include "support/namedrows.h"
 #include "support/serverfixture.h"
@@ -14,11 +17,41 @@ namespace {
 
 using testsupport::PrintTo;
 
-// Heap memory in use by the whole process, large blocks included.
-qint64 heapInUse() {
-    const struct mallinfo2 info = mallinfo2();
-    return qint64(info.uordblks + info.hblkhd);
+// Anonymous memory the process has mapped outside the heap: the large blocks
+// the allocator maps one by one, and whatever maps memory for itself.
+qint64 anonymousMappings() {
+    QFile maps("/proc/self/maps");
+    if (!maps.open(QIODevice::ReadOnly)) return 0;
+    qint64 total = 0;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        // "start-end perms offset dev inode [path]": no path, an inode of 0.
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() != 5 || fields[4] != "0") continue;
+        const QList<QByteArray> range = fields[0].split('-');
+        if (range.size() != 2 || !fields[1].startsWith("rw")) continue;
+        total += qint64(range[1].toULongLong(nullptr, 16) - range[0].toULongLong(nullptr, 16));
+    }
+    return total;
 }
+
+// Memory in use by the whole process for data: the heap's blocks in use, and
+// the anonymous mappings beside the heap. Output memory that a pool of its
+// own maps from the system shows here as well as memory from the heap.
+// Blocks in use come from the heap's arenas; the large ones the allocator
+// maps one by one are among the mappings.
+qint64 memoryInUse() {
+    return qint64(mallinfo2().uordblks) + anonymousMappings();
+}
+
+// AddressSanitizer's allocator keeps freed blocks in quarantine and maps its
+// own regions as it grows, so there the memory in use cannot be told from
+// the memory held back: the plain build measures it, and the sanitizer build
+// checks the rest.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryMeasurable = false;
+#else
+constexpr bool kMemoryMeasurable = true;
+#endif
 
 struct StalledCase {
     const char* name;
@@ -28,25 +61,37 @@ struct StalledCase {
 class StalledPeer : public ServerFixture, public ::testing::WithParamInterface<StalledCase> {};
 
 // A peer that never reads is dropped when its queue reaches the cap; until
-// then the server's heap grows by about the cap, not by the cap plus the
-// slack of a buffer grown to hold it.
+// then the server's memory grows by about the cap, not by the cap plus the
+// slack of a buffer grown to hold it, and once it is dropped the memory goes
+// back. Short messages are copied into blocks from slabs the output pool maps
+// from the system: those count, beside a slab that is full, one slab for each
+// smaller block size the queue started with, one spare kept mapped, and the
+// first block of every slab, which holds its bookkeeping.
 TEST_P(StalledPeer, CostsAtMostItsCapInMemory) {
     auto sleeper = joined("sleeper");
     const QString message = server::BuildMessage(
         "MSG", {"Chat Server", QString(GetParam().textLength, QChar('z')), "&All"});
     testsupport::settle(20);
-    const qint64 before = heapInUse();
+    const qint64 before = memoryInUse();
     qint64 peak = before;
     // Enough to fill the kernel's buffers and then the cap, several times over.
     const qsizetype limit = 64 * platform::SocketArray::kOutputCap / message.size();
+    // Memory is read every 64 KiB of output: reading the mappings takes longer
+    // than a broadcast, and the queue only grows until the peer is dropped.
+    const qsizetype every = std::max<qsizetype>(1, 64 * 1024 / message.size());
     for (qsizetype i = 0; i < limit && !console.log.contains("sleeper has left the room."); ++i) {
         service.server.Broadcast(message);
-        peak = std::max(peak, heapInUse());
+        if (kMemoryMeasurable && i % every == 0) peak = std::max(peak, memoryInUse());
     }
     ASSERT_TRUE(console.log.contains("sleeper has left the room."));
-    EXPECT_LE(peak - before, platform::SocketArray::kOutputCap + 512 * 1024)
-        << "grew by " << (peak - before) / 1024 << " KiB";
     EXPECT_EQ(service.sockets.outputMemory(), 0);
+    if (!kMemoryMeasurable) GTEST_SKIP() << "memory in use is measured without AddressSanitizer";
+    constexpr qint64 kCap = platform::SocketArray::kOutputCap;
+    constexpr qint64 kSlab = qint64(platform::BlockPool::kSlab);
+    EXPECT_LE(peak - before, kCap + kCap / 15 + 6 * kSlab)
+        << "grew by " << (peak - before) / 1024 << " KiB";
+    EXPECT_LE(memoryInUse() - before, 2 * kSlab)
+        << "kept " << (memoryInUse() - before) / 1024 << " KiB after the drop";
 }
 
 INSTANTIATE_TEST_SUITE_P(OutputBudget, StalledPeer,

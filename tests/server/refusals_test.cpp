@@ -36,6 +36,23 @@ private:
     int connected_ = upperBound_;
 };
 
+// The throttle is the process's own and lets its first report through, so
+// this test comes first: under ctest every test runs in a process of its own.
+TEST(Refusals, StormOfRefusalsWithDebugOffIsOneWarning) {
+    testsupport::RecordingConsole console;
+    BusySockets sockets(SocketControl::kMaxIndex);
+    server::ChatServer server(&console, testsupport::kServerName);
+    server.Attach(&sockets, nullptr);
+    LogCapture log("parlomine.*.debug=false");  // as the program runs by default
+    for (int i = 0; i < 50; ++i) server.ConnectionRequest(0, 100 + i);
+    const auto reports = log.find("parlomine.server");
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].type, QtWarningMsg);
+    EXPECT_TRUE(reports[0].text.contains("all 32766 client sockets are in use"))
+        << reports[0].text.toStdString();
+    EXPECT_TRUE(console.log.isEmpty());
+}
+
 TEST(Refusals, FullPoolReportsEveryRefusalAndTheChatLogShowsNone) {
     testsupport::RecordingConsole console;
     BusySockets sockets(SocketControl::kMaxIndex);

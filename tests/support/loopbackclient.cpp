@@ -3,9 +3,14 @@
 #include <arpa/inet.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QThread>
 
 #include "platform/textcodec.h"
 #include "support/waitfor.h"
@@ -85,6 +90,18 @@ bool LoopbackClient::waitForMessages(qsizetype count, int timeoutMs) {
 
 bool LoopbackClient::waitForClose(int timeoutMs) {
     return waitFor([&] { return poll(); }, timeoutMs);
+}
+
+bool LoopbackClient::waitUntilDelivered(int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        int unacknowledged = 0;
+        if (fd_ < 0 || ::ioctl(fd_, SIOCOUTQ, &unacknowledged) != 0) return false;
+        if (unacknowledged == 0) return true;
+        if (clock.elapsed() > timeoutMs) return false;
+        QThread::msleep(1);
+    }
 }
 
 QByteArray wire(const QByteArray& command, const QList<QByteArray>& fields) {

@@ -29,6 +29,11 @@ public:
     // Waits (running the event loop) until `count` messages have arrived.
     bool waitForMessages(qsizetype count, int timeoutMs = 5000);
     bool waitForClose(int timeoutMs = 5000);
+    // Waits, without running the event loop, until the peer's kernel has
+    // acknowledged everything sent: the bytes wait in the peer's socket,
+    // ready for it to read. For tests that need data pending while no
+    // handler runs.
+    bool waitUntilDelivered(int timeoutMs = 5000);
     bool closedByServer() const { return closedByServer_; }
 
 private:
