@@ -63,10 +63,11 @@ class StalledPeer : public ServerFixture, public ::testing::WithParamInterface<S
 // A peer that never reads is dropped when its queue reaches the cap; until
 // then the server's memory grows by about the cap, not by the cap plus the
 // slack of a buffer grown to hold it, and once it is dropped the memory goes
-// back. Short messages are copied into blocks from slabs the output pool maps
-// from the system: those count, beside a slab that is full, one slab for each
-// smaller block size the queue started with, one spare kept mapped, and the
-// first block of every slab, which holds its bookkeeping.
+// back, by the time the output pool's return timer has run. Short messages
+// are copied into blocks from slabs the output pool maps from the system:
+// those count, beside a slab that is full, one slab for each smaller block
+// size the queue started with, and the first block of every slab, which
+// holds its bookkeeping.
 TEST_P(StalledPeer, CostsAtMostItsCapInMemory) {
     auto sleeper = joined("sleeper");
     const QString message = server::BuildMessage(
@@ -90,6 +91,8 @@ TEST_P(StalledPeer, CostsAtMostItsCapInMemory) {
     constexpr qint64 kSlab = qint64(platform::BlockPool::kSlab);
     EXPECT_LE(peak - before, kCap + kCap / 15 + 6 * kSlab)
         << "grew by " << (peak - before) / 1024 << " KiB";
+    ASSERT_TRUE(waitFor([&] { return service.sockets.keptOutputMemory() == 0; },
+                        10 * 1000));
     EXPECT_LE(memoryInUse() - before, 2 * kSlab)
         << "kept " << (memoryInUse() - before) / 1024 << " KiB after the drop";
 }
