@@ -34,6 +34,9 @@ McImageList::McImageList(QWidget* parent, bool userMode) : QWidget(parent), user
     // the brush a fresh device context has: black on white.
     surface_.SetPenColor(0x000000);
     surface_.SetFillColor(0xFFFFFF);
+    // Hidden at run time, but shown in a designer and in the gallery: a
+    // screen reader names it there. A host may give it a name of its own.
+    setAccessibleName(QStringLiteral("Image list"));
     if (userMode_) QWidget::setVisible(false);
 }
 

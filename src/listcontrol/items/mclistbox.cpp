@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 
+#include "listcontrol/access/listaccessible.h"
 #include "listcontrol/input/scrolladapter.h"
 #include "platform/imagesource.h"
 
@@ -14,6 +15,7 @@ McListBox::McListBox(QWidget* parent, bool userMode)
     : QWidget(parent), userMode_(userMode), scroll_(std::make_unique<ScrollAdapter>(this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    installListAccessibility();
     // Created as a newly placed control; ReadProperties afterwards replaces
     // these defaults with saved settings.
     InitProperties();

@@ -75,6 +75,8 @@ void McListBox::Redraw() {
     // the inner area: the rows, the pitch and the back image follow at once,
     // so hit testing and the next paint agree with what is on screen.
     followInnerSize();
+    // Every change a user can see ends in a repaint: tell assistive technology.
+    accessWatch_.Notify(*this);
 }
 
 void McListBox::paintRows() {
