@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app/commandline.h"
+#include "app/identity.h"
 #include "gallery/gallerywindow.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    app::SetDesktopIdentity(QStringLiteral("org.parlomine.Parlomine.Gallery"));
     GalleryWindow window;
     if (commandLine.isSet("path")) window.setPath(commandLine.value("path"));
     window.setMode(mode);

@@ -156,8 +156,12 @@ void McImageList::setVisible(bool visible) {
 
 void McImageList::paintEvent(QPaintEvent* event) {
     if (userMode_) return;
+    if (surface_.devicePixelRatio() != devicePixelRatioF()) Redraw();
     QPainter painter(this);
-    painter.drawImage(event->rect(), surface_.image(), event->rect());
+    // The source rectangle is in the back image's device pixels.
+    const qreal ratio = surface_.devicePixelRatio();
+    const QRectF r(event->rect());
+    painter.drawImage(r, surface_.image(), QRectF(r.topLeft() * ratio, r.size() * ratio));
 }
 
 void McImageList::resizeEvent(QResizeEvent* event) {
@@ -179,6 +183,7 @@ void McImageList::checkIndex(int index) const {
 
 void McImageList::Redraw() {
     if (userMode_) return;
+    surface_.SetDevicePixelRatio(devicePixelRatioF());
     surface_.Resize(size());
     // The control's background is the button face, as a user control's is.
     surface_.Clear(platform::fromQColor(palette().color(QPalette::Button)));

@@ -68,6 +68,9 @@ void McListBox::stopRefreshTimer() {
 // --- widget events ---
 
 void McListBox::paintEvent(QPaintEvent*) {
+    // Moved to a screen of another pixel density: the rows are painted again
+    // at its resolution before they are shown.
+    if (surface_.devicePixelRatio() != devicePixelRatioF()) Redraw();
     QPainter painter(this);
     const QRect inner = innerRect();
     // The corner between two shown bars, and any area the back image does not

@@ -59,6 +59,8 @@ void McListBox::Redraw() {
     // forget it first, so a picture changed or removed since the last paint
     // leaves nothing behind. The current one is set again below.
     surface_.SetBackgroundPicture(platform::Picture());
+    // At the resolution of the screen the list is on now.
+    surface_.SetDevicePixelRatio(devicePixelRatioF());
     surface_.Resize(innerRect().size());
     surface_.Clear(rgb(state_.BackColor));
     state_.IconColumnWidth = 0;
