@@ -221,9 +221,9 @@ TEST_P(PictureButtons, AssistiveTechnologyFindsANamedPushButton) {
 }
 
 TEST_F(Chrome, AboutButtonPressedByAssistiveTechnologyShowsTheAboutWindows) {
-    QAccessible::queryAccessibleInterface(inside(*window).About)
-        ->actionInterface()
-        ->doAction(QAccessibleActionInterface::pressAction());
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(inside(*window).About);
+    ASSERT_TRUE(iface && iface->actionInterface());
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     ASSERT_TRUE(inside(*window).AboutWindow);
     EXPECT_TRUE(inside(*window).AboutWindow->isVisible());
 }
