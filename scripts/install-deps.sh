@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-base-private-dev
   libgtest-dev libgmock-dev
   desktop-file-utils appstream
   qt6-tools-dev

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/commandline.h"
+#include "app/identity.h"
 #include "console/frmmain.h"
 #include "platform/process.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
 
     platform::RaiseDescriptorLimit();
     QApplication app(argc, argv);
+    app::SetDesktopIdentity(QStringLiteral("org.parlomine.Parlomine"));
     app.setQuitOnLastWindowClosed(false);  // the console ends the program itself
 
     frmMain console;

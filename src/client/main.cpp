@@ -4,6 +4,7 @@
 #include <QSpinBox>
 
 #include "app/commandline.h"
+#include "app/identity.h"
 #include "client/clientwindow.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     if (const auto status = commandLine.parse(app::argumentList(argc, argv))) return *status;
 
     QApplication app(argc, argv);
+    app::SetDesktopIdentity(QStringLiteral("org.parlomine.Parlomine.Client"));
     client::ClientWindow window;
     if (commandLine.isSet("host")) window.txtHost->setText(commandLine.value("host"));
     window.txtPort->setValue(commandLine.port("port"));

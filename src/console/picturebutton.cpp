@@ -1,11 +1,13 @@
 #include "console/picturebutton.h"
 
+#include "console/picturebuttonaccessible.h"
 #include "platform/eventpump.h"
 
 PictureButton::PictureButton(const QPixmap& normal, const QPixmap& pressed,
                              platform::EventPump* pump, QWidget* parent)
     : ClickLabel(parent), normal_(normal), pressed_(pressed), picture_(normal), pump_(pump) {
     setPixmap(picture_);
+    installPictureButtonAccessibility();
 }
 
 void PictureButton::showPicture(const QPixmap& picture) {

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <cmath>
 
+#include "platform/windowmove.h"
+
 // --- WindowDrag ----------------------------------------------------------------
 
 QPoint WindowDrag::toInner(QPoint pixels) const {
@@ -73,6 +75,8 @@ bool BackgroundDrag::eventFilter(QObject* watched, QEvent* event) {
         // window twice in quick succession still drags it.
         case QEvent::MouseButtonDblClick:
             if (!onBackground) return false;
+            // Where only the compositor may move windows, it does the drag.
+            if (platform::StartSystemMove(window_)) return true;
             drag_.Press(inside);  // any button drags
             Timer1->start();
             return true;

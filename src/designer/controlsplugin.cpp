@@ -2,6 +2,7 @@
 
 #include <QIcon>
 
+#include "designer/colouredits.h"
 #include "widgetkit/mcimagelistwidget.h"
 #include "widgetkit/mclistboxwidget.h"
 
@@ -15,6 +16,17 @@ ControlEntry::ControlEntry(const QString& className, const QString& header, cons
       iconFile_(iconFile),
       domXml_(domXml),
       factory_(std::move(factory)) {}
+
+void ControlEntry::initialize(QDesignerFormEditorInterface* core) {
+    core_ = core;
+    designing_ = core != nullptr;
+}
+
+QWidget* ControlEntry::createWidget(QWidget* parent) {
+    // Designer has its property editor by the time it places a control.
+    if (core_) WatchColourEdits(core_);
+    return factory_(parent, !designing_);
+}
 
 QIcon ControlEntry::icon() const {
     return QIcon(iconFile_);

@@ -24,15 +24,16 @@ public:
     QString toolTip() const override { return toolTip_; }
     QString whatsThis() const override { return toolTip_; }
     bool isContainer() const override { return false; }
-    QWidget* createWidget(QWidget* parent) override { return factory_(parent, !designing_); }
+    QWidget* createWidget(QWidget* parent) override;
     QString includeFile() const override { return header_; }
     QString domXml() const override { return domXml_; }
     bool isInitialized() const override { return designing_; }
-    void initialize(QDesignerFormEditorInterface* core) override { designing_ = core != nullptr; }
+    void initialize(QDesignerFormEditorInterface* core) override;
 
 private:
     QString className_, header_, toolTip_, iconFile_, domXml_;
     Factory factory_;
+    QDesignerFormEditorInterface* core_ = nullptr;
     bool designing_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "app/commandline.h"
+#include "app/identity.h"
 #include "gallery/gallerywindow.h"
 
 int main(int argc, char** argv) {
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    app::SetDesktopIdentity(QStringLiteral("org.parlomine.Parlomine.Gallery"));
     GalleryWindow window;
     if (commandLine.isSet("path")) window.setPath(commandLine.value("path"));
     window.setMode(mode);

@@ -34,6 +34,9 @@ McImageList::McImageList(QWidget* parent, bool userMode) : QWidget(parent), user
     // the brush a fresh device context has: black on white.
     surface_.SetPenColor(0x000000);
     surface_.SetFillColor(0xFFFFFF);
+    // Hidden at run time, but shown in a designer and in the gallery: a
+    // screen reader names it there. A host may give it a name of its own.
+    setAccessibleName(QStringLiteral("Image list"));
     if (userMode_) QWidget::setVisible(false);
 }
 
@@ -153,8 +156,12 @@ void McImageList::setVisible(bool visible) {
 
 void McImageList::paintEvent(QPaintEvent* event) {
     if (userMode_) return;
+    if (surface_.devicePixelRatio() != devicePixelRatioF()) Redraw();
     QPainter painter(this);
-    painter.drawImage(event->rect(), surface_.image(), event->rect());
+    // The source rectangle is in the back image's device pixels.
+    const qreal ratio = surface_.devicePixelRatio();
+    const QRectF r(event->rect());
+    painter.drawImage(r, surface_.image(), QRectF(r.topLeft() * ratio, r.size() * ratio));
 }
 
 void McImageList::resizeEvent(QResizeEvent* event) {
@@ -176,6 +183,7 @@ void McImageList::checkIndex(int index) const {
 
 void McImageList::Redraw() {
     if (userMode_) return;
+    surface_.SetDevicePixelRatio(devicePixelRatioF());
     surface_.Resize(size());
     // The control's background is the button face, as a user control's is.
     surface_.Clear(platform::fromQColor(palette().color(QPalette::Button)));

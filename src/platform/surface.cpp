@@ -34,15 +34,64 @@ ColorRef fromQColor(const QColor& colour) {
     return ColorRef(colour.red()) | ColorRef(colour.green()) << 8 | ColorRef(colour.blue()) << 16;
 }
 
-Surface::Surface(QSize size) : image_(size, QImage::Format_RGB32) {
+Surface::Surface(QSize size) : size_(size.expandedTo(QSize(0, 0))), image_(makeImage(size_)) {
+    if (image_.isNull()) size_ = QSize(0, 0);
     Fill(clearColour_);
 }
 
+QRect Surface::bounds() const {
+    return image_.isNull() ? QRect() : QRect(QPoint(0, 0), size_);
+}
+
+int Surface::device(int n) const {
+    return ratio_ == 1 ? n : int(std::lround(n * ratio_));
+}
+
+QImage Surface::makeImage(QSize size) const {
+    QImage image(QSize(device(size.width()), device(size.height())), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio_);
+    return image;
+}
+
+void Surface::setPixel(int x, int y, QRgb pixel) {
+    if (ratio_ == 1) {
+        reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = pixel;
+        return;
+    }
+    const int right = device(x + 1), bottom = device(y + 1);
+    for (int dy = device(y); dy < bottom; ++dy) {
+        auto* row = reinterpret_cast<QRgb*>(image_.scanLine(dy));
+        for (int dx = device(x); dx < right; ++dx) row[dx] = pixel;
+    }
+}
+
+void Surface::invertPixel(int x, int y) {
+    const int right = device(x + 1), bottom = device(y + 1);
+    for (int dy = device(y); dy < bottom; ++dy) {
+        auto* row = reinterpret_cast<QRgb*>(image_.scanLine(dy));
+        for (int dx = device(x); dx < right; ++dx) row[dx] ^= 0x00FFFFFF;
+    }
+}
+
+void Surface::SetDevicePixelRatio(qreal ratio) {
+    if (ratio <= 0 || ratio == ratio_) return;
+    ratio_ = ratio;
+    image_ = makeImage(size_);
+    if (image_.isNull()) size_ = QSize(0, 0);
+    Fill(clearColour_);
+    SetBackgroundPicture(background_);
+}
+
 void Surface::Resize(QSize size) {
-    if (size == image_.size()) return;
+    size = size.expandedTo(QSize(0, 0));
+    if (size == size_) return;
     QImage old = image_;
-    image_ = QImage(size.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
-    if (image_.isNull()) return;
+    size_ = size;
+    image_ = makeImage(size_);
+    if (image_.isNull()) {
+        size_ = QSize(0, 0);  // too large to make: an empty surface, as before
+        return;
+    }
     Fill(clearColour_);
     // The background goes under the kept pixels, so it shows in the new area only.
     SetBackgroundPicture(background_);
@@ -73,14 +122,13 @@ void Surface::Rectangle(int left, int top, int right, int bottom) {
     if (right <= left || bottom <= top) return;
     const QRect frame(QPoint(left, top), QPoint(right - 1, bottom - 1));
     const QRect inside = frame.adjusted(1, 1, -1, -1);
-    const QRect visible = frame.intersected(image_.rect());
+    const QRect visible = frame.intersected(bounds());
     const QRgb penPixel = toPixel(pen_);
     const QRgb fillPixel = toPixel(fill_);
     for (int y = visible.top(); y <= visible.bottom(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
         const bool edgeRow = y == frame.top() || y == frame.bottom();
         for (int x = visible.left(); x <= visible.right(); ++x) {
-            row[x] = edgeRow || !inside.contains(x, y) ? penPixel : fillPixel;
+            setPixel(x, y, edgeRow || !inside.contains(x, y) ? penPixel : fillPixel);
         }
     }
 }
@@ -95,7 +143,7 @@ void Surface::Line(double x1, double y1, double x2, double y2, ColorRef colour) 
     const QRgb pixel = toPixel(colour);
     int err = dx + dy;
     while (x != xEnd || y != yEnd) {
-        if (image_.rect().contains(x, y)) reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = pixel;
+        if (bounds().contains(x, y)) setPixel(x, y, pixel);
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -163,9 +211,8 @@ void Surface::DrawFocusRect(int left, int top, int right, int bottom) {
     // frame would otherwise invert some twice); the dots follow a
     // checkerboard fixed to the surface, as a pattern brush would.
     auto invert = [this](int x, int y) {
-        if (((x + y) & 1) != 0 || !image_.rect().contains(x, y)) return;
-        auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
-        row[x] ^= 0x00FFFFFF;
+        if (((x + y) & 1) != 0 || !bounds().contains(x, y)) return;
+        invertPixel(x, y);
     };
     for (int x = left; x < right; ++x) {
         invert(x, top);
@@ -180,19 +227,19 @@ void Surface::DrawFocusRect(int left, int top, int right, int bottom) {
 void Surface::CopyBottomUp(int x, int y, int width, int height,
                            std::span<const std::uint32_t> pixels) {
     if (width < 1 || height < 1 || pixels.size() < std::size_t(width) * std::size_t(height)) return;
-    const QRect visible = QRect(x, y, width, height).intersected(image_.rect());
+    const QRect visible = QRect(x, y, width, height).intersected(bounds());
     for (int sy = visible.top(); sy <= visible.bottom(); ++sy) {
         const std::uint32_t* source =
             pixels.data() + std::size_t(height - 1 - (sy - y)) * std::size_t(width);
-        auto* row = reinterpret_cast<QRgb*>(image_.scanLine(sy));
         for (int sx = visible.left(); sx <= visible.right(); ++sx)
-            row[sx] = 0xFF000000u | (source[sx - x] & 0x00FFFFFFu);
+            setPixel(sx, sy, 0xFF000000u | (source[sx - x] & 0x00FFFFFFu));
     }
 }
 
 void Surface::DrawPicture(const Picture& picture, int x, int y, int width, int height) {
     if (picture.isNull() || width < 1 || height < 1 || image_.isNull()) return;
-    const QPixmap pixmap = picture.toPixmap(QSize(width, height));
+    // Scaled once, to the device pixels the rectangle covers.
+    const QPixmap pixmap = picture.toPixmap(QSize(device(width), device(height)));
     if (pixmap.isNull()) return;
     QPainter p(&image_);
     p.setRenderHint(QPainter::SmoothPixmapTransform);

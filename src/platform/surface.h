@@ -1,5 +1,13 @@
 // A drawing surface with a persistent back image: the drawing operations a
 // self-drawn control paints with. The widget's paintEvent only shows image().
+//
+// Coordinates and sizes are the widget's own (logical) pixels. The back image
+// is made at a device pixel ratio, the screen's, so that on a high-density
+// screen text and pictures are drawn at the screen's resolution rather than
+// scaled up: each logical pixel of a frame, a line, a focus dot or a copied
+// buffer covers its whole block of device pixels, sharp, and text and
+// pictures go through QPainter at the device resolution. At a ratio of 1 a
+// logical pixel is a pixel of image().
 #pragma once
 
 #include <QFont>
@@ -44,11 +52,18 @@ public:
     // keeps its pixels; new area gets the colour of the last Clear (white
     // before any) with the background picture over it.
     void Resize(QSize size);
-    QSize size() const { return image_.size(); }
-    int width() const { return image_.width(); }
-    int height() const { return image_.height(); }
+    QSize size() const { return size_; }
+    int width() const { return size_.width(); }
+    int height() const { return size_.height(); }
 
-    // The back image (Format_RGB32), for the widget to show and tests to read.
+    // The device pixel ratio of the back image, 1 until set. A new ratio
+    // makes a new back image of the same logical size, cleared (the caller
+    // paints it again); the same ratio changes nothing.
+    void SetDevicePixelRatio(qreal ratio);
+    qreal devicePixelRatio() const { return ratio_; }
+
+    // The back image (Format_RGB32) at the device pixel ratio, for the widget
+    // to show and tests to read: size() times the ratio, in device pixels.
     const QImage& image() const { return image_; }
 
     // Fills the whole surface with `colour`, then draws the background
@@ -117,7 +132,18 @@ public:
 
 private:
     void Fill(ColorRef colour);
+    // The device pixels of logical column or row `n` begin at device(n).
+    int device(int n) const;
+    // The logical pixels there are; empty while there is no back image.
+    QRect bounds() const;
+    QImage makeImage(QSize size) const;
+    // Sets, or inverts the colour bits of, the device pixels of logical pixel
+    // (x, y), which must lie inside the surface.
+    void setPixel(int x, int y, QRgb pixel);
+    void invertPixel(int x, int y);
 
+    QSize size_{0, 0};
+    qreal ratio_ = 1;
     QImage image_;
     ColorRef pen_ = 0x000000;
     ColorRef fill_ = 0xFFFFFF;

@@ -22,3 +22,12 @@ void McListBoxWidget::setAppearanceChecked(int value) {
     if (value < -32768 || value > 32767) return;
     setAppearance(value);
 }
+
+QColor McListBoxWidget::asColour(OleColor colour) {
+    const std::int32_t rgb = TranslateColor(colour);
+    return rgb < 0 ? QColor(Qt::white) : platform::toQColor(platform::ColorRef(rgb));
+}
+
+OleColor McListBoxWidget::fromColour(const QColor& colour) {
+    return colour.isValid() ? OleColor(platform::fromQColor(colour)) : OleColor(0);
+}

@@ -2,6 +2,7 @@
 // Qt Designer, QUiLoader and the widget gallery.
 #pragma once
 
+#include <QColor>
 #include <QPixmap>
 
 #include "listcontrol/items/mclistbox.h"
@@ -11,13 +12,25 @@
 // a window design would. Colours are 32-bit OLE colours as the control keeps
 // them (0x00BBGGRR, or 0x800000nn for a system colour), which a QColor could
 // not hold. Each setter is the control's own, with its repaint or refill.
+//
+// So that Designer can show and edit colours as colours, each colour key
+// has a QColor beside it, named with "Rgb" added (SelColorRgb beside
+// SelColor), declared just before it. It reads the colour as drawn (a system
+// colour translated) and writes the key with the colour picked. It is not
+// stored: forms and window designs keep the 32-bit key, and a system colour
+// stays one until a colour is picked for it. (The Designer plugin marks the
+// key as changed when its colour is edited, so that the form saves it.)
 class McListBoxWidget : public McListBox {
     Q_OBJECT
     Q_PROPERTY(QPixmap Picture READ picturePixmap WRITE setPicturePixmap)
     Q_PROPERTY(QFont Font READ Font WRITE setFont)
+    Q_PROPERTY(QColor BackColorRgb READ BackColorRgb WRITE setBackColorRgb STORED false)
     Q_PROPERTY(uint BackColor READ BackColor WRITE setBackColor)
+    Q_PROPERTY(QColor ForeColorRgb READ ForeColorRgb WRITE setForeColorRgb STORED false)
     Q_PROPERTY(uint ForeColor READ ForeColor WRITE setForeColor)
+    Q_PROPERTY(QColor SelColorRgb READ SelColorRgb WRITE setSelColorRgb STORED false)
     Q_PROPERTY(uint SelColor READ SelColor WRITE setSelColor)
+    Q_PROPERTY(QColor SelForeColorRgb READ SelForeColorRgb WRITE setSelForeColorRgb STORED false)
     Q_PROPERTY(uint SelForeColor READ SelForeColor WRITE setSelForeColor)
     Q_PROPERTY(bool StrechIcon READ StrechIcon WRITE setStrechIcon)
     Q_PROPERTY(int Appearance READ Appearance WRITE setAppearanceChecked)
@@ -28,10 +41,15 @@ class McListBoxWidget : public McListBox {
     Q_PROPERTY(int TextAlignment READ TextAlignment WRITE setTextAlignment)
     Q_PROPERTY(int RowHeight READ RowHeight WRITE setRowHeight)
     Q_PROPERTY(bool GridLines READ GridLines WRITE setGridLines)
+    Q_PROPERTY(QColor GridColorRgb READ GridColorRgb WRITE setGridColorRgb STORED false)
     Q_PROPERTY(uint GridColor READ GridColor WRITE setGridColor)
     Q_PROPERTY(int BackGradient READ BackGradient WRITE setBackGradient)
     Q_PROPERTY(int SelGradient READ SelGradient WRITE setSelGradient)
+    Q_PROPERTY(
+        QColor BackGradientColRgb READ BackGradientColRgb WRITE setBackGradientColRgb STORED false)
     Q_PROPERTY(uint BackGradientCol READ BackGradientCol WRITE setBackGradientCol)
+    Q_PROPERTY(
+        QColor SelGradientColRgb READ SelGradientColRgb WRITE setSelGradientColRgb STORED false)
     Q_PROPERTY(uint SelGradientCol READ SelGradientCol WRITE setSelGradientCol)
     Q_PROPERTY(bool MultiSelect READ MultiSelect WRITE setMultiSelect)
     Q_PROPERTY(bool FocusRectangle READ FocusRectangle WRITE setFocusRectangle)
@@ -66,4 +84,26 @@ public:
     void setPicture(const QPixmap& pixmap) { setPicturePixmap(pixmap); }
     // A property write must not throw: a value outside 16 bits is ignored.
     void setAppearanceChecked(int value);
+
+    // The colour keys as colours.
+    QColor BackColorRgb() const { return asColour(BackColor()); }
+    void setBackColorRgb(const QColor& c) { setBackColor(fromColour(c)); }
+    QColor ForeColorRgb() const { return asColour(ForeColor()); }
+    void setForeColorRgb(const QColor& c) { setForeColor(fromColour(c)); }
+    QColor SelColorRgb() const { return asColour(SelColor()); }
+    void setSelColorRgb(const QColor& c) { setSelColor(fromColour(c)); }
+    QColor SelForeColorRgb() const { return asColour(SelForeColor()); }
+    void setSelForeColorRgb(const QColor& c) { setSelForeColor(fromColour(c)); }
+    QColor GridColorRgb() const { return asColour(GridColor()); }
+    void setGridColorRgb(const QColor& c) { setGridColor(fromColour(c)); }
+    QColor BackGradientColRgb() const { return asColour(BackGradientCol()); }
+    void setBackGradientColRgb(const QColor& c) { setBackGradientCol(fromColour(c)); }
+    QColor SelGradientColRgb() const { return asColour(SelGradientCol()); }
+    void setSelGradientColRgb(const QColor& c) { setSelGradientCol(fromColour(c)); }
+
+private:
+    // A colour key as drawn (system colours translated; one that names no
+    // colour draws white), and a picked colour as a key (0x00BBGGRR).
+    static QColor asColour(OleColor colour);
+    static OleColor fromColour(const QColor& colour);
 };

@@ -122,6 +122,47 @@ TEST_F(Installed, GalleryAndDesignerPluginAreInstalled) {
 #endif
 }
 
+// Another project finds the controls as a CMake package, compiles a form
+// from Designer with them against the installed headers, links the
+// installed library and runs.
+TEST_F(Installed, AnotherProjectBuildsAgainstTheInstalledPackage) {
+    QTemporaryDir build;
+    ASSERT_TRUE(build.isValid());
+    // With this build's own flags: a library built with the sanitizers needs
+    // a program built with them.
+    const Finished configure =
+        run(CMAKE_COMMAND,
+            {"-S", PARLOMINE_PACKAGE_PROJECT, "-B", build.path(), "-DCMAKE_BUILD_TYPE=Release",
+             "-DCMAKE_PREFIX_PATH=" + prefix->path(), "-DCMAKE_CXX_FLAGS=" PARLOMINE_PACKAGE_FLAGS,
+             "-DCMAKE_EXE_LINKER_FLAGS=" PARLOMINE_PACKAGE_LINK_FLAGS});
+    ASSERT_EQ(configure.status, 0) << configure.output.toStdString();
+    const Finished compile = run(CMAKE_COMMAND, {"--build", build.path()});
+    ASSERT_EQ(compile.status, 0) << compile.output.toStdString();
+    const Finished program = run(build.filePath("uses-widgets"), {"-platform", "offscreen"});
+    EXPECT_EQ(program.status, 0) << program.output.toStdString();
+    EXPECT_TRUE(program.output.contains("2 items, first Ann, rows of 30"))
+        << program.output.toStdString();
+}
+
+TEST_F(Installed, LibraryIsInstalledOnceWithItsDevelopmentLinkAndHeaders) {
+    const QDir lib(file(PARLOMINE_INSTALL_LIBDIR));
+    EXPECT_TRUE(QFileInfo(lib.filePath("libparlomine-widgets.so")).isSymLink());
+    EXPECT_FALSE(lib.entryList({"libparlomine-widgets.so.*"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(
+        file(PARLOMINE_INSTALL_LIBDIR "/cmake/ParlomineWidgets/ParlomineWidgetsConfig.cmake")));
+    EXPECT_TRUE(QFileInfo::exists(file("include/ParlomineWidgets/widgetkit/mclistboxwidget.h")));
+    // The socket layer is the server's, no part of what the controls offer.
+    EXPECT_FALSE(QFileInfo::exists(file("include/ParlomineWidgets/platform/sockets")));
+}
+
+TEST_F(Installed, GalleryDesktopEntryIsValid) {
+    const QString entry = file("share/applications/org.parlomine.Parlomine.Gallery.desktop");
+    ASSERT_TRUE(QFileInfo::exists(entry));
+    const Finished check = run("desktop-file-validate", {entry});
+    EXPECT_EQ(check.status, 0) << check.output.toStdString();
+    EXPECT_TRUE(check.output.isEmpty()) << check.output.toStdString();
+}
+
 TEST_F(Installed, IconIsInTheHicolorThemeAtEachSize) {
     for (const int size : {48, 128, 256}) {
         const QString path =

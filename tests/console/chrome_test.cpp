@@ -2,6 +2,7 @@
 // every way of closing the window, with what the clients see of it.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QTest>
 #include <csignal>
 #include <functional>
@@ -205,6 +206,27 @@ TEST_P(PictureButtons, PictureAlreadyShownOnlyLetsPendingEventsRun) {
     QTest::mousePress(button, Qt::RightButton, {}, {7, 7});
     EXPECT_EQ(pumps, 2);
     inside(*window).chat.pump.setProbe({});
+}
+
+// A screen reader finds a push button named as the button's row, with the
+// press action a click has.
+TEST_P(PictureButtons, AssistiveTechnologyFindsANamedPushButton) {
+    QAccessibleInterface* iface =
+        QAccessible::queryAccessibleInterface(inside(*window).*GetParam().button);
+    ASSERT_TRUE(iface);
+    EXPECT_EQ(iface->role(), QAccessible::Button);
+    EXPECT_EQ(iface->text(QAccessible::Name), GetParam().name);
+    ASSERT_TRUE(iface->actionInterface());
+    EXPECT_TRUE(iface->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::pressAction()));
+}
+
+TEST_F(Chrome, AboutButtonPressedByAssistiveTechnologyShowsTheAboutWindows) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(inside(*window).About);
+    ASSERT_TRUE(iface && iface->actionInterface());
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(inside(*window).AboutWindow);
+    EXPECT_TRUE(inside(*window).AboutWindow->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Chrome, PictureButtons,

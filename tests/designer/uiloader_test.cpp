@@ -2,9 +2,8 @@
 // a form that holds them with settings of its own creates them so, and their
 // properties are the saved settings with their names and defaults.
 //
-// Everything goes through the plugin and Qt's properties, as in Designer: the
-// plugin holds its own copy of the controls' classes, so a qobject_cast from
-// this program to them would not match.
+// The plugin and this program share the controls' one library, so the
+// controls a form creates are of this program's own classes.
 #include <gtest/gtest.h>
 
 #include <QDesignerFormEditorInterface>
@@ -18,6 +17,8 @@
 #include <memory>
 
 #include "support/qtprinters.h"
+#include "widgetkit/mcimagelistwidget.h"
+#include "widgetkit/mclistboxwidget.h"
 
 namespace {
 
@@ -84,6 +85,28 @@ TEST(DesignerPlugin, FormCreatesTheControlsWithItsSettings) {
               QStringList({":/art/user.png", ":/art/server.png"}));
 }
 
+// The controls the plugin makes for a form are the program's own: a cast
+// finds them, and the program's own members work on them.
+TEST(DesignerPlugin, FormControlsAreOfTheProgramsOwnClasses) {
+    auto loader = pluginLoader();
+    QFile form(PARLOMINE_TEST_FORM);
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    std::unique_ptr<QWidget> window(loader->load(&form));
+    ASSERT_TRUE(window) << loader->errorString().toStdString();
+
+    auto* list = qobject_cast<McListBoxWidget*>(window->findChild<QWidget*>("lstUsers"));
+    auto* strip = qobject_cast<McImageListWidget*>(window->findChild<QWidget*>("McImageList1"));
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(window->findChild<McListBox*>("lstUsers"), list);
+    EXPECT_EQ(list->RowHeight(), 30);
+    list->setImageList(strip);
+    list->AddItem("Ann", -1, 0);
+    list->Refresh();
+    EXPECT_EQ(list->ListCount(), 1);
+    EXPECT_EQ(strip->ImageCount(), 2);
+}
+
 TEST(DesignerPlugin, ListPropertiesAreTheSavedSettingsWithTheirDefaults) {
     const std::unique_ptr<QWidget> list(pluginLoader()->createWidget("McListBoxWidget"));
     ASSERT_TRUE(list);
@@ -133,6 +156,35 @@ TEST(DesignerPlugin, ListPropertiesAreTheSavedSettingsWithTheirDefaults) {
     }
     EXPECT_EQ(storedProperties(*list), names);
     EXPECT_TRUE(list->property("Picture").value<QPixmap>().isNull());
+}
+
+// Designer edits colours as colours: each colour key has a QColor beside it,
+// which is not saved; writing it writes the key.
+TEST(DesignerPlugin, ColourKeysHaveColoursBesideThem) {
+    const std::unique_ptr<QWidget> list(pluginLoader()->createWidget("McListBoxWidget"));
+    ASSERT_TRUE(list);
+    const QMetaObject* meta = list->metaObject();
+    for (const char* key : {"BackColor", "ForeColor", "SelColor", "SelForeColor", "GridColor",
+                            "BackGradientCol", "SelGradientCol"}) {
+        const QByteArray name = QByteArray(key) + "Rgb";
+        const int index = meta->indexOfProperty(name);
+        ASSERT_GE(index, 0) << name.constData();
+        const QMetaProperty colour = meta->property(index);
+        EXPECT_EQ(colour.metaType(), QMetaType::fromType<QColor>()) << name.constData();
+        EXPECT_TRUE(colour.isDesignable()) << name.constData();
+        EXPECT_FALSE(colour.isStored()) << name.constData();
+        // Shown just before its key in Designer's property editor.
+        EXPECT_EQ(meta->indexOfProperty(key), index + 1) << key;
+    }
+    // 0xFF8C1A is R,G,B 26,140,255.
+    EXPECT_EQ(list->property("SelColorRgb").value<QColor>(), QColor(26, 140, 255));
+    // A system colour shows as what it draws, and stays a system colour.
+    EXPECT_TRUE(list->property("GridColorRgb").value<QColor>().isValid());
+    EXPECT_EQ(list->property("GridColor").toUInt(), 0x8000000Fu);
+    // Picking a colour stores it in the key, red in the low byte.
+    list->setProperty("GridColorRgb", QColor(1, 2, 3));
+    EXPECT_EQ(list->property("GridColor").toUInt(), 0x030201u);
+    EXPECT_EQ(list->property("GridColorRgb").value<QColor>(), QColor(1, 2, 3));
 }
 
 TEST(DesignerPlugin, StripPropertiesAreItsSavedSettings) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -288,3 +289,12 @@ TEST(McImageList, ConsoleDesignHoldsTheUserAndServerIcons) {
 }
 
 // TODO currently untested: the font of the number labels (Tahoma, substituted here).
+
+TEST(McImageList, AssistiveTechnologyFindsItByName) {
+    McImageList strip(nullptr, false);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&strip);
+    ASSERT_TRUE(iface);
+    EXPECT_EQ(iface->text(QAccessible::Name), "Image list");
+    strip.setAccessibleName("Toolbar icons");  // the host's own name wins
+    EXPECT_EQ(iface->text(QAccessible::Name), "Toolbar icons");
+}

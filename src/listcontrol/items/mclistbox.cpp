@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 
+#include "listcontrol/access/listaccessible.h"
 #include "listcontrol/input/scrolladapter.h"
 #include "platform/imagesource.h"
 
@@ -14,6 +15,7 @@ McListBox::McListBox(QWidget* parent, bool userMode)
     : QWidget(parent), userMode_(userMode), scroll_(std::make_unique<ScrollAdapter>(this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    installListAccessibility();
     // Created as a newly placed control; ReadProperties afterwards replaces
     // these defaults with saved settings.
     InitProperties();
@@ -66,6 +68,9 @@ void McListBox::stopRefreshTimer() {
 // --- widget events ---
 
 void McListBox::paintEvent(QPaintEvent*) {
+    // Moved to a screen of another pixel density: the rows are painted again
+    // at its resolution before they are shown.
+    if (surface_.devicePixelRatio() != devicePixelRatioF()) Redraw();
     QPainter painter(this);
     const QRect inner = innerRect();
     // The corner between two shown bars, and any area the back image does not

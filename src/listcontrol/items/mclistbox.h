@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "listcontrol/access/accesswatch.h"
 #include "listcontrol/files/fileicons.h"
 #include "listcontrol/items/itemstore.h"
 #include "listcontrol/items/listboxerror.h"
@@ -206,6 +207,11 @@ public:
     const ListState& state() const { return state_; }
     // The popup that shows a clipped row text; null before the run-time set-up.
     const TipBox* tipBox() const { return tipBox_; }
+    // The first visible item (the vertical bar's value).
+    int TopRow() const;
+    // Where item `index` is shown, in the widget's coordinates: the visible
+    // rows and the one cut off at the bottom; empty for any other.
+    QRect rowRect(int index) const;
 
 signals:
     // The host's notice that a saved property changed, with its exact name.
@@ -349,4 +355,5 @@ private:
     quint32 clickArmed_ = 0;     // those of them whose release is a click
     float dragY_ = 0;            // the pointer's latest y while a drag repeats
     int wheelRemainder_ = 0;     // wheel units not yet a whole notch
+    ListAccessWatch accessWatch_;  // what assistive technology was told last
 };

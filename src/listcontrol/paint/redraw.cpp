@@ -59,6 +59,8 @@ void McListBox::Redraw() {
     // forget it first, so a picture changed or removed since the last paint
     // leaves nothing behind. The current one is set again below.
     surface_.SetBackgroundPicture(platform::Picture());
+    // At the resolution of the screen the list is on now.
+    surface_.SetDevicePixelRatio(devicePixelRatioF());
     surface_.Resize(innerRect().size());
     surface_.Clear(rgb(state_.BackColor));
     state_.IconColumnWidth = 0;
@@ -75,6 +77,8 @@ void McListBox::Redraw() {
     // the inner area: the rows, the pitch and the back image follow at once,
     // so hit testing and the next paint agree with what is on screen.
     followInnerSize();
+    // Every change a user can see ends in a repaint: tell assistive technology.
+    accessWatch_.Notify(*this);
 }
 
 void McListBox::paintRows() {

@@ -65,6 +65,7 @@ TipBox::TipBox(QWidget* list)
 void TipBox::place(const QRect& outer) {
     const QRect r(outer.topLeft(), outer.size().expandedTo(QSize(1, 1)));
     setGeometry(r);
+    surface_.SetDevicePixelRatio(devicePixelRatioF());
     surface_.Resize(r.size().shrunkBy(QMargins(1, 1, 1, 1)).expandedTo(QSize(0, 0)));
     update();
 }
