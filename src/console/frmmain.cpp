@@ -134,6 +134,15 @@ void frmMain::placeControls() {
     CrossBtn->setGeometry(twips(9000, 90, 225, 225));
 }
 
+void frmMain::setLimits(std::optional<qint64> maxMessage, std::optional<qint64> outputCap,
+                        std::optional<qint64> outputBudget) {
+    if (maxMessage) chat.server.setMaxMessage(*maxMessage);
+    if (outputCap || outputBudget) {
+        chat.sockets.setOutputLimits(outputCap.value_or(platform::SocketArray::kOutputCap),
+                                     outputBudget.value_or(platform::SocketArray::kOutputBudget));
+    }
+}
+
 void frmMain::Load(quint16 port) {
     lstUsers->setImageList(McImageList1);
     chat.server.setPort(port);
