@@ -14,6 +14,7 @@
 #include "server/chatservice.h"
 
 class QCheckBox;
+class QLabel;
 class Aboutfrm;
 class BackgroundDrag;
 class frmAboutProgrammer;
@@ -98,6 +99,7 @@ private:
     ClickLabel* lblExit = nullptr;
     QCheckBox* chkSend2All = nullptr;
     ClickLabel* Label1 = nullptr;
+    QLabel* lblPort = nullptr;  // the port listened on, in the chip the skin leaves for it
     PictureButton* About = nullptr;
     PictureButton* MinBtn = nullptr;
     PictureButton* CrossBtn = nullptr;
