@@ -96,7 +96,10 @@ TEST_P(Applications, MetainfoIsValidAndLaunchesTheDesktopEntry) {
     const QString launchable =
         QStringLiteral("<launchable type=\"desktop-id\">%1.desktop</launchable>")
             .arg(GetParam().id);
-    EXPECT_TRUE(QString::fromUtf8(xml.readAll()).contains(launchable));
+    const QString text = QString::fromUtf8(xml.readAll());
+    EXPECT_TRUE(text.contains(launchable));
+    // The licence of the program itself, beside the metadata's own.
+    EXPECT_TRUE(text.contains("<project_license>MIT</project_license>"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
