@@ -106,6 +106,10 @@ std::optional<QString> readFile(const QString& path, bool named, ServerSettings&
     file.beginGroup("server");
     const QStringList keys = file.childKeys();
     for (const QString& key : keys) {
+        // QSettings takes only ';' for comments and reads "#port = 6677" as a
+        // key named "#port"; administrators write '#', so such keys are
+        // comments here.
+        if (key.startsWith('#')) continue;
         const Setting* setting = nullptr;
         for (const Setting& s : kAll) {
             if (key == QLatin1String(s.key)) setting = &s;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -114,6 +115,44 @@ TEST_F(Installed, GalleryAndDesignerPluginAreInstalled) {
     // Where Qt looks for Designer's plugins under the prefix.
     EXPECT_TRUE(QFileInfo::exists(file("lib/qt6/plugins/designer/libparlomine-designer.so")));
 #endif
+}
+
+// The service: the program, its unit, the configuration file and the man
+// pages, the unit valid for systemd once it names the program installed here.
+TEST_F(Installed, ServiceWithItsUnitConfigurationAndManPages) {
+    const QString daemon = file("bin/parlomined");
+    const Finished version = run(daemon, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.output.startsWith("parlomined ")) << version.output.toStdString();
+    for (const char* page :
+         {"share/man/man8/parlomined.8", "share/man/man5/parlomine.conf.5",
+          "share/man/man1/parlomine-server.1", "share/man/man1/parlomine-client.1",
+          "share/man/man1/parlomine-gallery.1"})
+        EXPECT_TRUE(QFileInfo::exists(file(page))) << page;
+
+    const QString conf = file("etc/parlomine/parlomine.conf");
+    // The shipped file reads: only the bad port on the command line is refused.
+    const Finished refused = run(daemon, {"--config", conf, "--port", "0"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(refused.output.contains("--port: \"0\"")) << refused.output.toStdString();
+
+    QFile unit(file("lib/systemd/system/parlomined.service"));
+    ASSERT_TRUE(unit.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(unit.readAll());
+    EXPECT_TRUE(text.contains("Type=notify"));
+    EXPECT_TRUE(text.contains("LimitNOFILE=65536"));
+    const QRegularExpression exec("^ExecStart=(\\S+)$", QRegularExpression::MultilineOption);
+    const QString program = exec.match(text).captured(1);
+    EXPECT_TRUE(program.endsWith("/bin/parlomined")) << program.toStdString();
+    if (QStandardPaths::findExecutable("systemd-analyze").isEmpty()) return;
+    text.replace("ExecStart=" + program, "ExecStart=" + daemon);
+    QTemporaryDir scratch;
+    QFile copy(scratch.filePath("parlomined.service"));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(text.toUtf8());
+    copy.close();
+    const Finished verify = run("systemd-analyze", {"verify", "--man=no", copy.fileName()});
+    EXPECT_EQ(verify.status, 0) << verify.output.toStdString();
 }
 
 TEST_F(Installed, IconIsInTheHicolorThemeAtEachSize) {

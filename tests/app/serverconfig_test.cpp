@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include "app/serverconfig.h"
+#include "platform/sockets/socketarray.h"
+#include "server/chatserver.h"
 #include "support/namedrows.h"
 
 namespace {
@@ -155,6 +157,33 @@ TEST(ServerConfig, AnUnreadableFileIsRefused) {
     file.close();
     file.setPermissions(QFileDevice::Permissions());
     EXPECT_TRUE(errorReading(file.fileName()).contains("cannot be read"));
+}
+
+}  // namespace
+
+namespace {
+
+// The file the packages install lists every setting, commented out, with its
+// default: uncommented, it must read back as exactly the programs' defaults.
+TEST(ServerConfig, ShippedFileDocumentsTheDefaultsItWouldSet) {
+    QFile shipped(PARLOMINE_SOURCE_DIR "/resources/service/parlomine.conf");
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray text = shipped.readAll();
+    const Read asShipped = read(text.constData());
+    ASSERT_TRUE(asShipped.settings) << asShipped.error.toStdString();
+    EXPECT_FALSE(asShipped.settings->maxMessage);  // every setting commented out
+
+    QByteArray uncommented;
+    for (const QByteArray& line : text.split('\n'))
+        uncommented += (line.startsWith("#") && line.contains('=') ? line.mid(1) : line) + '\n';
+    const Read r = read(uncommented.constData());
+    ASSERT_TRUE(r.settings) << r.error.toStdString();
+    EXPECT_EQ(r.settings->port, server::ChatServer::kPort);
+    EXPECT_FALSE(r.settings->logMessages);
+    EXPECT_EQ(r.settings->maxMessage, server::ChatServer::kMaxMessage);
+    EXPECT_EQ(r.settings->outputCap, platform::SocketArray::kOutputCap);
+    EXPECT_EQ(r.settings->outputBudget, platform::SocketArray::kOutputBudget);
+    EXPECT_EQ(r.settings->exitPage, QString(""));
 }
 
 }  // namespace
