@@ -155,6 +155,44 @@ TEST_F(Installed, ServiceWithItsUnitConfigurationAndManPages) {
     EXPECT_EQ(verify.status, 0) << verify.output.toStdString();
 }
 
+// Each install component is one Debian package (cmake/packaging.cmake): the
+// service's package must stand without the console's, and the console's must
+// not carry the service. Installed one component at a time from the release
+// tree, each holds its package's files and no other's.
+TEST(Components, EachHoldsTheFilesOfItsPackage) {
+    struct Component {
+        const char* name;
+        QStringList holds;
+        QStringList lacks;
+    };
+    const Component components[] = {
+        {"console",
+         {"bin/parlomine-server", "bin/parlomine-client", "bin/parlomine-gallery",
+          "share/applications/org.parlomine.Parlomine.desktop",
+          "share/metainfo/org.parlomine.Parlomine.metainfo.xml",
+          "share/icons/hicolor/48x48/apps/parlomine.png", "share/man/man1/parlomine-server.1",
+          "share/doc/parlomine/copyright"},
+         {"bin/parlomined", "lib/systemd/system/parlomined.service"}},
+        {"server",
+         {"bin/parlomined", "lib/systemd/system/parlomined.service",
+          "etc/parlomine/parlomine.conf", "share/man/man8/parlomined.8",
+          "share/man/man5/parlomine.conf.5", "share/doc/parlomine-server/copyright"},
+         {"bin/parlomine-server", "share/applications", "share/icons"}},
+    };
+    for (const Component& component : components) {
+        QTemporaryDir prefix;
+        const Finished install = run(CMAKE_COMMAND, {"--install", PARLOMINE_BUILD_DIR, "--prefix",
+                                                     prefix.path(), "--component", component.name});
+        ASSERT_EQ(install.status, 0) << install.output.toStdString();
+        for (const QString& path : component.holds)
+            EXPECT_TRUE(QFileInfo::exists(prefix.filePath(path)))
+                << component.name << " lacks " << path.toStdString();
+        for (const QString& path : component.lacks)
+            EXPECT_FALSE(QFileInfo::exists(prefix.filePath(path)))
+                << component.name << " holds " << path.toStdString();
+    }
+}
+
 TEST_F(Installed, IconIsInTheHicolorThemeAtEachSize) {
     for (const int size : {48, 128, 256}) {
         const QString path =
