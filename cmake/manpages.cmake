@@ -1,6 +1,7 @@
 # Man pages: the programs' own --help and --version turned into pages by
 # help2man, with the sections --help cannot hold (files, exit status, see
 # also) from resources/man/<program>.h2m; parlomine.conf(5) is written by hand.
+# They are installed compressed, as Debian wants them.
 find_program(HELP2MAN help2man)
 if(NOT HELP2MAN)
   message(STATUS "help2man not found: no man pages for the programs")
@@ -15,14 +16,15 @@ set(man_pages "")
 function(parlomine_man target section component summary)
   set(page "${man_dir}/${target}.${section}")
   set(include "${PROJECT_SOURCE_DIR}/resources/man/${target}.h2m")
-  add_custom_command(OUTPUT "${page}"
+  add_custom_command(OUTPUT "${page}" "${page}.gz"
     COMMAND "${CMAKE_COMMAND}" -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
             "${HELP2MAN}" --no-info --no-discard-stderr --section=${section}
             "--name=${summary}" "--include=${include}" --output=${page} $<TARGET_FILE:${target}>
     DEPENDS ${target} "${include}"
+    COMMAND sh -c "gzip -9n -c '${page}' > '${page}.gz'"
     COMMENT "Writing the man page ${target}(${section})" VERBATIM)
   set(man_pages ${man_pages} "${page}" PARENT_SCOPE)
-  install(FILES "${page}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man${section}"
+  install(FILES "${page}.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man${section}"
           COMPONENT ${component})
 endfunction()
 
@@ -30,7 +32,10 @@ parlomine_man(parlomined 8 server "the Parlomine chat server as a service")
 parlomine_man(parlomine-server 1 console "the Parlomine chat server with its operator's console")
 parlomine_man(parlomine-client 1 console "a chat client for a Parlomine server")
 parlomine_man(parlomine-gallery 1 console "the Parlomine list control and image strip, shown live")
-add_custom_target(manpages ALL DEPENDS ${man_pages})
+set(conf_page "${man_dir}/parlomine.conf.5.gz")
+add_custom_command(OUTPUT "${conf_page}"
+  COMMAND sh -c "gzip -9n -c '${PROJECT_SOURCE_DIR}/resources/man/parlomine.conf.5' > '${conf_page}'"
+  DEPENDS "${PROJECT_SOURCE_DIR}/resources/man/parlomine.conf.5" VERBATIM)
+add_custom_target(manpages ALL DEPENDS ${man_pages} "${conf_page}")
 
-install(FILES "${PROJECT_SOURCE_DIR}/resources/man/parlomine.conf.5"
-        DESTINATION "${CMAKE_INSTALL_MANDIR}/man5" COMPONENT server)
+install(FILES "${conf_page}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man5" COMPONENT server)

@@ -125,9 +125,9 @@ TEST_F(Installed, ServiceWithItsUnitConfigurationAndManPages) {
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.output.startsWith("parlomined ")) << version.output.toStdString();
     for (const char* page :
-         {"share/man/man8/parlomined.8", "share/man/man5/parlomine.conf.5",
-          "share/man/man1/parlomine-server.1", "share/man/man1/parlomine-client.1",
-          "share/man/man1/parlomine-gallery.1"})
+         {"share/man/man8/parlomined.8.gz", "share/man/man5/parlomine.conf.5.gz",
+          "share/man/man1/parlomine-server.1.gz", "share/man/man1/parlomine-client.1.gz",
+          "share/man/man1/parlomine-gallery.1.gz"})
         EXPECT_TRUE(QFileInfo::exists(file(page))) << page;
 
     const QString conf = file("etc/parlomine/parlomine.conf");
@@ -170,13 +170,13 @@ TEST(Components, EachHoldsTheFilesOfItsPackage) {
          {"bin/parlomine-server", "bin/parlomine-client", "bin/parlomine-gallery",
           "share/applications/org.parlomine.Parlomine.desktop",
           "share/metainfo/org.parlomine.Parlomine.metainfo.xml",
-          "share/icons/hicolor/48x48/apps/parlomine.png", "share/man/man1/parlomine-server.1",
+          "share/icons/hicolor/48x48/apps/parlomine.png", "share/man/man1/parlomine-server.1.gz",
           "share/doc/parlomine/copyright"},
          {"bin/parlomined", "lib/systemd/system/parlomined.service"}},
         {"server",
          {"bin/parlomined", "lib/systemd/system/parlomined.service",
-          "etc/parlomine/parlomine.conf", "share/man/man8/parlomined.8",
-          "share/man/man5/parlomine.conf.5", "share/doc/parlomine-server/copyright"},
+          "etc/parlomine/parlomine.conf", "share/man/man8/parlomined.8.gz",
+          "share/man/man5/parlomine.conf.5.gz", "share/doc/parlomine-server/copyright"},
          {"bin/parlomine-server", "share/applications", "share/icons"}},
     };
     for (const Component& component : components) {
