@@ -17,11 +17,14 @@ function(parlomine_man target section component summary)
   set(page "${man_dir}/${target}.${section}")
   set(include "${PROJECT_SOURCE_DIR}/resources/man/${target}.h2m")
   add_custom_command(OUTPUT "${page}" "${page}.gz"
+    # No display: --help needs none. In the sanitizer tree a leak report at
+    # exit must not fail the page; the tests look for leaks there.
     COMMAND "${CMAKE_COMMAND}" -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+            ASAN_OPTIONS=detect_leaks=0
             "${HELP2MAN}" --no-info --no-discard-stderr --section=${section}
             "--name=${summary}" "--include=${include}" --output=${page} $<TARGET_FILE:${target}>
-    DEPENDS ${target} "${include}"
     COMMAND sh -c "gzip -9n -c '${page}' > '${page}.gz'"
+    DEPENDS ${target} "${include}"
     COMMENT "Writing the man page ${target}(${section})" VERBATIM)
   set(man_pages ${man_pages} "${page}" PARENT_SCOPE)
   install(FILES "${page}.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man${section}"

@@ -47,12 +47,13 @@ bool isPageAddress(const QString& text) {
 std::optional<QString> apply(const Setting& setting, const QString& text,
                              ServerSettings& settings) {
     const QString quoted = '"' + text + '"';
-    const auto size = [&](qint64 low, qint64 high, std::optional<qint64>& field)
-        -> std::optional<QString> {
+    const auto size = [&](qint64 low, qint64 high,
+                          std::optional<qint64>& field) -> std::optional<QString> {
         const std::optional<qint64> bytes = parseSize(text);
         if (!bytes || *bytes < low || *bytes > high) {
-            return QStringLiteral("%1 is not a size from %2 to %3 bytes (a number, with K, M or "
-                                  "G for KiB, MiB or GiB).")
+            return QStringLiteral(
+                       "%1 is not a size from %2 to %3 bytes (a number, with K, M or "
+                       "G for KiB, MiB or GiB).")
                 .arg(quoted)
                 .arg(low)
                 .arg(high);
@@ -133,9 +134,10 @@ void addServerOptions(CommandLine& commandLine, ServerProgram program) {
                                           "over the file).")
                                .arg(defaultConfigFile()),
                            "FILE"});
-    commandLine.addOption(
-        {kPort.option, "Listen on TCP port N (default 6677; a second server beside it needs "
-                       "another).", "N"});
+    commandLine.addOption({kPort.option,
+                           "Listen on TCP port N (default 6677; a second server beside it needs "
+                           "another).",
+                           "N"});
     if (program == ServerProgram::Console) {
         commandLine.addOption({kExitPage.option,
                                "Open the web page URL when the console closes; an empty URL "
@@ -146,19 +148,17 @@ void addServerOptions(CommandLine& commandLine, ServerProgram program) {
                                "Write the chat messages to the log too (not by default: the "
                                "text is the users')."});
     }
-    commandLine.addOption(
-        {kMaxMessage.option,
-         "Drop a client that sends a message longer than SIZE (default 64K).", "SIZE"});
-    commandLine.addOption(
-        {kOutputCap.option,
-         "Drop a client whose unread output reaches SIZE (default 8M).", "SIZE"});
+    commandLine.addOption({kMaxMessage.option,
+                           "Drop a client that sends a message longer than SIZE (default 64K).",
+                           "SIZE"});
+    commandLine.addOption({kOutputCap.option,
+                           "Drop a client whose unread output reaches SIZE (default 8M).", "SIZE"});
     commandLine.addOption(
         {kOutputBudget.option,
          "Drop the slowest readers while all unread output passes SIZE (default 4G).", "SIZE"});
 }
 
-std::optional<ServerSettings> readServerSettings(const CommandLine& commandLine,
-                                                 QString* error) {
+std::optional<ServerSettings> readServerSettings(const CommandLine& commandLine, QString* error) {
     ServerSettings settings;
     const bool named = commandLine.isSet("config");
     const QString path = named ? commandLine.value("config") : defaultConfigFile();
@@ -170,14 +170,15 @@ std::optional<ServerSettings> readServerSettings(const CommandLine& commandLine,
         const QString option = QString::fromLatin1(s.option);
         if (!commandLine.has(option) || !commandLine.isSet(option)) continue;
         // A flag has no value: given, it is on.
-        const QString text = s.key == kLogMessages.key ? QStringLiteral("true")
-                                                       : commandLine.value(option);
+        const QString text =
+            s.key == kLogMessages.key ? QStringLiteral("true") : commandLine.value(option);
         if (auto message = apply(s, text, settings)) {
             if (error) *error = "--" + option + ": " + *message;
             return std::nullopt;
         }
     }
-    if (settings.outputCap && settings.outputBudget && *settings.outputBudget < *settings.outputCap) {
+    if (settings.outputCap && settings.outputBudget &&
+        *settings.outputBudget < *settings.outputCap) {
         if (error) *error = "output_budget must be at least output_cap.";
         return std::nullopt;
     }
@@ -189,10 +190,17 @@ std::optional<qint64> parseSize(const QString& text) {
     int shift = 0;
     if (!digits.isEmpty()) {
         switch (digits.back().toUpper().unicode()) {
-        case 'K': shift = 10; break;
-        case 'M': shift = 20; break;
-        case 'G': shift = 30; break;
-        default: break;
+            case 'K':
+                shift = 10;
+                break;
+            case 'M':
+                shift = 20;
+                break;
+            case 'G':
+                shift = 30;
+                break;
+            default:
+                break;
         }
         if (shift) digits.chop(1);
     }

@@ -34,8 +34,7 @@ void addServerOptions(CommandLine& commandLine, ServerProgram program);
 // Reads the file's [server] section, then lets the options given win over it.
 // On error gives std::nullopt with a message naming the file or the option;
 // the programs end with status 2 then.
-std::optional<ServerSettings> readServerSettings(const CommandLine& commandLine,
-                                                 QString* error);
+std::optional<ServerSettings> readServerSettings(const CommandLine& commandLine, QString* error);
 
 // A size in bytes: decimal digits with an optional K, M or G (powers of 1024).
 std::optional<qint64> parseSize(const QString& text);

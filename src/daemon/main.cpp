@@ -2,10 +2,9 @@
 // as the console's on the wire; its console is a log on stderr.
 #include <signal.h>
 
+#include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
-
-#include <QCoreApplication>
 
 #include "app/commandline.h"
 #include "app/serverconfig.h"
@@ -43,7 +42,8 @@ int main(int argc, char** argv) {
     // Qt's warnings (refused connections, a socket epoll will not watch) go
     // to the same log, stamped the same way.
     if (!service::ServiceConsole::IsJournal(stderr))
-        qSetMessagePattern("%{time yyyy-MM-ddThh:mm:ss} %{if-category}%{category}: %{endif}%{message}");
+        qSetMessagePattern(
+            "%{time yyyy-MM-ddThh:mm:ss} %{if-category}%{category}: %{endif}%{message}");
 
     server::ChatService chat(&console, kServerName);
     chat.server.setPort(settings->port);
@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
     }
 
     if (!chat.server.StartListening(&error)) {
-        console.Note(QStringLiteral("cannot listen on TCP port %1: %2.").arg(settings->port).arg(error));
+        console.Note(
+            QStringLiteral("cannot listen on TCP port %1: %2.").arg(settings->port).arg(error));
         return 1;
     }
     console.Note(QStringLiteral("listening on TCP port %1 (local IP %2).")

@@ -39,8 +39,7 @@ void ServiceConsole::LogChatLine(const QString& sender, const QString& text) {
 
 void ServiceConsole::write(const QString& line) {
     QByteArray bytes;
-    if (stamped_)
-        bytes = QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + ' ';
+    if (stamped_) bytes = QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + ' ';
     bytes += line.toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream_);
     std::fflush(stream_);

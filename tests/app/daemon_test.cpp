@@ -1,7 +1,7 @@
 // parlomined run as a process: what it serves, what it logs, how it ends.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -103,20 +103,50 @@ TEST_P(Daemon, ServesLogsAndEndsWithItsStatus) {
 INSTANTIATE_TEST_SUITE_P(
     Service, Daemon,
     ::testing::Values(
-        Case{"FreePortServesAndLogsAJoin", nullptr, false, 1, SIGTERM, 0,
+        Case{"FreePortServesAndLogsAJoin",
+             nullptr,
+             false,
+             1,
+             SIGTERM,
+             0,
              {"listening on TCP port %1", "127.0.0.1 connected!",
               "\"User0\" (127.0.0.1) has joined the room.", "stopped by SIGTERM"}},
-        Case{"TakenPortEndsAtOnceWithStatus1", nullptr, true, 0, 0, 1,
+        Case{"TakenPortEndsAtOnceWithStatus1",
+             nullptr,
+             true,
+             0,
+             0,
+             1,
              {"cannot listen on TCP port %1", "Address already in use"}},
-        Case{"BadSettingEndsWithStatus2", "max_message = lots", false, 0, 0, 2,
+        Case{"BadSettingEndsWithStatus2",
+             "max_message = lots",
+             false,
+             0,
+             0,
+             2,
              {"parlomined: ", "[server] max_message: \"lots\" is not a size"}},
-        Case{"UnknownSettingEndsWithStatus2", "prot = 6678", false, 0, 0, 2,
+        Case{"UnknownSettingEndsWithStatus2",
+             "prot = 6678",
+             false,
+             0,
+             0,
+             2,
              {"[server] has no setting \"prot\""}},
-        Case{"SigtermClosesEveryConnectionWithStatus0", nullptr, false, 3, SIGTERM, 0,
+        Case{"SigtermClosesEveryConnectionWithStatus0",
+             nullptr,
+             false,
+             3,
+             SIGTERM,
+             0,
              {"\"User2\" (127.0.0.1) has joined the room.", "stopped by SIGTERM"}},
         Case{"SigintEndsTheSameWay", nullptr, false, 1, SIGINT, 0, {"stopped by SIGINT"}},
         // The file names port 1; --port wins.
-        Case{"OptionsWinOverTheFile", "port = 1\nlog_messages = yes", false, 1, SIGTERM, 0,
+        Case{"OptionsWinOverTheFile",
+             "port = 1\nlog_messages = yes",
+             false,
+             1,
+             SIGTERM,
+             0,
              {"listening on TCP port %1"}}),
     testsupport::RowName());
 

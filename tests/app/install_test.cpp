@@ -174,9 +174,9 @@ TEST(Components, EachHoldsTheFilesOfItsPackage) {
           "share/doc/parlomine/copyright"},
          {"bin/parlomined", "lib/systemd/system/parlomined.service"}},
         {"server",
-         {"bin/parlomined", "lib/systemd/system/parlomined.service",
-          "etc/parlomine/parlomine.conf", "share/man/man8/parlomined.8.gz",
-          "share/man/man5/parlomine.conf.5.gz", "share/doc/parlomine-server/copyright"},
+         {"bin/parlomined", "lib/systemd/system/parlomined.service", "etc/parlomine/parlomine.conf",
+          "share/man/man8/parlomined.8.gz", "share/man/man5/parlomine.conf.5.gz",
+          "share/doc/parlomine-server/copyright"},
          {"bin/parlomine-server", "share/applications", "share/icons"}},
     };
     for (const Component& component : components) {

@@ -1,5 +1,7 @@
 // The servers' settings: the configuration file, the options over it, and
 // the messages for what is wrong.
+#include "app/serverconfig.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "app/serverconfig.h"
 #include "platform/sockets/socketarray.h"
 #include "server/chatserver.h"
 #include "support/namedrows.h"
@@ -118,19 +119,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnknownKey", "[server]\nprot = 6678\n", {}, "[server] has no setting \"prot\""},
         BadCase{"PortZero", "[server]\nport = 0\n", {}, "port: \"0\" is not a port number"},
         BadCase{"PortTooHigh", "[server]\nport = 70000\n", {}, "\"70000\" is not a port"},
-        BadCase{"RelativeExitPage", "[server]\nexit_page = bye.html\n", {},
+        BadCase{"RelativeExitPage",
+                "[server]\nexit_page = bye.html\n",
+                {},
                 "exit_page: \"bye.html\" is not an absolute address"},
-        BadCase{"LogMessagesNotABool", "[server]\nlog_messages = maybe\n", {},
+        BadCase{"LogMessagesNotABool",
+                "[server]\nlog_messages = maybe\n",
+                {},
                 "\"maybe\" is not true or false"},
         BadCase{"SizeNegative", "[server]\nmax_message = -1\n", {}, "\"-1\" is not a size"},
         BadCase{"SizeZero", "[server]\noutput_cap = 0\n", {}, "output_cap: \"0\" is not a size"},
         BadCase{"SizeUnknownUnit", "[server]\noutput_cap = 8T\n", {}, "\"8T\" is not a size"},
-        BadCase{"SizeOverflowing", "[server]\noutput_budget = 99999999999999999999\n", {},
+        BadCase{"SizeOverflowing",
+                "[server]\noutput_budget = 99999999999999999999\n",
+                {},
                 "is not a size"},
         BadCase{"MessageTooLong", "[server]\nmax_message = 1G\n", {}, "\"1G\" is not a size"},
-        BadCase{"BudgetBelowCap", "[server]\noutput_cap = 8M\noutput_budget = 1M\n", {},
+        BadCase{"BudgetBelowCap",
+                "[server]\noutput_cap = 8M\noutput_budget = 1M\n",
+                {},
                 "output_budget must be at least output_cap"},
-        BadCase{"BadOptionOverAGoodFile", "[server]\nport = 6678\n", {"--max-message", "x"},
+        BadCase{"BadOptionOverAGoodFile",
+                "[server]\nport = 6678\n",
+                {"--max-message", "x"},
                 "--max-message: \"x\" is not a size"}),
     testsupport::RowName());
 

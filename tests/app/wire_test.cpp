@@ -41,12 +41,19 @@ QByteArray msg(const QByteArray& command, const QList<QByteArray>& fields) {
     return testsupport::wire(command, fields);
 }
 
-const QByteArray kList = "LST\x02" "Chat Server";
+// A message as a client lists it: without its terminator.
+QByteArray got(const QByteArray& command, const QList<QByteArray>& fields) {
+    return msg(command, fields).chopped(1);
+}
+
+const QByteArray kList =
+    "LST\x02"
+    "Chat Server";
 
 std::vector<Exchange> exchanges() {
     using S = Step;
-    const QByteArray entAnn = "ENT\x02" "Ann";
-    const QByteArray entBob = "ENT\x02" "Bob";
+    const QByteArray entAnn = got("ENT", {"Ann"});
+    const QByteArray entBob = got("ENT", {"Bob"});
     // Windows-1252 bytes, the five unassigned ones among them, travel unchanged.
     const QByteArray high("Zo\xEB\x81\x8D\x8F\x90\x9D\xFF");
     return {
@@ -56,30 +63,35 @@ std::vector<Exchange> exchanges() {
          {false}},
         {"ChatReachesEveryoneWhateverTheAddressee",
          {S{S::Connect, 0, {}}, S{S::Send, 0, msg("CON", {"Ann"}), 2}, S{S::Connect, 1, {}},
-          S{S::Send, 1, msg("CON", {"Bob"}), 2}, S{S::Send, 0, msg("MSG", {"Ann", "hi", "Bob"}), 4}},
-         {{entAnn, kList + "\r\nAnn", entBob, "MSG\x02" "Ann\x02hi\x02" "Bob"},
-          {entBob, kList + "\r\nAnn\r\nBob", "MSG\x02" "Ann\x02hi\x02" "Bob"}},
+          S{S::Send, 1, msg("CON", {"Bob"}), 2},
+          S{S::Send, 0, msg("MSG", {"Ann", "hi", "Bob"}), 4}},
+         {{entAnn, kList + "\r\nAnn", entBob, got("MSG", {"Ann", "hi", "Bob"})},
+          {entBob, kList + "\r\nAnn\r\nBob", got("MSG", {"Ann", "hi", "Bob"})}},
          {false, false}},
         // Only the last message is relayed: the others are forged, unknown,
         // or malformed, and the server answers none of them.
         {"ForgedUnknownAndMalformedMessagesAreDropped",
          {S{S::Connect, 0, {}}, S{S::Send, 0, msg("CON", {"Ann"}), 2},
           S{S::Send, 0,
-            msg("MSG", {"Eve", "forged", "&All"}) + "XYZ\x02junk\x04" "MSG\x04" "CON\x04" +
+            msg("MSG", {"Eve", "forged", "&All"}) +
+                "XYZ\x02junk\x04"
+                "MSG\x04"
+                "CON\x04" +
                 msg("MSG", {"Ann"}) + "\x04",
             0},
           S{S::Send, 0, msg("MSG", {"Ann", "real", "&All"}), 3}},
-         {{entAnn, kList + "\r\nAnn", "MSG\x02" "Ann\x02real\x02&All"}},
+         {{entAnn, kList + "\r\nAnn", got("MSG", {"Ann", "real", "&All"})}},
          {false}},
         {"AMessageCutIntoPiecesArrivesWhole",
-         {S{S::Connect, 0, {}}, S{S::Send, 0, "CO"}, S{S::Send, 0, "N\x02"},
-          S{S::Send, 0, "An"}, S{S::Send, 0, "n\x04", 2}},
+         {S{S::Connect, 0, {}}, S{S::Send, 0, "CO"}, S{S::Send, 0, "N\x02"}, S{S::Send, 0, "An"},
+          S{S::Send, 0, "n\x04", 2}},
          {{entAnn, kList + "\r\nAnn"}},
          {false}},
         {"HighBytesTravelUnchanged",
          {S{S::Connect, 0, {}}, S{S::Send, 0, msg("CON", {high}), 2},
           S{S::Send, 0, msg("MSG", {high, high + "!", "&All"}), 3}},
-         {{"ENT\x02" + high, kList + "\r\n" + high, "MSG\x02" + high + "\x02" + high + "!\x02&All"}},
+         {{"ENT\x02" + high, kList + "\r\n" + high,
+           "MSG\x02" + high + "\x02" + high + "!\x02&All"}},
          {false}},
         {"LeavingWithoutJoiningIsAnnouncedWithAnEmptyName",
          {S{S::Connect, 0, {}}, S{S::Send, 0, msg("CON", {"Ann"}), 2}, S{S::Connect, 1, {}},
@@ -90,16 +102,17 @@ std::vector<Exchange> exchanges() {
          {S{S::Connect, 0, {}}, S{S::Send, 0, msg("CON", {"Ann"}), 2}, S{S::Connect, 1, {}},
           S{S::Send, 1, msg("CON", {"Bob"}), 2}, S{S::Close, 1, {}}, S{S::Send, 0, {}, 4},
           S{S::Connect, 2, {}}, S{S::Send, 2, msg("CON", {"Cy"}), 2}},
-         {{entAnn, kList + "\r\nAnn", entBob, "LEA\x02" "Bob", "ENT\x02" "Cy"},
+         {{entAnn, kList + "\r\nAnn", entBob, got("LEA", {"Bob"}), got("ENT", {"Cy"})},
           {entBob, kList + "\r\nAnn\r\nBob"},
-          {"ENT\x02" "Cy", kList + "\r\nAnn\r\nCy"}},
+          {got("ENT", {"Cy"}), kList + "\r\nAnn\r\nCy"}},
          {false, false, false}},
         // 64 KiB is the longest message; a peer that sends more is dropped.
         {"AnOverlongMessageDropsItsSender",
          {S{S::Connect, 0, {}}, S{S::Send, 0, msg("CON", {"Ann"}), 2}, S{S::Connect, 1, {}},
           S{S::Send, 1, msg("CON", {"Bob"}), 2}, S{S::Send, 1, QByteArray(64 * 1024 + 1, 'x')},
           S{S::Send, 0, {}, 4}},
-         {{entAnn, kList + "\r\nAnn", entBob, "LEA\x02" "Bob"}, {entBob, kList + "\r\nAnn\r\nBob"}},
+         {{entAnn, kList + "\r\nAnn", entBob, got("LEA", {"Bob"})},
+          {entBob, kList + "\r\nAnn\r\nBob"}},
          {false, true}},
     };
 }
@@ -122,19 +135,24 @@ TEST_P(Wire, ServerAnswersByteForByte) {
     const quint16 port = testsupport::freeLoopbackPort();
     ASSERT_NE(port, 0);
     ServerProcess server;
-    server.start(program.binary, QStringList(program.arguments) << "--port" << QString::number(port));
+    server.start(program.binary, QStringList(program.arguments)
+                                     << "--port" << QString::number(port));
     ASSERT_TRUE(server.waitListening(port)) << server.errors().toStdString();
 
     std::vector<std::unique_ptr<LoopbackClient>> clients(exchange.received.size());
     for (const Step& step : exchange.steps) {
         auto& client = clients.at(std::size_t(step.client));
         switch (step.kind) {
-        case Step::Connect:
-            client = std::make_unique<LoopbackClient>(port);
-            ASSERT_TRUE(client->isOpen());
-            break;
-        case Step::Send: client->send(step.bytes); break;
-        case Step::Close: client->close(); break;
+            case Step::Connect:
+                client = std::make_unique<LoopbackClient>(port);
+                ASSERT_TRUE(client->isOpen());
+                break;
+            case Step::Send:
+                client->send(step.bytes);
+                break;
+            case Step::Close:
+                client->close();
+                break;
         }
         if (step.wait) {
             ASSERT_TRUE(client->waitForMessages(step.wait))
@@ -153,15 +171,16 @@ TEST_P(Wire, ServerAnswersByteForByte) {
 }
 
 // The console without a display, opening no page when it closes.
-const Program kConsole{"Console", PARLOMINE_SERVER_BINARY,
-                       {"-platform", "offscreen", "--exit-page", ""}};
+const Program kConsole{
+    "Console", PARLOMINE_SERVER_BINARY, {"-platform", "offscreen", "--exit-page", ""}};
 const Program kService{"Service", PARLOMINED_BINARY, {}};
 
-INSTANTIATE_TEST_SUITE_P(
-    Servers, Wire, ::testing::Combine(::testing::Values(kConsole, kService),
-                                      ::testing::ValuesIn(exchanges())),
-    [](const ::testing::TestParamInfo<Wire::ParamType>& row) {
-        return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Servers, Wire,
+                         ::testing::Combine(::testing::Values(kConsole, kService),
+                                            ::testing::ValuesIn(exchanges())),
+                         [](const ::testing::TestParamInfo<Wire::ParamType>& row) {
+                             return std::string(std::get<0>(row.param).name) + "_" +
+                                    std::get<1>(row.param).name;
+                         });
 
 }  // namespace
