@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
@@ -171,6 +172,18 @@ TEST(Service, LogsChatTextOnlyWithLogMessagesAndEscapesControlCharacters) {
             << log.toStdString();
         EXPECT_FALSE(log.contains("\nforged line")) << log.toStdString();
     }
+}
+
+// A machine in a cupboard has no display libraries: the service links QtCore
+// and none of Qt's GUI modules.
+TEST(Service, LinksNoneOfQtsGuiLibraries) {
+    QProcess ldd;
+    ldd.start("ldd", {PARLOMINED_BINARY});
+    ASSERT_TRUE(ldd.waitForFinished(30000));
+    const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
+    EXPECT_TRUE(libraries.contains("libQt6Core")) << libraries.toStdString();
+    for (const char* gui : {"libQt6Gui", "libQt6Widgets", "libQt6Network"})
+        EXPECT_FALSE(libraries.contains(gui)) << libraries.toStdString();
 }
 
 // Under systemd (Type=notify) the service says READY=1 once it listens.
