@@ -54,16 +54,8 @@ int main(int argc, char** argv) {
             settings->outputBudget.value_or(platform::SocketArray::kOutputBudget));
     }
 
-    if (!chat.server.StartListening(&error)) {
-        console.Note(
-            QStringLiteral("cannot listen on TCP port %1: %2.").arg(settings->port).arg(error));
-        return 1;
-    }
-    console.Note(QStringLiteral("listening on TCP port %1 (local IP %2).")
-                     .arg(settings->port)
-                     .arg(chat.sockets.LocalIP(0)));
-    service::NotifyReady();
-
+    // Caught from here on: a stop asked for during the start is taken once
+    // the loop runs, rather than killing the process half started.
     platform::TerminationSignals termination;
     QObject::connect(&termination, &platform::TerminationSignals::terminationRequested, &app,
                      [&](int signalNumber) {
@@ -77,5 +69,16 @@ int main(int argc, char** argv) {
                          std::fflush(nullptr);
                          std::_Exit(0);
                      });
+
+    if (!chat.server.StartListening(&error)) {
+        console.Note(
+            QStringLiteral("cannot listen on TCP port %1: %2.").arg(settings->port).arg(error));
+        return 1;
+    }
+    console.Note(QStringLiteral("listening on TCP port %1 (local IP %2).")
+                     .arg(settings->port)
+                     .arg(chat.sockets.LocalIP(0)));
+    service::NotifyReady();
+
     return app.exec();
 }
