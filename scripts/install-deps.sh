@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake
   qt6-base-dev libgl-dev qt6-base-private-dev
+  libsystemd-dev pkg-config help2man
   libgtest-dev libgmock-dev
   desktop-file-utils appstream
   qt6-tools-dev

@@ -25,15 +25,20 @@ void print(std::FILE* stream, const QString& text) {
 
 }  // namespace
 
-CommandLine::CommandLine(const QString& program, const QString& description) : program_(program) {
+CommandLine::CommandLine(const QString& program, const QString& description, QtOptions qtOptions)
+    : program_(program) {
+    parser_.addOption({{"h", "help"}, "Show this help and exit."});
+    parser_.addOption({{"v", "version"}, "Show the version and exit."});
+    if (qtOptions == QtOptions::None) {
+        parser_.setApplicationDescription(description);
+        return;
+    }
     // "-platform offscreen" is how Qt spells its options: one dash, long names.
     parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser_.setApplicationDescription(
         description +
         "\n\nQt's own options are accepted too, for example -platform offscreen to run without a "
         "display, or -style fusion.");
-    parser_.addOption({{"h", "help"}, "Show this help and exit."});
-    parser_.addOption({{"v", "version"}, "Show the version and exit."});
     for (const char* name : kQtValueOptions) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), "value");
         option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -48,7 +53,7 @@ CommandLine::CommandLine(const QString& program, const QString& description) : p
 
 void CommandLine::addPortOption(const QString& name, const QString& description,
                                 quint16 defaultPort) {
-    parser_.addOption(QCommandLineOption(name, description, "N", QString::number(defaultPort)));
+    addOption(QCommandLineOption(name, description, "N", QString::number(defaultPort)));
     portOptions_ << name;
 }
 

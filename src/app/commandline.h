@@ -15,12 +15,21 @@ namespace app {
 // left in the arguments for QApplication to take.
 class CommandLine {
 public:
+    // Whether the program takes Qt's window system options (-platform, -style, ...).
+    enum class QtOptions { Gui, None };
+
     // `program` is the executable's name as the help and errors show it.
-    CommandLine(const QString& program, const QString& description);
+    CommandLine(const QString& program, const QString& description,
+                QtOptions qtOptions = QtOptions::Gui);
 
     // An option with a value that must be a TCP port, 1 to 65535.
     void addPortOption(const QString& name, const QString& description, quint16 defaultPort);
-    void addOption(const QCommandLineOption& option) { parser_.addOption(option); }
+    void addOption(const QCommandLineOption& option) {
+        parser_.addOption(option);
+        declared_ << option.names();
+    }
+    // Whether an option of that name was declared (isSet warns about others).
+    bool has(const QString& name) const { return declared_.contains(name); }
 
     // Parses `arguments` (the program's own path first). Gives std::nullopt when
     // the program should run; otherwise it has printed the help or the version
@@ -43,6 +52,7 @@ private:
     QString program_;
     QCommandLineParser parser_;
     QStringList portOptions_;
+    QStringList declared_;
 };
 
 // argv as a list, for parse().

@@ -4,6 +4,7 @@
 
 #include "app/commandline.h"
 #include "app/identity.h"
+#include "app/serverconfig.h"
 #include "console/frmmain.h"
 #include "platform/process.h"
 
@@ -14,9 +15,12 @@ int main(int argc, char** argv) {
         "parlomine-server",
         "The Parlomine chat server with its operator's console.\n"
         "Clients connect on TCP port 6677; --port runs a second server beside it.");
-    commandLine.addPortOption("port", "Listen on TCP port N (default 6677).",
-                              server::ChatServer::kPort);
+    app::addServerOptions(commandLine, app::ServerProgram::Console);
     if (const auto status = commandLine.parse(app::argumentList(argc, argv))) return *status;
+    QString error;
+    const std::optional<app::ServerSettings> settings =
+        app::readServerSettings(commandLine, &error);
+    if (!settings) return commandLine.fail(error);
 
     platform::RaiseDescriptorLimit();
     QApplication app(argc, argv);
@@ -24,6 +28,8 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);  // the console ends the program itself
 
     frmMain console;
+    if (settings->exitPage) console.setExitPage(QUrl(*settings->exitPage));
+    console.setLimits(settings->maxMessage, settings->outputCap, settings->outputBudget);
     platform::TerminationSignals termination;
     QObject::connect(&termination, &platform::TerminationSignals::terminationRequested, &console,
                      &frmMain::Exit);
@@ -32,6 +38,6 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &console, &frmMain::Exit);
 
     console.show();
-    console.Load(commandLine.port("port"));
+    console.Load(settings->port);
     return app.exec();
 }

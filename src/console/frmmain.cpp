@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <cstdio>
@@ -120,6 +122,19 @@ void frmMain::createControls(const platform::WindowDesign& design) {
     CrossBtn->setAccessibleName(QStringLiteral("Close"));
     connect(CrossBtn, &ClickLabel::clicked, this, &frmMain::Exit);
 
+    // The skin's chip under the title buttons is left empty by the artwork:
+    // the port is known only at run time. Its letters match the skin's
+    // subtitle (tools/artgen: DejaVu Sans, 9 pixels, the header's subtext).
+    lblPort = new QLabel(this);
+    lblPort->setAlignment(Qt::AlignCenter);
+    QFont chipFont("DejaVu Sans");
+    chipFont.setPixelSize(9);
+    chipFont.setHintingPreference(QFont::PreferNoHinting);
+    lblPort->setFont(chipFont);
+    QPalette chipPalette = lblPort->palette();
+    chipPalette.setColor(QPalette::WindowText, QColor(0xB9, 0xBF, 0xE0));
+    lblPort->setPalette(chipPalette);
+
     // Pixels inside: the window eases after the pointer.
     Drag = new BackgroundDrag(this, WindowDrag::Units::Pixels, 12);
 }
@@ -135,6 +150,16 @@ void frmMain::placeControls() {
     About->setGeometry(twips(8520, 90, 225, 225));
     MinBtn->setGeometry(twips(8760, 90, 225, 225));
     CrossBtn->setGeometry(twips(9000, 90, 225, 225));
+    lblPort->setGeometry(543, 34, 72, 16);  // the chip: 72 pixels wide, right-aligned with CrossBtn
+}
+
+void frmMain::setLimits(std::optional<qint64> maxMessage, std::optional<qint64> outputCap,
+                        std::optional<qint64> outputBudget) {
+    if (maxMessage) chat.server.setMaxMessage(*maxMessage);
+    if (outputCap || outputBudget) {
+        chat.sockets.setOutputLimits(outputCap.value_or(platform::SocketArray::kOutputCap),
+                                     outputBudget.value_or(platform::SocketArray::kOutputBudget));
+    }
 }
 
 void frmMain::Load(quint16 port) {
@@ -148,12 +173,26 @@ void frmMain::Load(quint16 port) {
         ::LogSystemLine(rtbChat, kLogGreen,
                         "> Tessaloq Server has started listening on local IP (" +
                             chat.sockets.LocalIP(0) + ").");
+        lblPort->setText(QStringLiteral("TCP port %1").arg(chat.sockets.LocalPort(0)));
     } else {
-        // Say why in the log and keep the window open: the operator can free
-        // the port and start the console again.
+        // Say why in the log and in a message box, which the operator cannot
+        // miss, and keep the window open: the operator can free the port and
+        // start the console again. The box is not modal, so nothing waits on it.
         ::LogSystemLine(
             rtbChat, kLogMaroon,
             QStringLiteral("> The server cannot listen on port %1 (%2).").arg(port).arg(error));
+        lblPort->setText(QStringLiteral("not listening"));
+        auto* box = new QMessageBox(
+            QMessageBox::Warning, windowTitle(),
+            QStringLiteral("The server cannot listen on TCP port %1 (%2).\n\nAnother program may "
+                           "be using the port. Close it and start the console again, or choose "
+                           "another port with --port or in parlomine.conf.")
+                .arg(port)
+                .arg(error),
+            QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
     }
     txtMsg->setFocus();  // the operator can type at once
 }

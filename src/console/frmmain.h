@@ -7,12 +7,14 @@
 #include <QUrl>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "console/picturebutton.h"
 #include "server/chatconsole.h"
 #include "server/chatservice.h"
 
 class QCheckBox;
+class QLabel;
 class Aboutfrm;
 class BackgroundDrag;
 class frmAboutProgrammer;
@@ -38,6 +40,13 @@ public:
     // (the program's is 6677; tests pass 0 for a free one), puts the server's
     // entry into the list and writes the start-up line. Called once.
     void Load(quint16 port = server::ChatServer::kPort);
+
+    // The exit page in place of the design's; an empty one opens no page.
+    void setExitPage(const QUrl& address) { ExitPageAddress = address; }
+    // The server's limits in place of its own defaults, where given (the
+    // configuration file's max_message, output_cap and output_budget).
+    void setLimits(std::optional<qint64> maxMessage, std::optional<qint64> outputCap,
+                   std::optional<qint64> outputBudget);
 
     void SendOperatorMessage();
     // Every way of closing the window ends here: the exit page once, then
@@ -90,6 +99,7 @@ private:
     ClickLabel* lblExit = nullptr;
     QCheckBox* chkSend2All = nullptr;
     ClickLabel* Label1 = nullptr;
+    QLabel* lblPort = nullptr;  // the port listened on, in the chip the skin leaves for it
     PictureButton* About = nullptr;
     PictureButton* MinBtn = nullptr;
     PictureButton* CrossBtn = nullptr;

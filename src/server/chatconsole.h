@@ -16,6 +16,12 @@ public:
 
     virtual void LogSystemLine(quint32 colour, const QString& text) = 0;
     virtual void LogPresenceLine(const QString& name, bool joined) = 0;
+    // A join or a leave with the peer's address. The window's log shows the
+    // name only; a console that keeps a record of connections (the service's)
+    // wants to know where the peer was.
+    virtual void LogPresence(const QString& name, bool joined, const QString& /*address*/) {
+        LogPresenceLine(name, joined);
+    }
     virtual void LogChatLine(const QString& sender, const QString& text) = 0;
 
     // The user list. It starts with the server's own entry, which the console

@@ -41,9 +41,10 @@ void ChatServer::HandleJoin(int index, const QString& message) {
     const QString name = withoutLineBreaks(fields.value(1));
     const quint32 serial = sck_->Serial(index);
     const QString earlier = Clients[index].Name;
+    const QString address = Clients[index].RemoteIP;  // the broadcast may hand the index on
     Clients.SetName(index, name);
     Broadcast(BuildMessage("ENT", {name}));
-    console_->LogPresenceLine(name, true);
+    console_->LogPresence(name, true, address);
     // A connection's close waits for its messages, but closing every socket
     // does not: adding the name now would leave an entry that nobody removes.
     if (sck_->Serial(index) != serial) return;
@@ -95,12 +96,13 @@ void ChatServer::leave(int index) {
     // Empty the record before broadcasting: the broadcast lets events run, and
     // the index may be handed to a new connection whose record must survive.
     const QString name = Clients[index].Name;
+    const QString address = Clients[index].RemoteIP;
     Clients.BufferOf(index).clear();
     Clients.SetRemoteIP(index, {});
     Clients.SetName(index, {});
     session(index) = Session{};
     Broadcast(BuildMessage("LEA", {name}));
-    console_->LogPresenceLine(name, false);
+    console_->LogPresence(name, false, address);
     RemoveUserFromList(name);
 }
 

@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QPluginLoader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -97,7 +98,10 @@ TEST_P(Applications, MetainfoIsValidAndLaunchesTheDesktopEntry) {
     const QString launchable =
         QStringLiteral("<launchable type=\"desktop-id\">%1.desktop</launchable>")
             .arg(GetParam().id);
-    EXPECT_TRUE(QString::fromUtf8(xml.readAll()).contains(launchable));
+    const QString text = QString::fromUtf8(xml.readAll());
+    EXPECT_TRUE(text.contains(launchable));
+    // The licence of the program itself, beside the metadata's own.
+    EXPECT_TRUE(text.contains("<project_license>MIT</project_license>"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -161,6 +165,82 @@ TEST_F(Installed, GalleryDesktopEntryIsValid) {
     const Finished check = run("desktop-file-validate", {entry});
     EXPECT_EQ(check.status, 0) << check.output.toStdString();
     EXPECT_TRUE(check.output.isEmpty()) << check.output.toStdString();
+}
+
+// The service: the program, its unit, the configuration file and the man
+// pages, the unit valid for systemd once it names the program installed here.
+TEST_F(Installed, ServiceWithItsUnitConfigurationAndManPages) {
+    const QString daemon = file("bin/parlomined");
+    const Finished version = run(daemon, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.output.startsWith("parlomined ")) << version.output.toStdString();
+    for (const char* page :
+         {"share/man/man8/parlomined.8.gz", "share/man/man5/parlomine.conf.5.gz",
+          "share/man/man1/parlomine-server.1.gz", "share/man/man1/parlomine-client.1.gz",
+          "share/man/man1/parlomine-gallery.1.gz"})
+        EXPECT_TRUE(QFileInfo::exists(file(page))) << page;
+
+    const QString conf = file("etc/parlomine/parlomine.conf");
+    // The shipped file reads: only the bad port on the command line is refused.
+    const Finished refused = run(daemon, {"--config", conf, "--port", "0"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(refused.output.contains("--port: \"0\"")) << refused.output.toStdString();
+
+    QFile unit(file("lib/systemd/system/parlomined.service"));
+    ASSERT_TRUE(unit.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(unit.readAll());
+    EXPECT_TRUE(text.contains("Type=notify"));
+    EXPECT_TRUE(text.contains("LimitNOFILE=65536"));
+    const QRegularExpression exec("^ExecStart=(\\S+)$", QRegularExpression::MultilineOption);
+    const QString program = exec.match(text).captured(1);
+    EXPECT_TRUE(program.endsWith("/bin/parlomined")) << program.toStdString();
+    if (QStandardPaths::findExecutable("systemd-analyze").isEmpty()) return;
+    text.replace("ExecStart=" + program, "ExecStart=" + daemon);
+    QTemporaryDir scratch;
+    QFile copy(scratch.filePath("parlomined.service"));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(text.toUtf8());
+    copy.close();
+    const Finished verify = run("systemd-analyze", {"verify", "--man=no", copy.fileName()});
+    EXPECT_EQ(verify.status, 0) << verify.output.toStdString();
+}
+
+// Each install component is one Debian package (cmake/packaging.cmake): the
+// service's package must stand without the console's, and the console's must
+// not carry the service. Installed one component at a time from the release
+// tree, each holds its package's files and no other's.
+TEST(Components, EachHoldsTheFilesOfItsPackage) {
+    struct Component {
+        const char* name;
+        QStringList holds;
+        QStringList lacks;
+    };
+    const Component components[] = {
+        {"console",
+         {"bin/parlomine-server", "bin/parlomine-client", "bin/parlomine-gallery",
+          "share/applications/org.parlomine.Parlomine.desktop",
+          "share/metainfo/org.parlomine.Parlomine.metainfo.xml",
+          "share/icons/hicolor/48x48/apps/parlomine.png", "share/man/man1/parlomine-server.1.gz",
+          "share/doc/parlomine/copyright"},
+         {"bin/parlomined", "lib/systemd/system/parlomined.service"}},
+        {"server",
+         {"bin/parlomined", "lib/systemd/system/parlomined.service", "etc/parlomine/parlomine.conf",
+          "share/man/man8/parlomined.8.gz", "share/man/man5/parlomine.conf.5.gz",
+          "share/doc/parlomine-server/copyright"},
+         {"bin/parlomine-server", "share/applications", "share/icons"}},
+    };
+    for (const Component& component : components) {
+        QTemporaryDir prefix;
+        const Finished install = run(CMAKE_COMMAND, {"--install", PARLOMINE_BUILD_DIR, "--prefix",
+                                                     prefix.path(), "--component", component.name});
+        ASSERT_EQ(install.status, 0) << install.output.toStdString();
+        for (const QString& path : component.holds)
+            EXPECT_TRUE(QFileInfo::exists(prefix.filePath(path)))
+                << component.name << " lacks " << path.toStdString();
+        for (const QString& path : component.lacks)
+            EXPECT_FALSE(QFileInfo::exists(prefix.filePath(path)))
+                << component.name << " holds " << path.toStdString();
+    }
 }
 
 TEST_F(Installed, IconIsInTheHicolorThemeAtEachSize) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 #include <memory>
 
@@ -304,6 +306,46 @@ TEST_F(Console, PortInUseIsExplainedInTheLogAndTheWindowStays) {
         QString("> The server cannot listen on port %1").arg(port)));
     EXPECT_TRUE(second.isVisible());
     EXPECT_EQ(inside(second).lstUsers->List(0), "Chat Server");
+
+    // An operator may never look at the log: a message box says it too,
+    // without holding up the window, and the chip claims no port.
+    auto* box = second.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->isModal());
+    EXPECT_TRUE(box->text().contains(QString("cannot listen on TCP port %1").arg(port)))
+        << box->text().toStdString();
+    EXPECT_EQ(inside(second).lblPort->text(), "not listening");
+}
+
+TEST_F(Console, SkinShowsThePortListenedOn) {
+    // The fixture asked for any free port: the chip shows the one it got.
+    ASSERT_NE(port, 6677);
+    QLabel* chip = inside(*window).lblPort;
+    EXPECT_EQ(chip->text(), QString("TCP port %1").arg(port));
+    EXPECT_TRUE(chip->isVisible());
+    // Inside the window, under the title buttons, where the skin's chip is.
+    EXPECT_TRUE(window->rect().contains(chip->geometry()));
+    EXPECT_LT(chip->geometry().top(), inside(*window).rtbChat->geometry().top());
+}
+
+// The artwork leaves the chip empty: no port is baked into the picture. The
+// chip is a translucent rounded box on the title band, so without text each
+// of its rows is close to one colour from end to end.
+TEST(ConsoleSkin, ChipCarriesNoTextOfItsOwn) {
+    const QImage skin = QImage(":/art/skin.png").convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(skin.isNull());
+    const QRect inner(543 + 8, 34 + 3, 72 - 16, 16 - 6);
+    for (int y = inner.top(); y <= inner.bottom(); ++y) {
+        const QColor first = skin.pixelColor(inner.left(), y);
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            const QColor c = skin.pixelColor(x, y);
+            ASSERT_LE(std::abs(c.red() - first.red()) + std::abs(c.green() - first.green()) +
+                          std::abs(c.blue() - first.blue()),
+                      12)
+                << "text at " << x << "," << y;
+        }
+    }
 }
 
 // The console with its flash counted: the window's alert itself shows on

@@ -17,6 +17,7 @@ struct ConsoleAccess {
           lblExit(w.lblExit),
           chkSend2All(w.chkSend2All),
           Label1(w.Label1),
+          lblPort(w.lblPort),
           About(w.About),
           MinBtn(w.MinBtn),
           CrossBtn(w.CrossBtn),
@@ -35,6 +36,7 @@ struct ConsoleAccess {
     ClickLabel* const lblExit;
     QCheckBox* const chkSend2All;
     ClickLabel* const Label1;
+    QLabel* const lblPort;
     PictureButton* const About;
     PictureButton* const MinBtn;
     PictureButton* const CrossBtn;

@@ -33,16 +33,15 @@ void drawTitle(QPainter& p) {
     p.setFont(font(11));
     p.drawText(QPointF(59, 47), QStringLiteral("Chat server for the local network"));
 
-    // A quiet note of the fixed port under the title buttons; the buttons themselves are
-    // separate pictures laid over the band at About, MinBtn and CrossBtn.
+    // A quiet chip under the title buttons for the port; the console writes the port it
+    // listens on into it at run time (lblPort), in this font and colour: font(9),
+    // headerSubtext. The buttons themselves are separate pictures laid over the band at
+    // About, MinBtn and CrossBtn.
     const QRectF chip(QRectF(kCloseButtonRect).right() - 72, 34, 72, 16);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 22));
     p.drawRoundedRect(chip, 8, 8);
-    p.setPen(colour::headerSubtext);
-    p.setFont(font(9));
-    p.drawText(chip, Qt::AlignCenter, QStringLiteral("TCP port 6677"));
 }
 
 // The chat log's card: its one-pixel edge rings rtbChat exactly, so the log needs no frame of

@@ -1,0 +1,218 @@
+#include "app/serverconfig.h"
+
+#include <QFileInfo>
+#include <QSettings>
+#include <QStringList>
+#include <QUrl>
+
+namespace app {
+
+namespace {
+
+// Above these a value is a typing error rather than a choice: a chat message
+// of 64 MiB, or output memory beyond a terabyte.
+constexpr qint64 kMaxMessageLimit = qint64(64) * 1024 * 1024;
+constexpr qint64 kOutputLimit = qint64(1) << 40;
+
+// Each setting once, with its key in the file and its option: both programs
+// read every key of the shared file, each offers the options it uses.
+struct Setting {
+    const char* key;
+    const char* option;
+};
+constexpr Setting kPort{"port", "port"};
+constexpr Setting kExitPage{"exit_page", "exit-page"};
+constexpr Setting kLogMessages{"log_messages", "log-messages"};
+constexpr Setting kMaxMessage{"max_message", "max-message"};
+constexpr Setting kOutputCap{"output_cap", "output-cap"};
+constexpr Setting kOutputBudget{"output_budget", "output-budget"};
+constexpr Setting kAll[] = {kPort, kExitPage, kLogMessages, kMaxMessage, kOutputCap, kOutputBudget};
+
+std::optional<bool> parseBool(const QString& text) {
+    const QString t = text.trimmed().toLower();
+    if (t == "true" || t == "yes" || t == "on" || t == "1") return true;
+    if (t == "false" || t == "no" || t == "off" || t == "0") return false;
+    return std::nullopt;
+}
+
+// An exit page is an absolute address (https://..., file:///...); a bare word
+// would be opened as a file name relative to wherever the program started.
+bool isPageAddress(const QString& text) {
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && !url.scheme().isEmpty() && !url.isRelative();
+}
+
+// Checks one value and stores it; a message without the name of its source
+// when it is bad.
+std::optional<QString> apply(const Setting& setting, const QString& text,
+                             ServerSettings& settings) {
+    const QString quoted = '"' + text + '"';
+    const auto size = [&](qint64 low, qint64 high,
+                          std::optional<qint64>& field) -> std::optional<QString> {
+        const std::optional<qint64> bytes = parseSize(text);
+        if (!bytes || *bytes < low || *bytes > high) {
+            return QStringLiteral(
+                       "%1 is not a size from %2 to %3 bytes (a number, with K, M or "
+                       "G for KiB, MiB or GiB).")
+                .arg(quoted)
+                .arg(low)
+                .arg(high);
+        }
+        field = *bytes;
+        return std::nullopt;
+    };
+    const QString key = QString::fromLatin1(setting.key);
+    if (key == kPort.key) {
+        const std::optional<quint16> port = CommandLine::parsePort(text);
+        if (!port) return quoted + " is not a port number (1 to 65535).";
+        settings.port = *port;
+    } else if (key == kExitPage.key) {
+        if (!text.isEmpty() && !isPageAddress(text))
+            return quoted + " is not an absolute address such as https://example.org/.";
+        settings.exitPage = text;
+    } else if (key == kLogMessages.key) {
+        const std::optional<bool> on = parseBool(text);
+        if (!on) return quoted + " is not true or false.";
+        settings.logMessages = *on;
+    } else if (key == kMaxMessage.key) {
+        return size(1, kMaxMessageLimit, settings.maxMessage);
+    } else if (key == kOutputCap.key) {
+        return size(1, kOutputLimit, settings.outputCap);
+    } else if (key == kOutputBudget.key) {
+        return size(1, kOutputLimit, settings.outputBudget);
+    }
+    return std::nullopt;
+}
+
+// QSettings splits an unquoted value at its commas; put them back, so that an
+// address with a comma in its query reads as written.
+QString textOf(const QVariant& value) {
+    if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(',');
+    return value.toString();
+}
+
+std::optional<QString> readFile(const QString& path, bool named, ServerSettings& settings) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        if (!named) return std::nullopt;  // no file: the defaults
+        return path + ": no such file.";
+    }
+    if (!info.isFile() || !info.isReadable()) return path + ": cannot be read.";
+    QSettings file(path, QSettings::IniFormat);
+    if (file.status() == QSettings::FormatError) return path + ": not an INI file.";
+    if (file.status() != QSettings::NoError) return path + ": cannot be read.";
+
+    // Other sections are left to other programs; in [server] every key must be
+    // known, so that a misspelt one is not silently ignored.
+    file.beginGroup("server");
+    const QStringList keys = file.childKeys();
+    for (const QString& key : keys) {
+        // QSettings takes only ';' for comments and reads "#port = 6677" as a
+        // key named "#port"; administrators write '#', so such keys are
+        // comments here.
+        if (key.startsWith('#')) continue;
+        const Setting* setting = nullptr;
+        for (const Setting& s : kAll) {
+            if (key == QLatin1String(s.key)) setting = &s;
+        }
+        if (!setting) return QStringLiteral("%1: [server] has no setting \"%2\".").arg(path, key);
+        if (const auto error = apply(*setting, textOf(file.value(key)), settings))
+            return QStringLiteral("%1: [server] %2: %3").arg(path, key, *error);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+QString defaultConfigFile() {
+    return QStringLiteral(PARLOMINE_CONFIG_FILE);
+}
+
+void addServerOptions(CommandLine& commandLine, ServerProgram program) {
+    commandLine.addOption({"config",
+                           QStringLiteral("Read the settings from FILE (default %1; options win "
+                                          "over the file).")
+                               .arg(defaultConfigFile()),
+                           "FILE"});
+    commandLine.addOption({kPort.option,
+                           "Listen on TCP port N (default 6677; a second server beside it needs "
+                           "another).",
+                           "N"});
+    if (program == ServerProgram::Console) {
+        commandLine.addOption({kExitPage.option,
+                               "Open the web page URL when the console closes; an empty URL "
+                               "opens none.",
+                               "URL"});
+    } else {
+        commandLine.addOption({kLogMessages.option,
+                               "Write the chat messages to the log too (not by default: the "
+                               "text is the users')."});
+    }
+    commandLine.addOption({kMaxMessage.option,
+                           "Drop a client that sends a message longer than SIZE (default 64K).",
+                           "SIZE"});
+    commandLine.addOption({kOutputCap.option,
+                           "Drop a client whose unread output reaches SIZE (default 8M).", "SIZE"});
+    commandLine.addOption(
+        {kOutputBudget.option,
+         "Drop the slowest readers while all unread output passes SIZE (default 4G).", "SIZE"});
+}
+
+std::optional<ServerSettings> readServerSettings(const CommandLine& commandLine, QString* error) {
+    ServerSettings settings;
+    const bool named = commandLine.isSet("config");
+    const QString path = named ? commandLine.value("config") : defaultConfigFile();
+    if (auto message = readFile(path, named, settings)) {
+        if (error) *error = *message;
+        return std::nullopt;
+    }
+    for (const Setting& s : kAll) {
+        const QString option = QString::fromLatin1(s.option);
+        if (!commandLine.has(option) || !commandLine.isSet(option)) continue;
+        // A flag has no value: given, it is on.
+        const QString text =
+            s.key == kLogMessages.key ? QStringLiteral("true") : commandLine.value(option);
+        if (auto message = apply(s, text, settings)) {
+            if (error) *error = "--" + option + ": " + *message;
+            return std::nullopt;
+        }
+    }
+    if (settings.outputCap && settings.outputBudget &&
+        *settings.outputBudget < *settings.outputCap) {
+        if (error) *error = "output_budget must be at least output_cap.";
+        return std::nullopt;
+    }
+    return settings;
+}
+
+std::optional<qint64> parseSize(const QString& text) {
+    QString digits = text.trimmed();
+    int shift = 0;
+    if (!digits.isEmpty()) {
+        switch (digits.back().toUpper().unicode()) {
+            case 'K':
+                shift = 10;
+                break;
+            case 'M':
+                shift = 20;
+                break;
+            case 'G':
+                shift = 30;
+                break;
+            default:
+                break;
+        }
+        if (shift) digits.chop(1);
+    }
+    if (digits.isEmpty()) return std::nullopt;
+    for (QChar c : digits) {
+        if (c < u'0' || c > u'9') return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 value = digits.toLongLong(&ok);
+    // Beyond 2^50 the shifted value could overflow; no limit here is that large.
+    if (!ok || value > (qint64(1) << 50) >> shift) return std::nullopt;
+    return value << shift;
+}
+
+}  // namespace app

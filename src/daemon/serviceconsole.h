@@ -1,0 +1,50 @@
+// The service's console: what the chat server reports goes to stderr, one
+// line per event, for the journal or the terminal. There is no window, so
+// there is no user list to keep and nothing to flash.
+#pragma once
+
+#include <QString>
+#include <cstdio>
+
+#include "server/chatconsole.h"
+
+namespace service {
+
+class ServiceConsole : public server::ChatConsole {
+public:
+    // Chat text is written only with `logMessages`: a log on disk of what
+    // people said is a privacy matter, so the administrator must ask for it.
+    // Lines carry a time stamp unless stderr is the journal, which stamps
+    // them itself.
+    explicit ServiceConsole(bool logMessages, std::FILE* stream = stderr);
+
+    // A line of the service's own (start, stop, failure).
+    void Note(const QString& text);
+
+    void LogSystemLine(quint32 colour, const QString& text) override;
+    void LogPresenceLine(const QString& name, bool joined) override;
+    void LogPresence(const QString& name, bool joined, const QString& address) override;
+    void LogChatLine(const QString& sender, const QString& text) override;
+    void UserJoined(const QString&) override {}
+    void UserLeft(const QString&) override {}
+    bool IsMinimized() const override { return false; }
+    void FlashWindow() override {}
+
+    // Whether `stream` is connected to the journal (systemd sets
+    // JOURNAL_STREAM to the device and inode of the stream it gave).
+    static bool IsJournal(std::FILE* stream);
+
+private:
+    void write(const QString& line);
+
+    bool logMessages_;
+    bool stamped_;
+    std::FILE* stream_;
+};
+
+// Names and chat text come from the network: control characters in them are
+// shown as \xNN, so that a peer cannot start a forged line of its own or send
+// escape sequences to the operator's terminal.
+QString Printable(const QString& text);
+
+}  // namespace service

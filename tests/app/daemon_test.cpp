@@ -1,0 +1,219 @@
+// parlomined run as a process: what it serves, what it logs, how it ends.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+#include "support/freeport.h"
+#include "support/loopbackclient.h"
+#include "support/namedrows.h"
+#include "support/serverprocess.h"
+#include "support/waitfor.h"
+
+namespace {
+
+using testsupport::LoopbackClient;
+using testsupport::PrintTo;
+using testsupport::ServerProcess;
+
+struct Case {
+    const char* name;
+    const char* config;  // the [server] section's lines, or nullptr for no --config
+    bool portTaken;      // another socket listens on the port first
+    int clients;         // joined as User0, User1, ... before the end
+    int endSignal;       // sent once the clients have joined; 0: it ends by itself
+    int status;
+    QStringList logInOrder;  // what stderr holds, in this order (%1 the port)
+};
+
+class Daemon : public ::testing::TestWithParam<Case> {};
+
+// Occupies a port as another program would.
+struct Listener {
+    explicit Listener(quint16 port) {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(port);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(fd, 1) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ~Listener() {
+        if (fd >= 0) ::close(fd);
+    }
+    int fd = -1;
+};
+
+TEST_P(Daemon, ServesLogsAndEndsWithItsStatus) {
+    const Case& c = GetParam();
+    const quint16 port = testsupport::freeLoopbackPort();
+    ASSERT_NE(port, 0);
+    std::unique_ptr<Listener> other;
+    if (c.portTaken) {
+        other = std::make_unique<Listener>(port);
+        ASSERT_GE(other->fd, 0);
+    }
+    QStringList arguments{"--port", QString::number(port)};
+    QTemporaryDir dir;
+    if (c.config) {
+        QFile file(dir.filePath("parlomine.conf"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("[server]\n") + c.config + '\n');
+        file.close();
+        arguments << "--config" << file.fileName();
+    }
+
+    ServerProcess daemon;
+    daemon.start(PARLOMINED_BINARY, arguments);
+    std::vector<std::unique_ptr<LoopbackClient>> clients;
+    if (c.clients > 0 || c.endSignal) {
+        ASSERT_TRUE(daemon.waitListening(port)) << daemon.errors().toStdString();
+        for (int i = 0; i < c.clients; ++i) {
+            clients.push_back(std::make_unique<LoopbackClient>(port));
+            clients.back()->join(QStringLiteral("User%1").arg(i));
+            // ENT of its own, then LST: joined.
+            ASSERT_TRUE(clients.back()->waitForMessages(2)) << daemon.errors().toStdString();
+        }
+        daemon.signal(c.endSignal);
+    }
+    EXPECT_EQ(daemon.waitFinished(), c.status) << daemon.errors().toStdString();
+    for (auto& client : clients) EXPECT_TRUE(client->waitForClose());
+
+    const QString log = daemon.errors();
+    qsizetype at = 0;
+    for (const QString& expected : c.logInOrder) {
+        const QString line = expected.contains("%1") ? expected.arg(port) : expected;
+        const qsizetype found = log.indexOf(line, at);
+        EXPECT_GE(found, 0) << "missing, or out of order: " << line.toStdString() << "\nin:\n"
+                            << log.toStdString();
+        if (found >= 0) at = found + line.size();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Service, Daemon,
+    ::testing::Values(
+        Case{"FreePortServesAndLogsAJoin",
+             nullptr,
+             false,
+             1,
+             SIGTERM,
+             0,
+             {"listening on TCP port %1", "127.0.0.1 connected!",
+              "\"User0\" (127.0.0.1) has joined the room.", "stopped by SIGTERM"}},
+        Case{"TakenPortEndsAtOnceWithStatus1",
+             nullptr,
+             true,
+             0,
+             0,
+             1,
+             {"cannot listen on TCP port %1", "Address already in use"}},
+        Case{"BadSettingEndsWithStatus2",
+             "max_message = lots",
+             false,
+             0,
+             0,
+             2,
+             {"parlomined: ", "[server] max_message: \"lots\" is not a size"}},
+        Case{"UnknownSettingEndsWithStatus2",
+             "prot = 6678",
+             false,
+             0,
+             0,
+             2,
+             {"[server] has no setting \"prot\""}},
+        Case{"SigtermClosesEveryConnectionWithStatus0",
+             nullptr,
+             false,
+             3,
+             SIGTERM,
+             0,
+             {"\"User2\" (127.0.0.1) has joined the room.", "stopped by SIGTERM"}},
+        Case{"SigintEndsTheSameWay", nullptr, false, 1, SIGINT, 0, {"stopped by SIGINT"}},
+        // The file names port 1; --port wins.
+        Case{"OptionsWinOverTheFile",
+             "port = 1\nlog_messages = yes",
+             false,
+             1,
+             SIGTERM,
+             0,
+             {"listening on TCP port %1"}}),
+    testsupport::RowName());
+
+// Chat text is the users' business: it reaches the log only when asked for,
+// and never with control characters that could forge a line of their own.
+TEST(Service, LogsChatTextOnlyWithLogMessagesAndEscapesControlCharacters) {
+    for (const bool logMessages : {false, true}) {
+        const quint16 port = testsupport::freeLoopbackPort();
+        QStringList arguments{"--port", QString::number(port)};
+        if (logMessages) arguments << "--log-messages";
+        ServerProcess daemon;
+        daemon.start(PARLOMINED_BINARY, arguments);
+        ASSERT_TRUE(daemon.waitListening(port)) << daemon.errors().toStdString();
+        LoopbackClient ann(port);
+        ann.join("Ann");
+        ann.say("Ann", "secret\nforged line");
+        ASSERT_TRUE(ann.waitForMessages(3));
+        daemon.signal(SIGTERM);
+        EXPECT_EQ(daemon.waitFinished(), 0);
+        const QString log = daemon.errors();
+        EXPECT_EQ(log.contains("\"Ann\": secret\\x0aforged line"), logMessages)
+            << log.toStdString();
+        EXPECT_FALSE(log.contains("\nforged line")) << log.toStdString();
+    }
+}
+
+// A machine in a cupboard has no display libraries: the service links QtCore
+// and none of Qt's GUI modules.
+TEST(Service, LinksNoneOfQtsGuiLibraries) {
+    QProcess ldd;
+    ldd.start("ldd", {PARLOMINED_BINARY});
+    ASSERT_TRUE(ldd.waitForFinished(30000));
+    const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
+    EXPECT_TRUE(libraries.contains("libQt6Core")) << libraries.toStdString();
+    for (const char* gui : {"libQt6Gui", "libQt6Widgets", "libQt6Network"})
+        EXPECT_FALSE(libraries.contains(gui)) << libraries.toStdString();
+}
+
+// Under systemd (Type=notify) the service says READY=1 once it listens.
+TEST(Service, TellsSystemdItIsReadyOnceItListens) {
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath("notify"));
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(path.size()), sizeof addr.sun_path);
+    std::copy(path.begin(), path.end(), addr.sun_path);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+
+    const quint16 port = testsupport::freeLoopbackPort();
+    ServerProcess daemon;
+    daemon.start(PARLOMINED_BINARY, {"--port", QString::number(port)},
+                 {"NOTIFY_SOCKET=" + QString::fromLocal8Bit(path)});
+    QByteArray received;
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        char buffer[256];
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n > 0) received.append(buffer, n);
+        return received.contains("READY=1") || !daemon.running();
+    }));
+    EXPECT_TRUE(received.contains("READY=1")) << daemon.errors().toStdString();
+    // Ready means listening: a client is served at once.
+    EXPECT_TRUE(testsupport::isListening(port));
+    daemon.signal(SIGTERM);
+    EXPECT_EQ(daemon.waitFinished(), 0);
+    ::close(fd);
+}
+
+}  // namespace
