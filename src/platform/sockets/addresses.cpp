@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+#include "platform/sockets/keepalive.h"
+
 namespace platform::sockets {
 
 namespace {
@@ -75,7 +77,13 @@ int openListener(quint16 port, QString* error) {
 int acceptConnection(int listener) {
     for (;;) {
         const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd >= 0 || (errno != EINTR && errno != ECONNABORTED)) return fd;
+        if (fd >= 0) {
+            // A client that vanished without a close must leave the room
+            // (and everyone get its "LEA") rather than stay listed for hours.
+            enableKeepAlive(fd);
+            return fd;
+        }
+        if (errno != EINTR && errno != ECONNABORTED) return fd;
     }
 }
 

@@ -14,8 +14,8 @@ namespace platform::sockets {
 // else an IPv4 one. -1 on failure, with the reason in `error`.
 int openListener(quint16 port, QString* error);
 
-// Takes the next pending connection of `listener` as a non-blocking socket,
-// retrying when a signal or a peer's early reset interrupts. -1 with errno set
+// Takes the next pending connection of `listener` as a non-blocking socket
+// with keepalive on (keepalive.h), retrying when a signal or a peer's early reset interrupts. -1 with errno set
 // when none can be taken (EAGAIN: none is pending; EMFILE, ENFILE: out of
 // descriptors).
 int acceptConnection(int listener);
