@@ -38,7 +38,6 @@ void ClientWindow::sendMessage() {
     }
     if (connection.sendMessage(text, addressee())) {
         echoes_.sent(asReceived(text));
-        warnedText_.clear();
         txtMsg->clear();
     }
 }

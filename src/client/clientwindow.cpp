@@ -152,8 +152,11 @@ void ClientWindow::createControls() {
     connect(txtName, &QLineEdit::textChanged, this, &ClientWindow::updateState);
     connect(txtHost, &QLineEdit::textChanged, this, &ClientWindow::updateState);
     connect(txtMsg, &QLineEdit::returnPressed, this, &ClientWindow::sendMessage);
+    // A changed text has to be looked at again before it goes.
     connect(txtMsg, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (text != warnedText_) lblWarning->hide();
+        if (text == warnedText_) return;
+        warnedText_.clear();
+        lblWarning->hide();
     });
     connect(cmdSend, &QPushButton::clicked, this, &ClientWindow::sendMessage);
     connect(chkSend2All, &QCheckBox::toggled, this, &ClientWindow::updateState);
