@@ -43,9 +43,13 @@ void ClientSettings::setServer(const QString& host, quint16 port, const QString&
     settings_.sync();
 }
 
-QByteArray ClientSettings::geometry() const { return settings_.value(kGeometry).toByteArray(); }
+QByteArray ClientSettings::geometry() const {
+    return settings_.value(kGeometry).toByteArray();
+}
 
-QByteArray ClientSettings::splitter() const { return settings_.value(kSplitter).toByteArray(); }
+QByteArray ClientSettings::splitter() const {
+    return settings_.value(kSplitter).toByteArray();
+}
 
 void ClientSettings::setLayout(const QByteArray& geometry, const QByteArray& splitter) {
     settings_.setValue(kGeometry, geometry);
@@ -53,14 +57,18 @@ void ClientSettings::setLayout(const QByteArray& geometry, const QByteArray& spl
     settings_.sync();
 }
 
-bool ClientSettings::notifications() const { return settings_.value(kNotifications, true).toBool(); }
+bool ClientSettings::notifications() const {
+    return settings_.value(kNotifications, true).toBool();
+}
 
 void ClientSettings::setNotifications(bool on) {
     settings_.setValue(kNotifications, on);
     settings_.sync();
 }
 
-bool ClientSettings::timestamps() const { return settings_.value(kTimestamps, true).toBool(); }
+bool ClientSettings::timestamps() const {
+    return settings_.value(kTimestamps, true).toBool();
+}
 
 void ClientSettings::setTimestamps(bool on) {
     settings_.setValue(kTimestamps, on);

@@ -82,8 +82,9 @@ void ClientWindow::createControls() {
     chkSend2All = new QCheckBox("Send to &all", this);
     chkSend2All->setChecked(true);
     chkNotify = new QCheckBox("&Notifications", this);
-    chkNotify->setToolTip("A desktop notification for each message that comes while this "
-                          "window is not active. Messages that name you always notify.");
+    chkNotify->setToolTip(
+        "A desktop notification for each message that comes while this "
+        "window is not active. Messages that name you always notify.");
     chkTimes = new QCheckBox("&Times", this);
     chkTimes->setToolTip("The time (HH:MM) before each line of the log");
     lblTo = new QLabel(this);

@@ -24,8 +24,7 @@ struct Case {
     bool backToEveryone;    // a log line says the messages go to everyone again
 };
 
-class Addressee : public testsupport::ClientFixture,
-                  public ::testing::WithParamInterface<Case> {};
+class Addressee : public testsupport::ClientFixture, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(Addressee, FollowsThePickedNameThroughChangesOfTheList) {
     const Case& c = GetParam();
@@ -65,8 +64,8 @@ TEST_P(Addressee, FollowsThePickedNameThroughChangesOfTheList) {
     // What goes out says so too: everyone sees it relayed with its addressee.
     window.txtMsg->setText("hello");
     QTest::keyClick(window.txtMsg, Qt::Key_Return);
-    const QString relayed =
-        c.backToEveryone ? QStringLiteral("Zoe: hello") : "Zoe: (to " + QString(c.addressee) + ") hello";
+    const QString relayed = c.backToEveryone ? QStringLiteral("Zoe: hello")
+                                             : "Zoe: (to " + QString(c.addressee) + ") hello";
     EXPECT_TRUE(waitFor([&] { return logHas(relayed); })) << relayed.toStdString();
 }
 

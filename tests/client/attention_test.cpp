@@ -106,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
              false},
         Case{"NotificationsOff", false, false, From::Bob, "plain words", "&All", false, false,
              false},
-        Case{"NotificationsOffMentionsMe", false, false, From::Bob, "@zoe look", "&All", true,
-             true, true}),
+        Case{"NotificationsOffMentionsMe", false, false, From::Bob, "@zoe look", "&All", true, true,
+             true}),
     testsupport::RowName());
 
 TEST_F(Attention, LookingAgainClearsTheCountAndTheNextSpellAwayGetsItsOwnMarker) {

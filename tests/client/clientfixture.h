@@ -25,7 +25,9 @@ namespace testsupport {
 // Points the user's settings at a fresh temporary folder for as long as it
 // lives; declared before the window so the window reads from there.
 struct TemporaryConfig {
-    TemporaryConfig() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path()); }
+    TemporaryConfig() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    }
     QTemporaryDir dir;
 };
 

@@ -67,7 +67,8 @@ TEST_F(Comforts, TextTheWireCannotCarryIsNamedAndSentOnlyWhenSentAgain) {
 
     QTest::keyClick(window.txtMsg, Qt::Key_Return);  // confirmed
     ASSERT_TRUE(waitFor([&] { return chat(*bob).size() == 1; }));
-    EXPECT_EQ(chat(*bob)[0], QByteArray("MSG\x02Zoe\x02na\xefve \x80 ?\xf3" "d? ??\x02&All"));
+    EXPECT_EQ(chat(*bob)[0], QByteArray("MSG\x02Zoe\x02na\xefve \x80 ?\xf3"
+                                        "d? ??\x02&All"));
     EXPECT_FALSE(window.lblWarning->isVisible());
     EXPECT_TRUE(window.txtMsg->text().isEmpty());
 }

@@ -21,8 +21,7 @@ struct Case {
     const char* afterSecondTab;
 };
 
-class Completion : public testsupport::ClientFixture, public ::testing::WithParamInterface<Case> {
-};
+class Completion : public testsupport::ClientFixture, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(Completion, TabCompletesTheNameAtTheCursor) {
     const Case& c = GetParam();
@@ -56,8 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"InsideTheLine", "ask bo", 6, "ask Bob ", "ask Bob "},
         Case{"BeforeMoreText", "ask BO now", 6, "ask Bob now", "ask Bob now"},
         Case{"NameWithASpace", "hi ch", 5, "hi Chat Server ", "hi Chat Server "},
-        Case{"NotMyOwnName", "zo", 2, "zo", ""},
-        Case{"NoSuchName", "hi xy", 5, "hi xy", ""},
+        Case{"NotMyOwnName", "zo", 2, "zo", ""}, Case{"NoSuchName", "hi xy", 5, "hi xy", ""},
         Case{"NoWordBeforeTheCursor", "hi ", 3, "hi ", ""}),
     testsupport::RowName());
 

@@ -1,5 +1,7 @@
 // The desktop notifier against a notification service of the test's own on a
 // private session bus (a real dbus-daemon): what the desktop receives.
+#include "client/notifier.h"
+
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
@@ -7,7 +9,6 @@
 #include <QStandardPaths>
 #include <QVariantMap>
 
-#include "client/notifier.h"
 #include "support/waitfor.h"
 
 using testsupport::waitFor;

@@ -54,7 +54,8 @@ TEST_F(Settings, TheNextStartHasTheLastServerThatWorkedTheLayoutAndTheOptions) {
 
 TEST_F(Settings, AValueThatCannotBeReadGivesItsDefault) {
     {
-        QSettings file(config.dir.filePath("parlomine/parlomine-client.conf"), QSettings::IniFormat);
+        QSettings file(config.dir.filePath("parlomine/parlomine-client.conf"),
+                       QSettings::IniFormat);
         file.setValue("server/port", 70000);
         file.setValue("server/host", "   ");
         file.setValue("window/geometry", QByteArray("not a geometry"));

@@ -45,7 +45,8 @@ inline KeepAliveTimings keepAliveOf(int fd) {
 namespace detail {
 
 inline quint16 portOf(const sockaddr_storage& addr) {
-    if (addr.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(addr).sin_port);
+    if (addr.ss_family == AF_INET)
+        return ntohs(reinterpret_cast<const sockaddr_in&>(addr).sin_port);
     if (addr.ss_family == AF_INET6)
         return ntohs(reinterpret_cast<const sockaddr_in6&>(addr).sin6_port);
     return 0;
@@ -75,7 +76,9 @@ inline std::vector<int> connectedSockets(quint16 port, bool local) {
 }  // namespace detail
 
 // The server's side of its connections: sockets accepted from a listener on `port`.
-inline std::vector<int> acceptedSockets(quint16 port) { return detail::connectedSockets(port, true); }
+inline std::vector<int> acceptedSockets(quint16 port) {
+    return detail::connectedSockets(port, true);
+}
 // The clients' side: sockets connected to `port`.
 inline std::vector<int> socketsConnectedTo(quint16 port) {
     return detail::connectedSockets(port, false);
