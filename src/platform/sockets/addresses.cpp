@@ -30,6 +30,12 @@ int listenOn(int family, quint16 port, QString* error) {
     const int on = 1;
     const int off = 0;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    // A client that vanished without a close must leave the room (and
+    // everyone get its "LEA") rather than stay listed for hours. Linux gives
+    // every accepted socket the listener's keepalive options and starts its
+    // timer, so setting them here costs nothing per connection, where
+    // setting them on each accepted socket would take five more system calls.
+    enableKeepAlive(fd);
     sockaddr_storage addr{};
     socklen_t len = 0;
     if (family == AF_INET6) {
@@ -77,13 +83,7 @@ int openListener(quint16 port, QString* error) {
 int acceptConnection(int listener) {
     for (;;) {
         const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd >= 0) {
-            // A client that vanished without a close must leave the room
-            // (and everyone get its "LEA") rather than stay listed for hours.
-            enableKeepAlive(fd);
-            return fd;
-        }
-        if (errno != EINTR && errno != ECONNABORTED) return fd;
+        if (fd >= 0 || (errno != EINTR && errno != ECONNABORTED)) return fd;
     }
 }
 

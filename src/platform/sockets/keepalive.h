@@ -17,7 +17,8 @@ constexpr int kKeepAliveProbes = 6;
 // system gives up; this bounds that wait by the same two minutes.
 constexpr int kUnacknowledgedLimitMs = 120 * 1000;
 
-// Turns keepalive on for the connected TCP socket `fd` with the timings above.
+// Turns keepalive on for the TCP socket `fd` with the timings above: a
+// connected socket, or a listener, whose accepted sockets inherit them.
 // False when the system refused one of the options; the connection works
 // all the same, it only takes longer to notice a vanished peer.
 bool enableKeepAlive(int fd);
