@@ -104,11 +104,12 @@ void ClientWindow::reconnect() {
 }
 
 void ClientWindow::disconnectFromServer() {
-    const bool waiting = reconnector.waiting();
+    // Not connected yet: an attempt underway or a wait for the next.
+    const bool trying = connecting_ || reconnector.waiting();
     wantConnected_ = false;
     connecting_ = false;
     reconnector.stop();
-    if (waiting) {
+    if (trying) {
         beginLogLine();
         LogSystemLine(rtbChat, kLogGrey, "> Stopped trying to reach " + serverText() + ".");
     }
