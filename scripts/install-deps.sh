@@ -14,6 +14,7 @@ packages=(
   fonts-dejavu-core fonts-liberation
   clang libclang-rt-14-dev
   iproute2 util-linux
+  dbus-daemon
   "$@"
 )
 

@@ -14,11 +14,18 @@ cmake --build build --parallel "$(nproc)" \
   --target parlomine-server parlomine-client parlomine-gallery screenshot parlomine-designer
 mkdir -p docs
 
+# The client remembers its server, name and layout: it starts here from a
+# configuration folder of its own, as on a first start, and leaves the
+# user's own alone.
+XDG_CONFIG_HOME=$(mktemp -d)
+export XDG_CONFIG_HOME
+
 pids=()
 cleanup() {
   # Only what this script started. The server is killed outright: its normal
   # exit would open the exit page in a browser.
   for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+  rm -rf "$XDG_CONFIG_HOME"
 }
 trap cleanup EXIT
 
@@ -93,7 +100,7 @@ chatter Ann "Morning all! Is the printer on the second floor working again?" \
 sleep 0.3
 chatter Ben "It is, I replaced the toner an hour ago."
 sleep 0.3
-chatter Chloe "12:30 works for me." "Who's bringing the projector for the demo?"
+chatter Chloe "12:30 works for me." "Dana, are you bringing the projector for the demo?"
 sleep 3.5
 
 # The operator and Dana join in, typing as a user does. The operator ticks

@@ -1,5 +1,6 @@
 #include "client/chatconnection.h"
 
+#include "platform/sockets/keepalive.h"
 #include "platform/textcodec.h"
 #include "server/protocol.h"
 
@@ -59,6 +60,9 @@ bool ChatConnection::sendMessage(const QString& text, const QString& to) {
 void ChatConnection::onConnected() {
     connectTimer_.stop();
     established_ = true;
+    // A server gone without a close (its machine asleep, a cable pulled)
+    // shows as a lost connection within minutes, and the retries begin.
+    platform::sockets::enableKeepAlive(int(socket_.socketDescriptor()));
     socket_.write(platform::encodeAnsi(BuildMessage("CON", {name_})));
     emit connected();
 }

@@ -1,17 +1,20 @@
 #include "client/clientwindow.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QTime>
 #include <QVBoxLayout>
 
-#include "console/chatlog.h"
-#include "console/usernames.h"
+#include "client/clientlog.h"
+#include "client/notifier.h"
 #include "imagestrip/mcimagelist.h"
 #include "listcontrol/items/mclistbox.h"
 #include "platform/richtextbox.h"
@@ -22,24 +25,32 @@ namespace client {
 namespace {
 
 const QString kAll = QStringLiteral("&All");
+const QString kTitle = QStringLiteral("Parlomine Client");
 
 }  // namespace
 
 ClientWindow::ClientWindow(QWidget* parent) : QWidget(parent) {
-    setWindowTitle("Parlomine Client");
+    setWindowTitle(kTitle);
     resize(640, 460);
     createControls();
+    restoreSettings();
     wireConnection();
     updateState();
 }
 
+ClientWindow::~ClientWindow() {
+    // The connection outlives the members its handlers use (it is declared
+    // before them) and may still report its end while it goes.
+    disconnect(&connection, nullptr, this, nullptr);
+    disconnect(&reconnector, nullptr, this, nullptr);
+}
+
 void ClientWindow::createControls() {
-    txtHost = new QLineEdit("127.0.0.1", this);
+    txtHost = new QLineEdit(this);
     txtHost->setPlaceholderText("host name or address");
     txtPort = new QSpinBox(this);
     txtPort->setRange(1, 65535);
-    txtPort->setValue(6677);
-    txtName = new QLineEdit(qEnvironmentVariable("USER"), this);
+    txtName = new QLineEdit(this);
     txtName->setPlaceholderText("your name");
     txtName->setMaxLength(64);
     cmdConnect = new QPushButton("Connect", this);
@@ -56,16 +67,31 @@ void ClientWindow::createControls() {
     const platform::PropertyBag* list = design ? design->find("lstUsers") : nullptr;
     icons ? imgIcons->ReadProperties(*icons) : imgIcons->InitProperties();
     list ? lstUsers->ReadProperties(*list) : lstUsers->InitProperties();
+    // A room of a few people fits; bars that can only be disabled are clutter.
+    lstUsers->setAutoHideScrollBars(true);
     lstUsers->setImageList(imgIcons);
     lstUsers->setMinimumWidth(150);
 
     txtMsg = new QLineEdit(this);
     txtMsg->setMaxLength(1024);
     txtMsg->setPlaceholderText("Write a message and press Enter");
+    // Tab completes names; it moves the focus on only where there is nothing
+    // to complete (eventFilter).
+    txtMsg->installEventFilter(this);
     cmdSend = new QPushButton("Send", this);
-    chkSend2All = new QCheckBox("Send to all", this);
+    chkSend2All = new QCheckBox("Send to &all", this);
     chkSend2All->setChecked(true);
+    chkNotify = new QCheckBox("&Notifications", this);
+    chkNotify->setToolTip(
+        "A desktop notification for each message that comes while this "
+        "window is not active. Messages that name you always notify.");
+    chkTimes = new QCheckBox("&Times", this);
+    chkTimes->setToolTip("The time (HH:MM) before each line of the log");
     lblTo = new QLabel(this);
+    lblWarning = new QLabel(this);
+    lblWarning->setWordWrap(true);
+    lblWarning->setStyleSheet("color: #a03000");
+    lblWarning->hide();
 
     auto* server = new QHBoxLayout;
     server->addWidget(new QLabel("Server", this));
@@ -76,153 +102,127 @@ void ClientWindow::createControls() {
     server->addWidget(cmdConnect);
     server->addWidget(cmdReconnect);
 
-    auto* split = new QSplitter(this);
-    split->addWidget(rtbChat);
-    split->addWidget(lstUsers);
-    split->setStretchFactor(0, 1);
-    split->setSizes({460, 160});
+    splitter = new QSplitter(this);
+    splitter->addWidget(rtbChat);
+    splitter->addWidget(lstUsers);
+    splitter->setStretchFactor(0, 1);
+    splitter->setSizes({460, 160});
+
+    auto* options = new QHBoxLayout;
+    options->addWidget(lblTo, 1);
+    options->addWidget(chkNotify);
+    options->addWidget(chkTimes);
+    options->addWidget(chkSend2All);
 
     auto* message = new QGridLayout;
     message->addWidget(txtMsg, 0, 0);
     message->addWidget(cmdSend, 0, 1);
-    message->addWidget(lblTo, 1, 0);
-    message->addWidget(chkSend2All, 1, 1);
+    message->addWidget(lblWarning, 1, 0, 1, 2);
+    message->addLayout(options, 2, 0, 1, 2);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(server);
-    layout->addWidget(split, 1);
+    layout->addWidget(splitter, 1);
     layout->addLayout(message);
 
+    // The keyboard's way round: server fields, the list (arrows move, Enter
+    // picks the addressee), the message box, and the options under it.
+    setTabOrder(txtHost, txtPort);
+    setTabOrder(txtPort, txtName);
+    setTabOrder(txtName, cmdConnect);
+    setTabOrder(cmdConnect, cmdReconnect);
+    setTabOrder(cmdReconnect, lstUsers);
+    setTabOrder(lstUsers, txtMsg);
+    setTabOrder(txtMsg, cmdSend);
+    setTabOrder(cmdSend, chkNotify);
+    setTabOrder(chkNotify, chkTimes);
+    setTabOrder(chkTimes, chkSend2All);
+    rtbChat->setFocusPolicy(Qt::ClickFocus);
+    // Alt+U goes to the user list from anywhere in the window.
+    auto* toList = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this);
+    connect(toList, &QShortcut::activated, lstUsers, [this] { lstUsers->setFocus(); });
+
     connect(cmdConnect, &QPushButton::clicked, this, [this] {
-        if (connection.isConnected() || connecting_) {
-            // Also gives up an attempt still waiting for its answer.
-            connecting_ = false;
-            connection.disconnectFromServer();
+        if (connection.isConnected() || connecting_ || reconnector.waiting()) {
+            disconnectFromServer();
         } else {
             connectToServer();
         }
-        updateState();
     });
     connect(cmdReconnect, &QPushButton::clicked, this, &ClientWindow::reconnect);
     connect(txtName, &QLineEdit::textChanged, this, &ClientWindow::updateState);
     connect(txtHost, &QLineEdit::textChanged, this, &ClientWindow::updateState);
     connect(txtMsg, &QLineEdit::returnPressed, this, &ClientWindow::sendMessage);
+    // A changed text has to be looked at again before it goes.
+    connect(txtMsg, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text == warnedText_) return;
+        warnedText_.clear();
+        lblWarning->hide();
+    });
     connect(cmdSend, &QPushButton::clicked, this, &ClientWindow::sendMessage);
     connect(chkSend2All, &QCheckBox::toggled, this, &ClientWindow::updateState);
-    connect(lstUsers, &McListBox::Click, this, &ClientWindow::userClicked);
-}
-
-void ClientWindow::wireConnection() {
-    connect(&connection, &ChatConnection::connected, this, [this] {
-        connecting_ = false;
-        LogSystemLine(rtbChat, kLogGreen,
-                      "> Connected to " + serverText() + " as " + connection.name() + ".");
-        updateState();
-        txtMsg->setFocus();
-    });
-    connect(&connection, &ChatConnection::connectFailed, this, [this](const QString& reason) {
-        connecting_ = false;
-        LogSystemLine(rtbChat, kLogMaroon,
-                      "> Cannot connect to " + serverText() + ": " + reason + ".");
-        updateState();
-    });
-    connect(&connection, &ChatConnection::connectionLost, this, [this](const QString& reason) {
-        connecting_ = false;
-        // The list showed who was there; nobody is known to be there now.
-        lstUsers->Clear();
-        if (reason.isEmpty()) {
-            LogSystemLine(rtbChat, kLogGrey, "> Disconnected from " + serverText() + ".");
-        } else {
-            LogSystemLine(rtbChat, kLogMaroon,
-                          "> The connection to " + serverText() + " was lost: " + reason + ".");
+    connect(lstUsers, &McListBox::Click, this, &ClientWindow::pickUser);
+    connect(lstUsers, &McListBox::KeyDown, this, [this](qint16& keyCode, qint16) {
+        if (keyCode == 13) {  // Enter: this one, and on to writing
+            pickUser();
+            txtMsg->setFocus();
+        } else if (keyCode == 27) {  // Escape: back to writing, nothing picked
+            txtMsg->setFocus();
         }
-        updateState();
     });
-    connect(&connection, &ChatConnection::userListReceived, this, &ClientWindow::showUsers);
-    connect(&connection, &ChatConnection::userEntered, this, [this](const QString& name) {
-        LogPresenceLine(rtbChat, serverName_, name, true);
-        addUser(name, 0);
-    });
-    connect(&connection, &ChatConnection::userLeft, this, [this](const QString& name) {
-        // A connection that never joined leaves with an empty name: nobody to
-        // announce, no entry to remove.
-        if (name.isEmpty()) return;
-        LogPresenceLine(rtbChat, serverName_, name, false);
-        removeUser(name);
-    });
-    connect(&connection, &ChatConnection::chatMessage, this,
-            [this](const QString& sender, const QString& text, const QString& to) {
-                LogChatLine(rtbChat, serverName_, sender,
-                            to == kAll ? text : "(to " + to + ") " + text);
-            });
 }
 
-void ClientWindow::connectToServer() {
-    const QString name = ChatConnection::withoutFraming(txtName->text().trimmed());
-    const QString host = txtHost->text().trimmed();
-    if (name.isEmpty() || host.isEmpty()) return;
-    connecting_ = true;
-    connection.connectToServer(host, quint16(txtPort->value()), name);
-    updateState();
+void ClientWindow::restoreSettings() {
+    txtHost->setText(settings_.host());
+    txtPort->setValue(settings_.port());
+    txtName->setText(settings_.name());
+    if (!settings_.geometry().isEmpty()) restoreGeometry(settings_.geometry());
+    if (!settings_.splitter().isEmpty()) splitter->restoreState(settings_.splitter());
+    chkNotify->setChecked(settings_.notifications());
+    chkTimes->setChecked(settings_.timestamps());
+    // Connected after the values are in, so that reading them writes nothing.
+    connect(chkNotify, &QCheckBox::toggled, this,
+            [this](bool on) { settings_.setNotifications(on); });
+    connect(chkTimes, &QCheckBox::toggled, this, [this](bool on) { settings_.setTimestamps(on); });
 }
 
-void ClientWindow::reconnect() {
-    if (connection.host().isEmpty()) return connectToServer();
-    connecting_ = true;
-    connection.connectToServer(connection.host(), connection.port(), connection.name());
-    updateState();
+void ClientWindow::closeEvent(QCloseEvent* event) {
+    settings_.setLayout(saveGeometry(), splitter->saveState());
+    QWidget::closeEvent(event);
 }
 
 QString ClientWindow::addressee() const {
-    if (chkSend2All->isChecked() || lstUsers->ListIndex() < 0) return kAll;
-    return lstUsers->Text();
-}
-
-void ClientWindow::sendMessage() {
-    if (connection.sendMessage(txtMsg->text(), addressee())) txtMsg->clear();
-}
-
-void ClientWindow::showUsers(const QStringList& names) {
-    lstUsers->Clear();
-    // The server's own name comes first; the log shows it in navy.
-    if (!names.isEmpty()) serverName_ = names.first();
-    for (int i = 0; i < names.size(); ++i) addUser(names[i], i == 0 ? 1 : 0);
-}
-
-void ClientWindow::addUser(const QString& name, int icon) {
-    lstUsers->AddItem(listText(name), -1, icon);
-}
-
-void ClientWindow::removeUser(const QString& name) {
-    const QString text = listText(name);
-    for (int i = 0; i < lstUsers->ListCount(); ++i) {
-        if (lstUsers->List(i) == text) return lstUsers->Remove(i);
-    }
-}
-
-void ClientWindow::userClicked() {
-    if (lstUsers->ListIndex() < 0) return;
-    chkSend2All->setChecked(false);
-    updateState();
+    if (chkSend2All->isChecked() || addressee_.isEmpty()) return kAll;
+    return addressee_;
 }
 
 void ClientWindow::updateState() {
     const bool up = connection.isConnected();
-    cmdConnect->setText(up || connecting_ ? "Disconnect" : "Connect");
+    // Connected, connecting or waiting to try again: the user can stop it.
+    const bool busy = up || connecting_ || reconnector.waiting();
+    cmdConnect->setText(busy ? "Disconnect" : "Connect");
     cmdConnect->setEnabled(
-        up || connecting_ ||
-        (!txtName->text().trimmed().isEmpty() && !txtHost->text().trimmed().isEmpty()));
+        busy || (!txtName->text().trimmed().isEmpty() && !txtHost->text().trimmed().isEmpty()));
+    // While waiting to try again, Reconnect tries at once.
     cmdReconnect->setEnabled(!up && !connecting_ && !connection.host().isEmpty());
-    txtHost->setEnabled(!up && !connecting_);
-    txtPort->setEnabled(!up && !connecting_);
-    txtName->setEnabled(!up && !connecting_);
+    txtHost->setEnabled(!busy);
+    txtPort->setEnabled(!busy);
+    txtName->setEnabled(!busy);
     cmdSend->setEnabled(up);
     const QString to = addressee();
     lblTo->setText(to == kAll ? QStringLiteral("To everyone") : "To " + to);
 }
 
+void ClientWindow::updateTitle() {
+    setWindowTitle(unread_ > 0 ? QStringLiteral("(%1) %2").arg(unread_).arg(kTitle) : kTitle);
+}
+
 QString ClientWindow::serverText() const {
     return connection.host() + ':' + QString::number(connection.port());
+}
+
+void ClientWindow::beginLogLine() {
+    if (chkTimes->isChecked()) LogTimestamp(rtbChat, QTime::currentTime());
 }
 
 }  // namespace client

@@ -2,21 +2,12 @@
 // list, the log's colours, addressing a user, and losing the server.
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QTest>
+#include <QRegularExpression>
 
-#include "client/clientwindow.h"
+#include "clientfixture.h"
 #include "console/chatlog.h"
-#include "listcontrol/items/mclistbox.h"
-#include "platform/richtextbox.h"
-#include "platform/textcodec.h"
 #include "server/protocol.h"
 #include "support/freeport.h"
-#include "support/serverfixture.h"
-#include "support/textruns.h"
 
 using testsupport::LoopbackClient;
 using testsupport::TextRun;
@@ -25,62 +16,23 @@ using testsupport::waitFor;
 
 namespace {
 
-class ClientWindow : public testsupport::ServerFixture {
-protected:
-    void SetUp() override {
-        ServerFixture::SetUp();
-        window.show();
-    }
+using ClientWindow = testsupport::ClientFixture;
 
-    // Joins `name` through the window's own fields and the Connect button.
-    void join(const QString& name) {
-        window.txtPort->setValue(port);
-        window.txtName->setText(name);
-        QTest::mouseClick(window.cmdConnect, Qt::LeftButton);
-        ASSERT_TRUE(waitFor([&] { return users().contains(name); }));
-    }
-    // The list's entries, in the list's order.
-    QStringList users() const {
-        QStringList names;
-        for (int i = 0; i < window.lstUsers->ListCount(); ++i) names << window.lstUsers->List(i);
-        return names;
-    }
-    int iconOf(const QString& name) const {
-        return window.lstUsers->ListIcon(int(users().indexOf(name)));
-    }
-    bool logHas(const QString& text) const { return window.rtbChat->Text().contains(text); }
-    // The runs of the log's last line that holds `text`.
-    std::vector<TextRun> lineWith(const QString& text) {
-        window.rtbChat->Flush();
-        const std::vector<TextRun> runs = textRuns(*window.rtbChat->document());
-        int line = -1;
-        for (const TextRun& run : runs)
-            if (run.text.contains(text)) line = run.line;
-        std::vector<TextRun> out;
-        for (const TextRun& run : runs)
-            if (run.line == line) out.push_back(run);
-        return out;
-    }
-    // The chat messages a loopback client has received.
-    static QList<QByteArray> chat(LoopbackClient& c) {
-        QList<QByteArray> out;
-        for (const QByteArray& m : c.messages())
-            if (m.startsWith("MSG")) out << m;
-        return out;
-    }
-
-    client::ClientWindow window;
-};
+int iconOf(const McListBox& list, const QString& name) {
+    for (int i = 0; i < list.ListCount(); ++i)
+        if (list.List(i) == name) return list.ListIcon(i);
+    return -2;
+}
 
 TEST_F(ClientWindow, UserListFollowsLstEntAndLeaWithTheConsoleIcons) {
     join("Ann");
     EXPECT_TRUE(waitFor([&] { return users().size() == 2; }));
-    EXPECT_EQ(iconOf("Chat Server"), 1);  // the server's icon
-    EXPECT_EQ(iconOf("Ann"), 0);          // a user's icon
+    EXPECT_EQ(iconOf(*window.lstUsers, "Chat Server"), 1);  // the server's icon
+    EXPECT_EQ(iconOf(*window.lstUsers, "Ann"), 0);          // a user's icon
 
     auto bob = joined("Bob");
     ASSERT_TRUE(waitFor([&] { return users().contains("Bob"); }));
-    EXPECT_EQ(iconOf("Bob"), 0);
+    EXPECT_EQ(iconOf(*window.lstUsers, "Bob"), 0);
     EXPECT_TRUE(waitFor([&] { return logHas("Bob has joined the room."); }));
 
     bob->close();
@@ -94,13 +46,23 @@ TEST_F(ClientWindow, ChatLinesHaveTheConsolesFontsAndColours) {
     auto bob = joined("Bob");
     bob->say("Bob", "hi there");
     ASSERT_TRUE(waitFor([&] { return logHas("Bob: hi there"); }));
+    std::vector<TextRun> got = lineWith("hi there");
+    // The time comes first, in grey (timestamps are on from the start).
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d $").match(got[0].text).hasMatch())
+        << got[0].text.toStdString();
+    EXPECT_EQ(got[0], (TextRun{got[0].text, "Tahoma", 9, false, false, false, kLogGrey, 0}));
     const std::vector<TextRun> expected{
         {"Bob: ", "Tahoma", 9, true, false, false, kLogMaroon, 0},
         {"hi there", "Tahoma", 9, false, false, false, kLogBlack, 0},
     };
-    std::vector<TextRun> got = lineWith("hi there");
-    for (TextRun& run : got) run.line = 0;
-    EXPECT_EQ(got, expected);
+    EXPECT_EQ(std::vector<TextRun>(got.begin() + 1, got.end()), expected);
+
+    // Without timestamps the line is the console's own.
+    window.chkTimes->setChecked(false);
+    bob->say("Bob", "no time");
+    ASSERT_TRUE(waitFor([&] { return logHas("Bob: no time"); }));
+    EXPECT_EQ(lineWith("no time").at(0).text, "Bob: ");
 
     // The operator's messages carry the server's name, in navy.
     service.server.Broadcast(server::BuildMessage("MSG", {"Chat Server", "welcome", "&All"}));
@@ -126,18 +88,12 @@ TEST_F(ClientWindow, EveryByteValueSurvivesBothWays) {
 TEST_F(ClientWindow, ClickOnAUserAddressesTheNextMessageToThem) {
     join("Ann");
     auto bob = joined("Bob");
-    McListBox& list = *window.lstUsers;
     ASSERT_TRUE(waitFor([&] { return users().size() == 3; }));
     ASSERT_TRUE(window.chkSend2All->isChecked());
     EXPECT_EQ(window.addressee(), "&All");
 
-    // The deferred refresh sorts the list before Bob's row is found.
-    ASSERT_TRUE(waitFor([&] { return users() == QStringList({"Ann", "Bob", "Chat Server"}); }));
-    const int row = int(users().indexOf("Bob"));
-    const double pitch = double(list.ScaleHeight()) / list.state().VisibleRows;
-    QTest::mouseClick(&list, Qt::LeftButton, Qt::NoModifier,
-                      QPoint(40, int((row + 0.5) * pitch) + 1));
-    ASSERT_EQ(list.Text(), "Bob");
+    clickUser("Bob");
+    ASSERT_EQ(window.lstUsers->Text(), "Bob");
     EXPECT_FALSE(window.chkSend2All->isChecked());
     EXPECT_EQ(window.addressee(), "Bob");
 
@@ -153,14 +109,17 @@ TEST_F(ClientWindow, ClickOnAUserAddressesTheNextMessageToThem) {
     EXPECT_TRUE(waitFor([&] { return logHas("Ann: (to Bob) just for you"); }));
 }
 
-TEST_F(ClientWindow, RefusedConnectionSaysSoAndReconnectTriesAgain) {
+TEST_F(ClientWindow, RefusedConnectionSaysSoAndReconnectTriesAgainAtOnce) {
+    // Waits longer than the test: only the button can bring the next attempt.
+    window.reconnector.setDelays(60000, 60000);
     const quint16 closed = testsupport::freeLoopbackPort();
     window.txtPort->setValue(closed);
     window.txtName->setText("Ann");
     QTest::mouseClick(window.cmdConnect, Qt::LeftButton);
     const QString line = QStringLiteral("> Cannot connect to 127.0.0.1:%1: ").arg(closed);
     ASSERT_TRUE(waitFor([&] { return logHas(line); }));
-    EXPECT_EQ(lineWith(line).at(0).colour, kLogMaroon);
+    EXPECT_TRUE(logHas("Trying again in 60 seconds."));
+    EXPECT_EQ(lineWith(line).back().colour, kLogMaroon);
     EXPECT_TRUE(window.cmdReconnect->isEnabled());
     EXPECT_FALSE(window.cmdSend->isEnabled());
 
@@ -174,12 +133,13 @@ TEST_F(ClientWindow, RefusedConnectionSaysSoAndReconnectTriesAgain) {
     EXPECT_FALSE(window.cmdReconnect->isEnabled());
 }
 
-TEST_F(ClientWindow, LostConnectionSaysSoEmptiesTheListAndReconnectJoinsAgain) {
+TEST_F(ClientWindow, LostConnectionSaysSoEmptiesTheListAndReconnectJoinsAgainAtOnce) {
+    window.reconnector.setDelays(60000, 60000);
     join("Ann");
     service.server.CloseAllSockets();
     const QString line = QStringLiteral("> The connection to 127.0.0.1:%1 was lost").arg(port);
     ASSERT_TRUE(waitFor([&] { return logHas(line); }));
-    EXPECT_EQ(lineWith(line).at(0).colour, kLogMaroon);
+    EXPECT_EQ(lineWith(line).back().colour, kLogMaroon);
     EXPECT_EQ(window.lstUsers->ListCount(), 0);
     EXPECT_TRUE(window.cmdReconnect->isEnabled());
 
@@ -195,7 +155,7 @@ TEST_F(ClientWindow, DisconnectLeavesTheRoomAndReconnectJoinsAgain) {
     QTest::mouseClick(window.cmdConnect, Qt::LeftButton);
     const QString line = QStringLiteral("> Disconnected from 127.0.0.1:%1.").arg(port);
     EXPECT_TRUE(logHas(line));
-    EXPECT_EQ(lineWith(line).at(0).colour, kLogGrey);
+    EXPECT_EQ(lineWith(line).back().colour, kLogGrey);
     EXPECT_EQ(window.lstUsers->ListCount(), 0);
     EXPECT_EQ(window.cmdConnect->text(), "Connect");
     EXPECT_TRUE(waitFor([&] { return console.log.contains("Ann has left the room."); }));
@@ -205,6 +165,7 @@ TEST_F(ClientWindow, DisconnectLeavesTheRoomAndReconnectJoinsAgain) {
 }
 
 TEST_F(ClientWindow, ServerSendingEndlesslyWithoutATerminatorIsDropped) {
+    window.reconnector.setDelays(60000, 60000);
     join("Ann");
     // 5 MiB that never end a message: the client must not keep them all.
     const QString chunk(256 * 1024, u'x');

@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+#include "platform/sockets/keepalive.h"
+
 namespace platform::sockets {
 
 namespace {
@@ -28,6 +30,12 @@ int listenOn(int family, quint16 port, QString* error) {
     const int on = 1;
     const int off = 0;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    // A client that vanished without a close must leave the room (and
+    // everyone get its "LEA") rather than stay listed for hours. Linux gives
+    // every accepted socket the listener's keepalive options and starts its
+    // timer, so setting them here costs nothing per connection, where
+    // setting them on each accepted socket would take five more system calls.
+    enableKeepAlive(fd);
     sockaddr_storage addr{};
     socklen_t len = 0;
     if (family == AF_INET6) {

@@ -11,7 +11,8 @@ namespace platform::sockets {
 
 // A non-blocking socket listening on `port` on every address of the machine:
 // one IPv6 socket that takes IPv4 too (dual-stack) where the machine has IPv6,
-// else an IPv4 one. -1 on failure, with the reason in `error`.
+// else an IPv4 one. The connections it accepts come with keepalive on
+// (keepalive.h). -1 on failure, with the reason in `error`.
 int openListener(quint16 port, QString* error);
 
 // Takes the next pending connection of `listener` as a non-blocking socket,

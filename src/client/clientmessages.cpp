@@ -1,0 +1,112 @@
+// ClientWindow: messages going out and coming in, name completion, and
+// getting the attention of a user who is not looking.
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "client/clientlog.h"
+#include "client/clientwindow.h"
+#include "client/notifier.h"
+#include "client/wiretext.h"
+#include "console/usernames.h"
+#include "platform/richtextbox.h"
+
+namespace client {
+
+namespace {
+
+const QString kAll = QStringLiteral("&All");
+
+}  // namespace
+
+void ClientWindow::sendMessage() {
+    const QString text = txtMsg->text();
+    if (!connection.isConnected() || ChatConnection::withoutFraming(text).isEmpty()) return;
+    // Characters the wire cannot carry arrive as "?": say which, and send
+    // only when the user sends the same text again.
+    const QStringList lost = unsendableCharacters(ChatConnection::withoutFraming(text));
+    if (!lost.isEmpty() && text != warnedText_) {
+        warnedText_ = text;
+        lblWarning->setText(QStringLiteral("The server's text cannot carry %1: %2 would arrive as "
+                                           "\"?\". Send again to send it so, or change it.")
+                                .arg(lost.size() == 1 ? "this character" : "these characters",
+                                     "\"" + lost.join("\", \"") + "\""));
+        lblWarning->show();
+        return;
+    }
+    if (connection.sendMessage(text, addressee())) {
+        echoes_.sent(asReceived(text));
+        txtMsg->clear();
+    }
+}
+
+void ClientWindow::showMessage(const QString& sender, const QString& text, const QString& to) {
+    const QString me = connection.name();
+    Arrival arrival;
+    arrival.own = echoes_.takeEcho(sender, me, text);
+    arrival.windowActive = isActiveWindow();
+    arrival.forMe = sameName(to, me) || mentions(text, me);
+    arrival.notificationsOn = chkNotify->isChecked();
+    const Response response = respond(arrival);
+
+    if (response.countUnread) {
+        // Where the user stopped reading: above the first message of the spell.
+        if (!markerShown_) LogUnreadMarker(rtbChat);
+        markerShown_ = true;
+        ++unread_;
+        updateTitle();
+    }
+    const QString shown = to == kAll ? text : "(to " + to + ") " + text;
+    beginLogLine();
+    if (response.highlight) {
+        LogMentionLine(rtbChat, serverName_, sender, shown);
+    } else {
+        LogChatLine(rtbChat, serverName_, sender, shown);
+    }
+    if (response.notify) {
+        notifier().notify(to == kAll ? sender : sender + " (to " + to + ")", text, response.urgent);
+        QApplication::alert(this);
+    }
+}
+
+void ClientWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // The user is looking again: all read, and the next spell away gets
+        // its own marker.
+        unread_ = 0;
+        markerShown_ = false;
+        updateTitle();
+    }
+    QWidget::changeEvent(event);
+}
+
+bool ClientWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtMsg && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) return completeName();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool ClientWindow::completeName() {
+    QStringList others;
+    for (const QString& name : users_)
+        if (!sameName(name, connection.name())) others << name;
+    const auto result = completer_.complete(txtMsg->text(), txtMsg->cursorPosition(), others);
+    if (!result) return false;
+    txtMsg->setText(result->text);
+    txtMsg->setCursorPosition(result->cursor);
+    return true;
+}
+
+Notifier& ClientWindow::notifier() {
+    if (notifier_) return *notifier_;
+    // Made at the first notification: a client never notified never touches
+    // the session bus.
+    if (!desktopNotifier_) desktopNotifier_ = std::make_unique<DesktopNotifier>();
+    return *desktopNotifier_;
+}
+
+}  // namespace client

@@ -1,0 +1,206 @@
+// ClientWindow: connecting, trying again after a failure, and who is present.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include "client/clientlog.h"
+#include "client/clientwindow.h"
+#include "console/usernames.h"
+#include "listcontrol/items/mclistbox.h"
+#include "platform/richtextbox.h"
+
+namespace client {
+
+namespace {
+
+QString waitText(int ms) {
+    const int seconds = (ms + 999) / 1000;
+    return seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds);
+}
+
+}  // namespace
+
+void ClientWindow::wireConnection() {
+    connect(&connection, &ChatConnection::connected, this, [this] {
+        connecting_ = false;
+        // Only a server that answered is worth coming back to next time.
+        settings_.setServer(connection.host(), connection.port(), connection.name());
+        beginLogLine();
+        LogSystemLine(rtbChat, kLogGreen,
+                      "> Connected to " + serverText() + " as " + connection.name() + ".");
+        updateState();
+        txtMsg->setFocus();
+    });
+    connect(&connection, &ChatConnection::connectFailed, this, [this](const QString& reason) {
+        connecting_ = false;
+        const QString line = "> Cannot connect to " + serverText() + ": " + reason + ".";
+        if (wantConnected_) return retryLater(line);
+        beginLogLine();
+        LogSystemLine(rtbChat, kLogMaroon, line);
+        updateState();
+    });
+    connect(&connection, &ChatConnection::connectionLost, this, [this](const QString& reason) {
+        connecting_ = false;
+        // The list showed who was there; nobody is known to be there now.
+        users_.clear();
+        lstUsers->Clear();
+        if (reason.isEmpty()) {
+            beginLogLine();
+            LogSystemLine(rtbChat, kLogGrey, "> Disconnected from " + serverText() + ".");
+            return updateState();
+        }
+        const QString line = "> The connection to " + serverText() + " was lost: " + reason + ".";
+        if (wantConnected_) return retryLater(line);
+        beginLogLine();
+        LogSystemLine(rtbChat, kLogMaroon, line);
+        updateState();
+    });
+    connect(&reconnector, &Reconnector::attempt, this,
+            [this] { attempt(connection.host(), connection.port(), connection.name()); });
+
+    connect(&connection, &ChatConnection::userListReceived, this, [this](const QStringList& names) {
+        // In the room again: the next loss starts its waits from the shortest.
+        // Not at connecting: a server that takes connections and drops them
+        // at once would otherwise be tried every second for good.
+        reconnector.reset();
+        showUsers(names);
+    });
+    connect(&connection, &ChatConnection::userEntered, this, [this](const QString& name) {
+        beginLogLine();
+        LogPresenceLine(rtbChat, serverName_, name, true);
+        addUser(name, 0);
+        showAddresseeInList();
+    });
+    connect(&connection, &ChatConnection::userLeft, this, [this](const QString& name) {
+        // A connection that never joined leaves with an empty name: nobody to
+        // announce, no entry to remove.
+        if (name.isEmpty()) return;
+        beginLogLine();
+        LogPresenceLine(rtbChat, serverName_, name, false);
+        removeUser(name);
+        if (!addressee_.isEmpty() && !users_.contains(addressee_)) {
+            addressEveryone(addressee_ + " has left: messages go to everyone again.");
+        }
+        showAddresseeInList();
+    });
+    connect(&connection, &ChatConnection::chatMessage, this, &ClientWindow::showMessage);
+}
+
+void ClientWindow::connectToServer() {
+    const QString name = ChatConnection::withoutFraming(txtName->text().trimmed());
+    const QString host = txtHost->text().trimmed();
+    if (name.isEmpty() || host.isEmpty()) return;
+    wantConnected_ = true;
+    reconnector.stop();
+    reconnector.reset();
+    attempt(host, quint16(txtPort->value()), name);
+}
+
+void ClientWindow::reconnect() {
+    if (connection.host().isEmpty()) return connectToServer();
+    wantConnected_ = true;
+    reconnector.stop();
+    attempt(connection.host(), connection.port(), connection.name());
+}
+
+void ClientWindow::disconnectFromServer() {
+    // Not connected yet: an attempt underway or a wait for the next.
+    const bool trying = connecting_ || reconnector.waiting();
+    wantConnected_ = false;
+    connecting_ = false;
+    reconnector.stop();
+    if (trying) {
+        beginLogLine();
+        LogSystemLine(rtbChat, kLogGrey, "> Stopped trying to reach " + serverText() + ".");
+    }
+    connection.disconnectFromServer();
+    updateState();
+}
+
+void ClientWindow::attempt(const QString& host, quint16 port, const QString& name) {
+    connecting_ = true;
+    echoes_.clear();
+    connection.connectToServer(host, port, name);
+    updateState();
+}
+
+void ClientWindow::retryLater(const QString& line) {
+    const int delay = reconnector.schedule();
+    beginLogLine();
+    LogSystemLine(rtbChat, kLogMaroon, line + " Trying again in " + waitText(delay) + ".");
+    updateState();
+}
+
+void ClientWindow::showUsers(const QStringList& names) {
+    users_.clear();
+    lstUsers->Clear();
+    // The server's own name comes first; the log shows it in navy.
+    if (!names.isEmpty()) serverName_ = names.first();
+    for (int i = 0; i < names.size(); ++i) addUser(names[i], i == 0 ? 1 : 0);
+    // Back after a lost connection, the addressee may have gone meanwhile.
+    if (!addressee_.isEmpty() && !users_.contains(addressee_)) {
+        addressEveryone(addressee_ + " is no longer here: messages go to everyone again.");
+    }
+    showAddresseeInList();
+}
+
+void ClientWindow::addUser(const QString& name, int icon) {
+    users_ << name;
+    lstUsers->AddItem(listText(name), -1, icon);
+}
+
+void ClientWindow::removeUser(const QString& name) {
+    // The server announces a leave with the name as it was joined; the list
+    // finds it as the console's does, without regard to case.
+    for (qsizetype i = 0; i < users_.size(); ++i) {
+        if (sameName(users_[i], name)) {
+            users_.removeAt(i);
+            break;
+        }
+    }
+    const QString text = listText(name);
+    for (int i = 0; i < lstUsers->ListCount(); ++i) {
+        if (sameName(lstUsers->List(i), text)) return lstUsers->Remove(i);
+    }
+}
+
+void ClientWindow::pickUser() {
+    const int row = lstUsers->ListIndex();
+    if (row < 0) return;
+    // The name, not the row: rows move when the list sorts itself again.
+    const QString text = lstUsers->List(row);
+    for (const QString& name : users_) {
+        if (listText(name) == text) {
+            addressee_ = name;
+            break;
+        }
+    }
+    chkSend2All->setChecked(false);
+    updateState();
+}
+
+void ClientWindow::addressEveryone(const QString& why) {
+    addressee_.clear();
+    // Already writing to everyone: nothing changes that needs saying.
+    if (chkSend2All->isChecked()) return;
+    chkSend2All->setChecked(true);
+    beginLogLine();
+    LogSystemLine(rtbChat, kLogMaroon, "> " + why);
+    updateState();
+}
+
+void ClientWindow::showAddresseeInList() {
+    if (addressee_.isEmpty() || chkSend2All->isChecked()) return;
+    // Sorting now rather than at the list's deferred refresh, so that the row
+    // found is the one the addressee keeps.
+    lstUsers->Refresh();
+    const QString text = listText(addressee_);
+    for (int i = 0; i < lstUsers->ListCount(); ++i) {
+        if (lstUsers->List(i) == text) {
+            if (lstUsers->ListIndex() != i) lstUsers->setListIndex(i);
+            return;
+        }
+    }
+}
+
+}  // namespace client

@@ -1,0 +1,78 @@
+#include "client/clientsettings.h"
+
+namespace client {
+
+namespace {
+
+const QString kHost = QStringLiteral("server/host");
+const QString kPort = QStringLiteral("server/port");
+const QString kName = QStringLiteral("server/name");
+const QString kGeometry = QStringLiteral("window/geometry");
+const QString kSplitter = QStringLiteral("window/splitter");
+const QString kNotifications = QStringLiteral("notifications/enabled");
+const QString kTimestamps = QStringLiteral("log/timestamps");
+
+}  // namespace
+
+// NativeFormat is an INI file on Linux; the folder is the one QStandardPaths
+// gives for configuration (XDG_CONFIG_HOME), which QSettings::setPath can move.
+ClientSettings::ClientSettings()
+    : settings_(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("parlomine"),
+                QStringLiteral("parlomine-client")) {}
+
+QString ClientSettings::host() const {
+    const QString host = settings_.value(kHost).toString().trimmed();
+    return host.isEmpty() ? QStringLiteral("127.0.0.1") : host;
+}
+
+quint16 ClientSettings::port() const {
+    bool ok = false;
+    const int port = settings_.value(kPort).toInt(&ok);
+    return ok && port >= 1 && port <= 65535 ? quint16(port) : kDefaultPort;
+}
+
+QString ClientSettings::name() const {
+    const QString name = settings_.value(kName).toString().trimmed();
+    return name.isEmpty() ? qEnvironmentVariable("USER") : name;
+}
+
+void ClientSettings::setServer(const QString& host, quint16 port, const QString& name) {
+    settings_.setValue(kHost, host);
+    settings_.setValue(kPort, port);
+    settings_.setValue(kName, name);
+    settings_.sync();
+}
+
+QByteArray ClientSettings::geometry() const {
+    return settings_.value(kGeometry).toByteArray();
+}
+
+QByteArray ClientSettings::splitter() const {
+    return settings_.value(kSplitter).toByteArray();
+}
+
+void ClientSettings::setLayout(const QByteArray& geometry, const QByteArray& splitter) {
+    settings_.setValue(kGeometry, geometry);
+    settings_.setValue(kSplitter, splitter);
+    settings_.sync();
+}
+
+bool ClientSettings::notifications() const {
+    return settings_.value(kNotifications, true).toBool();
+}
+
+void ClientSettings::setNotifications(bool on) {
+    settings_.setValue(kNotifications, on);
+    settings_.sync();
+}
+
+bool ClientSettings::timestamps() const {
+    return settings_.value(kTimestamps, true).toBool();
+}
+
+void ClientSettings::setTimestamps(bool on) {
+    settings_.setValue(kTimestamps, on);
+    settings_.sync();
+}
+
+}  // namespace client
