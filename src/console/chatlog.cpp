@@ -8,8 +8,13 @@ namespace {
 
 const QString kLineEnd = QStringLiteral("\r\n");
 
-// The caret to the end, and the format every run starts from.
-RichTextBox* beginLine(QObject* log) {
+quint32 nameColour(const QString& serverName, const QString& name) {
+    return name.toLower() == serverName.toLower() ? kLogNavy : kLogMaroon;
+}
+
+}  // namespace
+
+RichTextBox* BeginLogLine(QObject* log) {
     auto* box = qobject_cast<RichTextBox*>(log);
     if (!box) return nullptr;
     box->SetSelStart(box->TextLength());
@@ -20,41 +25,35 @@ RichTextBox* beginLine(QObject* log) {
     return box;
 }
 
-void writeRun(RichTextBox* box, bool bold, quint32 colour, const QString& text) {
+void WriteLogRun(RichTextBox* box, bool bold, quint32 colour, const QString& text) {
     box->SetSelBold(bold);
     box->SetSelColor(colour);
     box->SetSelText(text);
 }
 
-quint32 nameColour(const QString& serverName, const QString& name) {
-    return name.toLower() == serverName.toLower() ? kLogNavy : kLogMaroon;
-}
-
-}  // namespace
-
 void LogSystemLine(QObject* log, quint32 colour, const QString& text) {
-    RichTextBox* box = beginLine(log);
+    RichTextBox* box = BeginLogLine(log);
     if (!box) return;
-    writeRun(box, false, colour, text + kLineEnd);
+    WriteLogRun(box, false, colour, text + kLineEnd);
 }
 
 void LogPresenceLine(QObject* log, const QString& serverName, const QString& name, bool joined) {
-    RichTextBox* box = beginLine(log);
+    RichTextBox* box = BeginLogLine(log);
     if (!box) return;
-    writeRun(box, true, nameColour(serverName, name), name + u' ');
+    WriteLogRun(box, true, nameColour(serverName, name), name + u' ');
     if (joined) {
-        writeRun(box, false, kLogGreen, QStringLiteral("has joined the room.") + kLineEnd);
+        WriteLogRun(box, false, kLogGreen, QStringLiteral("has joined the room.") + kLineEnd);
     } else {
-        writeRun(box, false, kLogGrey, QStringLiteral("has left the room.") + kLineEnd);
+        WriteLogRun(box, false, kLogGrey, QStringLiteral("has left the room.") + kLineEnd);
     }
 }
 
 void LogChatLine(QObject* log, const QString& serverName, const QString& sender,
                  const QString& text) {
-    RichTextBox* box = beginLine(log);
+    RichTextBox* box = BeginLogLine(log);
     if (!box) return;
-    writeRun(box, true, nameColour(serverName, sender), sender + QStringLiteral(": "));
-    writeRun(box, false, kLogBlack, text + kLineEnd);
+    WriteLogRun(box, true, nameColour(serverName, sender), sender + QStringLiteral(": "));
+    WriteLogRun(box, false, kLogBlack, text + kLineEnd);
 }
 
 void KeepAtEnd(RichTextBox* log) {

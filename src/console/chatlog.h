@@ -34,6 +34,13 @@ void LogPresenceLine(QObject* log, const QString& serverName, const QString& nam
 void LogChatLine(QObject* log, const QString& serverName, const QString& sender,
                  const QString& text);
 
+// The pieces the writers are made of, for writers of other lines (the chat
+// client's): moves the caret to the end of `log` and sets the format every
+// line starts from, giving the box, or nullptr unless `log` is one; then
+// appends `text` there in `colour`, bold or not.
+platform::RichTextBox* BeginLogLine(QObject* log);
+void WriteLogRun(platform::RichTextBox* box, bool bold, quint32 colour, const QString& text);
+
 // The console log's change handler: whenever the text changes, the caret goes
 // to the end, and the view with it, so the newest line stays in sight.
 void KeepAtEnd(platform::RichTextBox* log);
