@@ -534,8 +534,9 @@ void SocketArray::flushDirty(bool mayBreak) {
         dirty_.swap(batch);
     }
     // Memory freed here is kept for the next batch; the return timer gives
-    // back what stays unused.
-    if (!returnTimer_->isActive() && (pool_.idleBytes() > 0 || outputPeak_ > kTrimAfter)) {
+    // back what stays unused. The timer is asked last: most passes have
+    // nothing to give back.
+    if ((pool_.idleBytes() > 0 || outputPeak_ > kTrimAfter) && !returnTimer_->isActive()) {
         returnTimer_->start(kReturnInterval);
     }
 }
