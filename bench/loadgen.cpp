@@ -4,7 +4,8 @@
 //   loadgen relay     --clients N --senders 10 --seconds S [--window W] [--warmup SEC]
 //   loadgen broadcast --clients N [--rounds R] [--join all|sender]
 //   loadgen slowest   --clients N --senders 10 --seconds S [--window 16] [--warmup SEC]
-//   loadgen chat      --clients N --rate R --seconds S [--flood 1] [--server-pid PID]
+//   loadgen chat      --clients N --rate R --seconds S [--flood long|short] [--server-pid PID]
+//                     [--rss-limit MIB]
 //
 // storm:     every client connects, then all join at the same instant; measures the time until
 //            every client has its "LST".
@@ -21,9 +22,20 @@
 //            not read yet: the load is set by the slowest reader, not by the sender's own echo.
 // chat:      every client chats at a steady pace, R messages per second in all, and measures
 //            the time until it reads its own message back (p50, p99, max over the measuring
-//            window). With --flood 1, client 0 instead sends --flood-size characters of text
-//            per message (60000), the next one as soon as it reads the last back. With
-//            --server-pid, the server's peak and final resident memory are reported.
+//            window), and counts those that never come back. Client 0 can flood instead, in a
+//            worker process of its own so that its loop never delays the others':
+//            --flood long (or 1): --flood-size characters of text per message (60000), the next
+//            one as soon as it reads the last back;
+//            --flood short: the shortest valid message, 14 bytes ("MSG" STX "u0" STX "F" STX
+//            "&All" EOT), written back to back as fast as the server takes them, with up to
+//            64 KiB of them ahead in its own buffer; it reads everything the server sends it, so
+//            that the server's output cap never drops it, and waits for none of its echoes.
+//            With --server-pid, the server's resident memory is sampled every 100 ms (its peak,
+//            and VmHWM, are reported) with its page faults and CPU time over the sending window;
+//            with --rss-limit, a sample above that many MiB stops the run at once (exit status
+//            5), so that a server that grows without bound does not make the machine swap.
+//            While chatting, a connection the server closes counts as dropped and its messages
+//            still out as lost; it does not end the run.
 //
 // Common options: --port P (6677), --host 127.0.0.1, --procs P, --per-source M (clients per
 // source address, 5000), --source-base B (first source address 127.0.0.B, 2), --timeout SEC
@@ -46,7 +58,8 @@
 // kMaxPerProcess descriptors. The parent only orchestrates: it tells the workers when to start each
 // phase (times on the shared monotonic clock) and gathers what they measured. The last line of
 // output is "result key=value ..." for scripts. Exit status: 0 done, 1 error (nothing measured),
-// 4 measured but a client missed or reordered messages.
+// 4 measured but a client missed or reordered messages (chat: lost messages or a client
+// dropped), 5 chat stopped because the server's resident memory passed --rss-limit.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <linux/inet_diag.h>
@@ -190,6 +203,12 @@ long PendingAccepts(uint16_t port, long* backlog = nullptr) {
 // ---------------------------------------------------------------------------------------------
 // Options
 
+enum class Flood { kNone, kLong, kShort };
+
+const char* FloodName(Flood f) {
+    return f == Flood::kLong ? "long" : f == Flood::kShort ? "short" : "none";
+}
+
 struct Options {
     std::string scenario;
     std::string host = "127.0.0.1";
@@ -200,9 +219,10 @@ struct Options {
     int window = 0;  // 0: the scenario's default (32 for relay, 16 for slowest)
     double warmup = 0.5;
     double rate = 2000;
-    bool flood = false;
+    Flood flood = Flood::kNone;
     int flood_size = 60000;
     int server_pid = 0;
+    double rss_limit = 0;  // MiB; 0: no limit
     int rounds = 5;
     int procs = 0;
     int per_source = 5000;
@@ -221,8 +241,8 @@ struct Options {
             "       [--senders K] [--seconds S] [--window W] [--warmup SEC]   (relay, slowest)\n"
             "       [--rounds R] [--join all|sender]                          (broadcast)\n"
             "       [--settle SEC]                                            (storm)\n"
-            "       [--rate R] [--seconds S] [--warmup SEC] [--flood 0|1] [--flood-size N]\n"
-            "       [--server-pid PID]                                        (chat)\n"
+            "       [--rate R] [--seconds S] [--warmup SEC] [--flood none|long|short]\n"
+            "       [--flood-size N] [--server-pid PID] [--rss-limit MIB]     (chat)\n"
             "       [--procs P] [--per-source M] [--source-base B] [--timeout SEC]\n"
             "       [--protocol chat|irc]                 (irc: storm, slowest, broadcast)\n",
             problem);
@@ -266,8 +286,18 @@ Options ParseOptions(int argc, char** argv) {
             o.timeout = atof(v);
         else if (key == "--rate")
             o.rate = atof(v);
-        else if (key == "--flood")
-            o.flood = atoi(v) != 0;
+        else if (key == "--flood") {
+            const std::string f = v;
+            if (f == "0" || f == "none")
+                o.flood = Flood::kNone;
+            else if (f == "1" || f == "long")
+                o.flood = Flood::kLong;
+            else if (f == "short")
+                o.flood = Flood::kShort;
+            else
+                Usage("--flood must be none, long or short");
+        } else if (key == "--rss-limit")
+            o.rss_limit = atof(v);
         else if (key == "--flood-size")
             o.flood_size = atoi(v);
         else if (key == "--server-pid")
@@ -301,9 +331,12 @@ Options ParseOptions(int argc, char** argv) {
         Usage(
             "--protocol irc: storm, slowest or broadcast, every client joined (an IRC server "
             "sends a sender no echo of its own message)");
-    if (o.scenario == "chat" && (o.rate <= 0 || o.clients < (o.flood ? 2 : 1) || o.flood_size < 1 ||
+    const bool flood = o.flood != Flood::kNone;
+    if (o.scenario == "chat" && (o.rate <= 0 || o.clients < (flood ? 2 : 1) || o.flood_size < 1 ||
                                  o.flood_size > 1'000'000))
         Usage("chat: --rate must be positive, --flood needs 2 clients, --flood-size 1 to 1000000");
+    if (o.rss_limit < 0 || (o.rss_limit > 0 && o.server_pid <= 0))
+        Usage("--rss-limit needs --server-pid and a positive number of MiB");
     return o;
 }
 
@@ -322,6 +355,7 @@ enum Cmd : int32_t {
     kRoundDone,  // worker: round arg read by all; t[0] = last read, t[1] = when sent (sender)
     kQuit,       // parent: close everything and exit
     kError,      // worker: text says what went wrong
+    kStop,       // parent: chat: stop sending now and report at once, without waiting
 };
 
 struct Ctl {
@@ -377,6 +411,7 @@ struct Client {
     uint64_t chat_seq = 0;          // chat: messages sent
     std::deque<int64_t> chat_sent;  // chat: when each message not yet read back was sent
     bool flood_waiting = false;     // chat: the flooder's message is not back yet
+    bool dropped = false;           // chat: the server closed this connection
     std::string in, out;            // incomplete incoming message; bytes the kernel has not taken
 };
 
@@ -428,7 +463,11 @@ private:
     void CountRead(uint32_t sender, uint32_t seq);
     void SendChat(Client& c, int64_t now);
     void SendFlood(Client& c);
+    void TopUpFlood(Client& c);
     void OnChat(Client& c, const char* p, const char* text, const char* end);
+    // The server closed c (how: why): ends the run, unless chatting, where it is counted.
+    void Lose(Client& c, const std::string& why);
+    bool StopRequested();
 
     const Options& o_;
     const int number_, first_, count_, ctl_;
@@ -458,7 +497,12 @@ private:
     // chat
     int64_t measure_from_ = 0, measure_to_ = 0, next_due_ = 0;
     std::vector<uint32_t> latency_;  // histogram, kBucketNs wide
-    uint64_t samples_ = 0, flood_echoes_ = 0, chat_sent_ = 0;
+    uint64_t samples_ = 0, flood_echoes_ = 0, chat_sent_ = 0, flood_sent_ = 0;
+    bool tolerate_drops_ = false;
+    uint64_t lost_ = 0;      // messages skipped by the server or out when their client was dropped
+    uint64_t dropped_ = 0;   // paced clients the server closed
+    bool flooder_dropped_ = false;
+    std::string flood_message_;  // --flood short: the one message, sent over and over
 
     // broadcast
     int32_t round_ = -1;
@@ -734,13 +778,14 @@ void Worker::Pump(int64_t wake_at) {
             continue;
         }
         Client& c = clients_[events[i].data.u64];
+        if (c.dropped) continue;  // closed by an earlier event of the same batch
         if (c.connecting) {
             if (!(events[i].events & (EPOLLOUT | EPOLLERR | EPOLLHUP))) continue;
             FinishConnect(c);
         }
         if (events[i].events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR))
             Read(c, events[i].events);
-        if ((events[i].events & EPOLLOUT) && !c.out.empty()) Flush(c);
+        if ((events[i].events & EPOLLOUT) && !c.dropped && !c.out.empty()) Flush(c);
     }
     for (Client* c : local_senders_) TopUp(*c);
 }
@@ -763,6 +808,8 @@ Ctl Worker::Expect(Cmd cmd) {
     }
     Ctl c = inbox_.front();
     inbox_.pop_front();
+    // A stop that crossed this worker's report on the way is of no more use.
+    if (c.cmd == kStop && cmd != kStop) return Expect(cmd);
     if (c.cmd == kQuit && cmd != kQuit) throw QuitRequested{};
     if (c.cmd != cmd) throw Failure(Format("unexpected control message %d", c.cmd));
     return c;
@@ -782,10 +829,29 @@ void Worker::Read(Client& c, uint32_t events) {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EAGAIN) return;
-        throw Failure(Format("the server closed the connection of u%d (%s)%s%s", c.global,
-                             n == 0 ? "end of stream" : strerror(errno),
-                             server_error_.empty() ? "" : ": ", server_error_.c_str()));
+        Lose(c, Format("%s%s%s", n == 0 ? "end of stream" : strerror(errno),
+                       server_error_.empty() ? "" : ": ", server_error_.c_str()));
+        return;
     }
+}
+
+void Worker::Lose(Client& c, const std::string& why) {
+    if (!tolerate_drops_)
+        throw Failure(Format("the server closed the connection of u%d (%s)", c.global, why.c_str()));
+    fprintf(stderr, "loadgen: the server dropped u%d (%s)\n", c.global, why.c_str());
+    close(c.fd);  // also takes it out of the epoll set
+    c.fd = -1;
+    c.dropped = true;
+    c.in.clear();
+    c.out.clear();
+    if (o_.flood != Flood::kNone && c.global == 0) {
+        flooder_dropped_ = true;
+        c.flood_waiting = false;
+        return;
+    }
+    ++dropped_;
+    lost_ += c.chat_sent.size();
+    c.chat_sent.clear();
 }
 
 void Worker::Parse(Client& c, const char* data, size_t n) {
@@ -972,6 +1038,7 @@ void Worker::TopUp(Client& c) {
 }
 
 void Worker::Write(Client& c, std::string_view bytes) {
+    if (c.dropped) return;
     c.out.append(bytes);
     Flush(c);
 }
@@ -985,8 +1052,8 @@ void Worker::Flush(Client& c) {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EAGAIN) return;  // the rest goes on the next EPOLLOUT edge
-        throw Failure(Format("the server closed the connection of u%d (write: %s)", c.global,
-                             strerror(errno)));
+        Lose(c, Format("write: %s", strerror(errno)));
+        return;
     }
 }
 
@@ -995,14 +1062,18 @@ void Worker::Chat() {
     Ctl start = Expect(kStart);
     measure_from_ = start.t[1];
     measure_to_ = start.t[2];
-    const int flooders = o_.flood ? 1 : 0;
+    tolerate_drops_ = true;
+    const int flooders = o_.flood != Flood::kNone ? 1 : 0;
     const int paced = o_.clients - flooders;
     // Every paced client sends once per period, their phases spread evenly over it.
     const int64_t period = Ns(paced / o_.rate);
     Client* flooder = nullptr;
     for (Client& c : clients_) {
-        if (o_.flood && c.global == 0) {
+        if (flooders && c.global == 0) {
             flooder = &c;
+            flood_message_ =
+                "MSG" + std::string(1, kSep) + "u" + std::to_string(c.global) + kSep + "F" + kSep +
+                "&All" + kEnd;
             continue;
         }
         c.next_send = start.t[0] + period * (c.global - flooders) / paced;
@@ -1010,12 +1081,13 @@ void Worker::Chat() {
     next_due_ = start.t[0];
     WaitUntil(start.t[0]);
     sending_ = true;
-    while (NowNs() < start.t[2]) {
+    bool stopped = false;
+    while (NowNs() < start.t[2] && !stopped) {
         const int64_t now = NowNs();
         if (now >= next_due_) {
             next_due_ = start.t[2];
             for (Client& c : clients_) {
-                if (&c == flooder) continue;
+                if (&c == flooder || c.dropped) continue;
                 while (c.next_send <= now) {
                     SendChat(c, now);
                     c.next_send += period;
@@ -1023,18 +1095,38 @@ void Worker::Chat() {
                 next_due_ = std::min(next_due_, c.next_send);
             }
         }
-        if (flooder && !flooder->flood_waiting) SendFlood(*flooder);
-        Pump(next_due_);
+        bool can_write = false;
+        if (flooder && !flooder->dropped) {
+            if (o_.flood == Flood::kShort) {
+                TopUpFlood(*flooder);
+                // Flush stops with bytes left only when the kernel refused them: then the
+                // socket's next EPOLLOUT wakes the loop. Otherwise write on at once.
+                can_write = !flooder->dropped && flooder->out.empty();
+            } else if (!flooder->flood_waiting) {
+                SendFlood(*flooder);
+            }
+        }
+        Pump(can_write ? NowNs() : next_due_);
+        stopped = StopRequested();
     }
     sending_ = false;
-    // Every message sent must come back to its sender.
+    if (flooder && o_.flood == Flood::kShort) {
+        // What is still in its own buffer never reached the server.
+        flood_sent_ -= flooder->out.size() / flood_message_.size();
+        flooder->out.clear();
+    }
+    // Every paced message sent must come back to its sender (and the long flood's last one):
+    // the short flood's echoes are not waited for, its backlog in the server may take long.
     auto outstanding = [&] {
         uint64_t n = 0;
         for (const Client& c : clients_) n += c.chat_sent.size() + (c.flood_waiting ? 1 : 0);
         return n;
     };
     const int64_t drain_deadline = NowNs() + Ns(o_.timeout);
-    while (outstanding() > 0 && NowNs() < drain_deadline) Pump(drain_deadline);
+    while (!stopped && outstanding() > 0 && NowNs() < drain_deadline) {
+        Pump(drain_deadline);
+        stopped = StopRequested();
+    }
 
     auto percentile = [&](double q) -> int64_t {
         if (samples_ == 0) return 0;
@@ -1048,15 +1140,44 @@ void Worker::Chat() {
     };
     Ctl done;
     done.cmd = kDone;
+    done.arg = stopped ? 1 : 0;
     done.t[0] = percentile(0.50);
     done.t[1] = percentile(0.99);
     done.t[2] = percentile(1.0);
     done.n[0] = deliveries_;
     done.n[1] = samples_;
-    done.n[2] = outstanding();
+    done.n[2] = outstanding() + lost_;
     done.n[3] = flood_echoes_;
     done.n[4] = chat_sent_;
+    done.n[5] = dropped_;
+    done.n[6] = flood_sent_;
+    done.n[7] = flooder_dropped_ ? 1 : 0;
     Report(done);
+}
+
+// True once the parent has asked the chat to stop (the server grew past --rss-limit).
+bool Worker::StopRequested() {
+    for (auto it = inbox_.begin(); it != inbox_.end(); ++it) {
+        if (it->cmd == kStop) {
+            inbox_.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The short flood: keeps up to kFloodAhead bytes of back-to-back messages in the flooder's own
+// buffer and writes them as fast as the kernel takes them. A server that reads every byte it
+// is given lets this run as fast as this process can write; one that stops reading the flooder
+// leaves the buffer full, and this waits for the socket's next EPOLLOUT.
+void Worker::TopUpFlood(Client& c) {
+    constexpr size_t kFloodAhead = 64 * 1024;
+    if (c.out.size() >= kFloodAhead / 2) return;
+    while (c.out.size() < kFloodAhead) {
+        c.out += flood_message_;
+        ++flood_sent_;
+    }
+    Flush(c);
 }
 
 void Worker::SendChat(Client& c, int64_t now) {
@@ -1093,7 +1214,17 @@ void Worker::OnChat(Client& c, const char* p, const char* text, const char* end)
         ++flood_echoes_;
         return;
     }
-    if (c.chat_sent.empty()) return;
+    // "P<seq>.": the messages before seq that are still waiting were skipped by the server,
+    // and are lost; an older one than the oldest waiting is a repeat, and is ignored.
+    uint64_t seq = 0;
+    for (const char* q = text + 1; q < end && *q >= '0' && *q <= '9'; ++q)
+        seq = seq * 10 + uint64_t(*q - '0');
+    uint64_t oldest = c.chat_seq - c.chat_sent.size();
+    if (seq < oldest || seq >= c.chat_seq) return;
+    for (; oldest < seq; ++oldest) {
+        c.chat_sent.pop_front();
+        ++lost_;
+    }
     const int64_t sent = c.chat_sent.front();
     c.chat_sent.pop_front();
     if (sent < measure_from_ || sent >= measure_to_) return;
@@ -1173,7 +1304,9 @@ private:
     void ToAll(Ctl c) {
         for (int fd : ctl_) SendCtl(fd, c);
     }
-    std::vector<Ctl> Gather(Cmd cmd, int64_t deadline, const char* what);
+    // tick, when given, runs about every 100 ms while waiting.
+    std::vector<Ctl> Gather(Cmd cmd, int64_t deadline, const char* what,
+                            const std::function<void()>& tick = {});
     void WaitAccepted(int64_t deadline);
     void Quit();
     int Storm(int64_t go);
@@ -1188,18 +1321,23 @@ private:
 };
 
 void Parent::Spawn(int procs) {
-    const int per = (o_.clients + procs - 1) / procs;
+    // Slices of clients (first, count). A flooder gets a worker of its own: in one loop with
+    // the others, its endless writing and reading would delay theirs and show as their latency.
+    std::vector<std::pair<int, int>> slices;
+    const int alone = o_.scenario == "chat" && o_.flood != Flood::kNone ? 1 : 0;
+    if (alone) slices.push_back({0, 1});
+    const int per = (o_.clients - alone + procs - 1) / procs;
+    for (int first = alone; first < o_.clients; first += per)
+        slices.push_back({first, std::min(per, o_.clients - first)});
     const pid_t parent = getpid();
     // Mapped before the fork, so that every worker sees the others' progress.
-    const size_t shared = size_t(procs) * kMaxSenders * sizeof(std::atomic<uint32_t>);
+    const size_t shared = slices.size() * kMaxSenders * sizeof(std::atomic<uint32_t>);
     void* map = mmap(nullptr, shared, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (map == MAP_FAILED) throw Failure(Format("mmap: %s", strerror(errno)));
-    g_progress.workers = (o_.clients + per - 1) / per;  // the workers that get clients
-    g_progress.read_by_all = new (map) std::atomic<uint32_t>[size_t(procs) * kMaxSenders]();
-    for (int w = 0; w < procs; ++w) {
-        int first = w * per;
-        int count = std::min(per, o_.clients - first);
-        if (count <= 0) break;
+    g_progress.workers = int(slices.size());
+    g_progress.read_by_all = new (map) std::atomic<uint32_t>[slices.size() * kMaxSenders]();
+    for (int w = 0; w < int(slices.size()); ++w) {
+        const auto [first, count] = slices[size_t(w)];
         int pair[2];
         if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0)
             throw Failure(Format("socketpair: %s", strerror(errno)));
@@ -1221,7 +1359,8 @@ void Parent::Spawn(int procs) {
     }
 }
 
-std::vector<Ctl> Parent::Gather(Cmd cmd, int64_t deadline, const char* what) {
+std::vector<Ctl> Parent::Gather(Cmd cmd, int64_t deadline, const char* what,
+                                const std::function<void()>& tick) {
     std::vector<Ctl> got(ctl_.size());
     std::vector<bool> have(ctl_.size(), false);
     size_t missing = ctl_.size();
@@ -1231,8 +1370,11 @@ std::vector<Ctl> Parent::Gather(Cmd cmd, int64_t deadline, const char* what) {
         if (left <= 0)
             throw Failure(Format("timed out waiting for %s (%zu of %zu workers not done)", what,
                                  missing, ctl_.size()));
+        if (tick) tick();
         for (size_t i = 0; i < ctl_.size(); ++i) fds[i] = {ctl_[i], POLLIN, 0};
-        int n = poll(fds.data(), fds.size(), int(std::min<int64_t>(left / 1'000'000 + 1, 1000)));
+        const int64_t longest_ms = tick ? 100 : 1000;
+        int n = poll(fds.data(), fds.size(),
+                     int(std::min<int64_t>(left / 1'000'000 + 1, longest_ms)));
         if (n < 0 && errno != EINTR) throw Failure(Format("poll: %s", strerror(errno)));
         for (size_t i = 0; n > 0 && i < ctl_.size(); ++i) {
             if (!fds[i].revents) continue;
@@ -1299,8 +1441,10 @@ int Parent::Run() {
     alarm(unsigned(8 * o_.timeout + o_.seconds + o_.rounds * o_.timeout + 30));
 
     const int last_source = o_.source_base + (o_.clients - 1) / o_.per_source;
+    const int workers = procs + (o_.scenario == "chat" && o_.flood != Flood::kNone ? 1 : 0);
     printf("%s: %d clients -> %s:%d, %d process%s, sources 127.0.0.%d-127.0.0.%d\n",
-           o_.scenario.c_str(), o_.clients, o_.host.c_str(), o_.port, procs, procs == 1 ? "" : "es",
+           o_.scenario.c_str(), o_.clients, o_.host.c_str(), o_.port, workers,
+           workers == 1 ? "" : "es",
            o_.source_base, last_source);
     started_ = NowNs();
     Spawn(procs);
@@ -1477,10 +1621,50 @@ int Parent::Broadcast(int64_t go) {
 
 int Parent::Chat(int64_t go) {
     const Ctl start = StartSending(go);
-    auto done = Gather(kDone, start.t[2] + Ns(o_.timeout + 5), "the chat's messages to come back");
+    // While the clients chat: the server's resident memory every 100 ms (a line every 5 s), and
+    // what it spends over the sending window. A sample past --rss-limit stops the run at once.
+    SleepUntil(start.t[0]);
+    ServerCounters counters(o_.server_pid);
+    ServerUsage usage;
+    bool counted = false;
+    int64_t counted_until = start.t[2];
+    double sampled_peak = 0, over_at = 0;
+    int64_t next_line = start.t[0] + 5'000'000'000;
+    auto tick = [&] {
+        const int64_t now = NowNs();
+        if (!counted && now >= start.t[2]) {
+            usage = counters.Stop();
+            counted = true;
+        }
+        if (o_.server_pid <= 0 || over_at > 0) return;
+        const double rss = ResidentMiB(o_.server_pid).second;
+        sampled_peak = std::max(sampled_peak, rss);
+        if (now >= next_line && now < start.t[2]) {
+            printf("  memory:  %4.0f s: server resident %.1f MiB\n", Sec(now - start.t[0]), rss);
+            next_line += 5'000'000'000;
+        }
+        if (o_.rss_limit > 0 && rss > o_.rss_limit) {
+            over_at = Sec(now - start.t[0]);
+            printf("  memory:  %4.1f s: server resident %.1f MiB, past the limit of %.0f MiB: "
+                   "stopping\n",
+                   over_at, rss, o_.rss_limit);
+            Ctl stop;
+            stop.cmd = kStop;
+            ToAll(stop);
+            if (!counted) {
+                usage = counters.Stop();
+                counted = true;
+                counted_until = now;
+            }
+        }
+    };
+    auto done = Gather(kDone, start.t[2] + Ns(o_.timeout + 5), "the chat's messages to come back",
+                       tick);
+    if (!counted) usage = counters.Stop();
     // Each worker gives its own percentiles; with several, the worst of them is reported.
     int64_t p50 = 0, p99 = 0, worst = 0;
-    uint64_t deliveries = 0, samples = 0, lost = 0, floods = 0, sent = 0;
+    uint64_t deliveries = 0, samples = 0, lost = 0, floods = 0, sent = 0, dropped = 0,
+             flood_sent = 0, flooder_dropped = 0;
     for (const Ctl& d : done) {
         p50 = std::max(p50, d.t[0]);
         p99 = std::max(p99, d.t[1]);
@@ -1490,27 +1674,56 @@ int Parent::Chat(int64_t go) {
         lost += d.n[2];
         floods += d.n[3];
         sent += d.n[4];
+        dropped += d.n[5];
+        flood_sent += d.n[6];
+        flooder_dropped += d.n[7];
     }
     const auto [peak, rss] = o_.server_pid > 0 ? ResidentMiB(o_.server_pid) : std::pair{0.0, 0.0};
-    printf("  chat:    %llu messages at %.0f/s for %.1f s, %llu deliveries; %llu floods echoed\n",
-           static_cast<unsigned long long>(sent), o_.rate, o_.seconds,
-           static_cast<unsigned long long>(deliveries), static_cast<unsigned long long>(floods));
+    const double sending_s = over_at > 0 ? over_at : o_.seconds;
+    printf("  chat:    %llu messages at %.0f/s for %.1f s, %llu deliveries\n",
+           static_cast<unsigned long long>(sent), o_.rate, sending_s,
+           static_cast<unsigned long long>(deliveries));
+    if (o_.flood == Flood::kShort)
+        printf("  flood:   %llu short messages written (%.0f/s), %llu echoes read%s\n",
+               static_cast<unsigned long long>(flood_sent), double(flood_sent) / sending_s,
+               static_cast<unsigned long long>(floods),
+               flooder_dropped ? "; the server dropped the flooder" : "");
+    else if (o_.flood == Flood::kLong)
+        printf("  flood:   %llu floods echoed%s\n", static_cast<unsigned long long>(floods),
+               flooder_dropped ? "; the server dropped the flooder" : "");
     printf("  latency: own message read back after p50 %.1f ms, p99 %.1f ms, max %.1f ms (%llu)\n",
            Sec(p50) * 1e3, Sec(p99) * 1e3, Sec(worst) * 1e3,
            static_cast<unsigned long long>(samples));
-    if (o_.server_pid > 0) printf("  server:  peak resident %.1f MiB, now %.1f MiB\n", peak, rss);
-    printf("  check:   %s\n", lost == 0 ? "every message came back to its sender"
-                                        : Format("FAILED: %llu messages never came back",
-                                                 static_cast<unsigned long long>(lost))
-                                              .c_str());
+    if (o_.server_pid > 0)
+        printf("  memory:  server resident at most %.1f MiB in the samples, peak (VmHWM) %.1f MiB, "
+               "now %.1f MiB\n",
+               sampled_peak, peak, rss);
+    std::string spent;
+    if (o_.server_pid > 0) {
+        printf("  usage:   over the %.1f s of sending:\n", Sec(counted_until - start.t[0]));
+        spent = ReportUsage(counters, usage, 0);
+    }
+    if (over_at > 0)
+        printf("  check:   STOPPED: the server passed %.0f MiB after %.1f s\n", o_.rss_limit,
+               over_at);
+    else if (lost == 0 && dropped == 0)
+        printf("  check:   every message came back to its sender\n");
+    else
+        printf("  check:   FAILED: %llu messages never came back, %llu clients dropped\n",
+               static_cast<unsigned long long>(lost), static_cast<unsigned long long>(dropped));
     printf(
-        "result scenario=chat clients=%d rate=%.0f flood=%d seconds=%.1f p50_ms=%.1f p99_ms=%.1f "
-        "max_ms=%.1f samples=%llu lost=%llu flood_echoes=%llu server_peak_mib=%.1f "
-        "server_rss_mib=%.1f\n",
-        o_.clients, o_.rate, o_.flood ? 1 : 0, o_.seconds, Sec(p50) * 1e3, Sec(p99) * 1e3,
+        "result scenario=chat clients=%d rate=%.0f flood=%s seconds=%.1f p50_ms=%.1f p99_ms=%.1f "
+        "max_ms=%.1f samples=%llu lost=%llu dropped=%llu flood_sent=%llu flood_echoes=%llu "
+        "flooder_dropped=%llu server_peak_mib=%.1f server_sampled_peak_mib=%.1f "
+        "server_rss_mib=%.1f rss_limit_mib=%.0f stopped_after_s=%.1f%s\n",
+        o_.clients, o_.rate, FloodName(o_.flood), o_.seconds, Sec(p50) * 1e3, Sec(p99) * 1e3,
         Sec(worst) * 1e3, static_cast<unsigned long long>(samples),
-        static_cast<unsigned long long>(lost), static_cast<unsigned long long>(floods), peak, rss);
-    return lost == 0 ? 0 : 4;
+        static_cast<unsigned long long>(lost), static_cast<unsigned long long>(dropped),
+        static_cast<unsigned long long>(flood_sent), static_cast<unsigned long long>(floods),
+        static_cast<unsigned long long>(flooder_dropped), peak, sampled_peak, rss, o_.rss_limit,
+        over_at, spent.c_str());
+    if (over_at > 0) return 5;
+    return lost == 0 && dropped == 0 ? 0 : 4;
 }
 
 }  // namespace
