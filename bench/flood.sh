@@ -16,7 +16,7 @@
 #   RSS_LIMIT_MIB  stop the run, and fail, once the server's resident memory passes this (2048),
 #                  rather than let a server that grows without bound make the machine swap
 #   SERVER         parlomine-server (default: the console, on the offscreen platform) or
-#                  parlomined (the service)
+#                  parlomined (the service), from the build folder; or a path to another build
 #   SERVER_CPU, LOADGEN_CPU   the cores they are pinned to (0 and 1; "" to not pin)
 #   TIMEOUT        the longest wait for the honest clients' last messages after the run (30 s)
 #   BUILD_DIR      build folder (default: build/ at the repository root)
@@ -31,7 +31,8 @@ own_netns "$@"
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
-server="$build/${SERVER:-parlomine-server}"
+server="${SERVER:-parlomine-server}"
+[[ "$server" == */* ]] || server="$build/$server"
 loadgen="$build/bench/loadgen"
 seconds="${1:-60}"
 flood="${FLOOD:-short}"
@@ -81,21 +82,28 @@ loadgen_pid=""
 wait "$tail_pid" || true
 tail_pid=""
 
-# Judged on the server's true peak (VmHWM), which no sample can miss.
+# Judged on the server's true peak (VmHWM), which no sample can miss, or on the largest sample
+# when the server is gone and its VmHWM with it.
 result="$(grep '^result ' "$logs/loadgen.txt" | tail -1 || true)"
 [[ -n "$result" ]] || { echo "flood: FAIL: the load generator measured nothing (see $logs)"; exit 1; }
-echo "$result" | tr ' ' '\n' | awk -F= -v max_rss="$max_rss_mib" -v flood="$flood" '
+alive=1
+kill -0 "$server_pid" 2>/dev/null || alive=0
+echo "$result" | tr ' ' '\n' | awk -F= -v max_rss="$max_rss_mib" -v flood="$flood" -v alive="$alive" '
     NF == 2 { v[$1] = $2 }
     END {
         why = ""
-        if (v["stopped_after_s"] > 0)
+        if (v["server_sampled_peak_mib"] + 0 > v["server_peak_mib"] + 0)
+            v["server_peak_mib"] = v["server_sampled_peak_mib"]
+        if (!alive)
+            why = why "; the server ended during the run"
+        if (v["stopped"] + 0 > 0)
             why = why sprintf("; stopped after %s s: resident memory passed %s MiB", v["stopped_after_s"], v["rss_limit_mib"])
         if (v["server_peak_mib"] + 0 >= max_rss + 0)
             why = why sprintf("; resident memory %s MiB (target under %s MiB)", v["server_peak_mib"], max_rss)
         if (v["p99_ms"] + 0 >= 100)
             why = why sprintf("; p99 %s ms (target under 100 ms)", v["p99_ms"])
         # Once stopped, what was still out had no time to come back: only drops say more.
-        if ((v["lost"] + 0 > 0 && v["stopped_after_s"] == 0) || v["dropped"] + 0 > 0)
+        if ((v["lost"] + 0 > 0 && v["stopped"] + 0 == 0) || v["dropped"] + 0 > 0)
             why = why sprintf("; %s messages lost, %s honest clients dropped", v["lost"], v["dropped"])
         if (v["samples"] + 0 == 0)
             why = why "; no message of the honest clients came back in the measuring window"

@@ -499,8 +499,8 @@ private:
     std::vector<uint32_t> latency_;  // histogram, kBucketNs wide
     uint64_t samples_ = 0, flood_echoes_ = 0, chat_sent_ = 0, flood_sent_ = 0;
     bool tolerate_drops_ = false;
-    uint64_t lost_ = 0;      // messages skipped by the server or out when their client was dropped
-    uint64_t dropped_ = 0;   // paced clients the server closed
+    uint64_t lost_ = 0;     // messages skipped by the server or out when their client was dropped
+    uint64_t dropped_ = 0;  // paced clients the server closed
     bool flooder_dropped_ = false;
     std::string flood_message_;  // --flood short: the one message, sent over and over
 
@@ -837,7 +837,8 @@ void Worker::Read(Client& c, uint32_t events) {
 
 void Worker::Lose(Client& c, const std::string& why) {
     if (!tolerate_drops_)
-        throw Failure(Format("the server closed the connection of u%d (%s)", c.global, why.c_str()));
+        throw Failure(
+            Format("the server closed the connection of u%d (%s)", c.global, why.c_str()));
     fprintf(stderr, "loadgen: the server dropped u%d (%s)\n", c.global, why.c_str());
     close(c.fd);  // also takes it out of the epoll set
     c.fd = -1;
@@ -1071,9 +1072,8 @@ void Worker::Chat() {
     for (Client& c : clients_) {
         if (flooders && c.global == 0) {
             flooder = &c;
-            flood_message_ =
-                "MSG" + std::string(1, kSep) + "u" + std::to_string(c.global) + kSep + "F" + kSep +
-                "&All" + kEnd;
+            flood_message_ = "MSG" + std::string(1, kSep) + "u" + std::to_string(c.global) + kSep +
+                             "F" + kSep + "&All" + kEnd;
             continue;
         }
         c.next_send = start.t[0] + period * (c.global - flooders) / paced;
@@ -1198,6 +1198,7 @@ void Worker::SendFlood(Client& c) {
     msg += "&All";
     msg += kEnd;
     c.flood_waiting = true;
+    ++flood_sent_;
     Write(c, msg);
 }
 
@@ -1373,8 +1374,8 @@ std::vector<Ctl> Parent::Gather(Cmd cmd, int64_t deadline, const char* what,
         if (tick) tick();
         for (size_t i = 0; i < ctl_.size(); ++i) fds[i] = {ctl_[i], POLLIN, 0};
         const int64_t longest_ms = tick ? 100 : 1000;
-        int n = poll(fds.data(), fds.size(),
-                     int(std::min<int64_t>(left / 1'000'000 + 1, longest_ms)));
+        int n =
+            poll(fds.data(), fds.size(), int(std::min<int64_t>(left / 1'000'000 + 1, longest_ms)));
         if (n < 0 && errno != EINTR) throw Failure(Format("poll: %s", strerror(errno)));
         for (size_t i = 0; n > 0 && i < ctl_.size(); ++i) {
             if (!fds[i].revents) continue;
@@ -1444,8 +1445,7 @@ int Parent::Run() {
     const int workers = procs + (o_.scenario == "chat" && o_.flood != Flood::kNone ? 1 : 0);
     printf("%s: %d clients -> %s:%d, %d process%s, sources 127.0.0.%d-127.0.0.%d\n",
            o_.scenario.c_str(), o_.clients, o_.host.c_str(), o_.port, workers,
-           workers == 1 ? "" : "es",
-           o_.source_base, last_source);
+           workers == 1 ? "" : "es", o_.source_base, last_source);
     started_ = NowNs();
     Spawn(procs);
     const int64_t deadline = NowNs() + Ns(o_.timeout + 5);
@@ -1628,7 +1628,8 @@ int Parent::Chat(int64_t go) {
     ServerUsage usage;
     bool counted = false;
     int64_t counted_until = start.t[2];
-    double sampled_peak = 0, over_at = 0;
+    double sampled_peak = 0, over_at = 0;  // over_at: seconds into the run, once stopped
+    bool over = false;
     int64_t next_line = start.t[0] + 5'000'000'000;
     auto tick = [&] {
         const int64_t now = NowNs();
@@ -1636,7 +1637,7 @@ int Parent::Chat(int64_t go) {
             usage = counters.Stop();
             counted = true;
         }
-        if (o_.server_pid <= 0 || over_at > 0) return;
+        if (o_.server_pid <= 0 || over) return;
         const double rss = ResidentMiB(o_.server_pid).second;
         sampled_peak = std::max(sampled_peak, rss);
         if (now >= next_line && now < start.t[2]) {
@@ -1644,10 +1645,12 @@ int Parent::Chat(int64_t go) {
             next_line += 5'000'000'000;
         }
         if (o_.rss_limit > 0 && rss > o_.rss_limit) {
+            over = true;
             over_at = Sec(now - start.t[0]);
-            printf("  memory:  %4.1f s: server resident %.1f MiB, past the limit of %.0f MiB: "
-                   "stopping\n",
-                   over_at, rss, o_.rss_limit);
+            printf(
+                "  memory:  %4.1f s: server resident %.1f MiB, past the limit of %.0f MiB: "
+                "stopping\n",
+                over_at, rss, o_.rss_limit);
             Ctl stop;
             stop.cmd = kStop;
             ToAll(stop);
@@ -1658,8 +1661,8 @@ int Parent::Chat(int64_t go) {
             }
         }
     };
-    auto done = Gather(kDone, start.t[2] + Ns(o_.timeout + 5), "the chat's messages to come back",
-                       tick);
+    auto done =
+        Gather(kDone, start.t[2] + Ns(o_.timeout + 5), "the chat's messages to come back", tick);
     if (!counted) usage = counters.Stop();
     // Each worker gives its own percentiles; with several, the worst of them is reported.
     int64_t p50 = 0, p99 = 0, worst = 0;
@@ -1679,7 +1682,7 @@ int Parent::Chat(int64_t go) {
         flooder_dropped += d.n[7];
     }
     const auto [peak, rss] = o_.server_pid > 0 ? ResidentMiB(o_.server_pid) : std::pair{0.0, 0.0};
-    const double sending_s = over_at > 0 ? over_at : o_.seconds;
+    const double sending_s = over ? over_at : o_.seconds;
     printf("  chat:    %llu messages at %.0f/s for %.1f s, %llu deliveries\n",
            static_cast<unsigned long long>(sent), o_.rate, sending_s,
            static_cast<unsigned long long>(deliveries));
@@ -1689,21 +1692,23 @@ int Parent::Chat(int64_t go) {
                static_cast<unsigned long long>(floods),
                flooder_dropped ? "; the server dropped the flooder" : "");
     else if (o_.flood == Flood::kLong)
-        printf("  flood:   %llu floods echoed%s\n", static_cast<unsigned long long>(floods),
+        printf("  flood:   %llu floods sent, %llu echoed%s\n",
+               static_cast<unsigned long long>(flood_sent), static_cast<unsigned long long>(floods),
                flooder_dropped ? "; the server dropped the flooder" : "");
     printf("  latency: own message read back after p50 %.1f ms, p99 %.1f ms, max %.1f ms (%llu)\n",
            Sec(p50) * 1e3, Sec(p99) * 1e3, Sec(worst) * 1e3,
            static_cast<unsigned long long>(samples));
     if (o_.server_pid > 0)
-        printf("  memory:  server resident at most %.1f MiB in the samples, peak (VmHWM) %.1f MiB, "
-               "now %.1f MiB\n",
-               sampled_peak, peak, rss);
+        printf(
+            "  memory:  server resident at most %.1f MiB in the samples, peak (VmHWM) %.1f MiB, "
+            "now %.1f MiB\n",
+            sampled_peak, peak, rss);
     std::string spent;
     if (o_.server_pid > 0) {
         printf("  usage:   over the %.1f s of sending:\n", Sec(counted_until - start.t[0]));
         spent = ReportUsage(counters, usage, 0);
     }
-    if (over_at > 0)
+    if (over)
         printf("  check:   STOPPED: the server passed %.0f MiB after %.1f s\n", o_.rss_limit,
                over_at);
     else if (lost == 0 && dropped == 0)
@@ -1715,14 +1720,14 @@ int Parent::Chat(int64_t go) {
         "result scenario=chat clients=%d rate=%.0f flood=%s seconds=%.1f p50_ms=%.1f p99_ms=%.1f "
         "max_ms=%.1f samples=%llu lost=%llu dropped=%llu flood_sent=%llu flood_echoes=%llu "
         "flooder_dropped=%llu server_peak_mib=%.1f server_sampled_peak_mib=%.1f "
-        "server_rss_mib=%.1f rss_limit_mib=%.0f stopped_after_s=%.1f%s\n",
+        "server_rss_mib=%.1f rss_limit_mib=%.0f stopped=%d stopped_after_s=%.1f%s\n",
         o_.clients, o_.rate, FloodName(o_.flood), o_.seconds, Sec(p50) * 1e3, Sec(p99) * 1e3,
         Sec(worst) * 1e3, static_cast<unsigned long long>(samples),
         static_cast<unsigned long long>(lost), static_cast<unsigned long long>(dropped),
         static_cast<unsigned long long>(flood_sent), static_cast<unsigned long long>(floods),
         static_cast<unsigned long long>(flooder_dropped), peak, sampled_peak, rss, o_.rss_limit,
-        over_at, spent.c_str());
-    if (over_at > 0) return 5;
+        over ? 1 : 0, over_at, spent.c_str());
+    if (over) return 5;
     return lost == 0 && dropped == 0 ? 0 : 4;
 }
 
