@@ -1640,7 +1640,9 @@ int Parent::Chat(int64_t go) {
         if (o_.server_pid <= 0 || over) return;
         const double rss = ResidentMiB(o_.server_pid).second;
         sampled_peak = std::max(sampled_peak, rss);
-        if (now >= next_line && now < start.t[2]) {
+        // A line every 5 s for a flood or a capped run; a long steady chat needs none.
+        if ((o_.flood != Flood::kNone || o_.rss_limit > 0) && now >= next_line &&
+            now < start.t[2]) {
             printf("  memory:  %4.0f s: server resident %.1f MiB\n", Sec(now - start.t[0]), rss);
             next_line += 5'000'000'000;
         }
