@@ -113,6 +113,5 @@ private:
     server::ChatService chat{this, kServerName};
 
     QPixmap skin_;
-    bool sending_ = false;
     bool exiting_ = false;
 };

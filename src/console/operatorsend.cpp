@@ -7,21 +7,16 @@
 #include "listcontrol/items/mclistbox.h"
 
 void frmMain::SendOperatorMessage() {
-    // The broadcast lets events run, and a further click or Enter could come
-    // in before the box is emptied; it would send the same text again. It is
-    // refused, and what the box holds then stays there (below).
-    if (sending_) return;
+    // The broadcast queues the text for every client and returns: no other
+    // handler runs meanwhile, so each text goes out once and the box is
+    // emptied before the next key is handled.
     const QString text = txtMsg->text();
     if (text.trimmed().isEmpty()) return;
-    sending_ = true;
     const QString addressee =
         chkSend2All->checkState() != Qt::Unchecked ? QStringLiteral("&All") : lstUsers->Text();
     chat.server.SendServerMessage(text, addressee);
-    // The operator may have typed on during the broadcast, and been refused
-    // an Enter: only the text that went out leaves the box.
-    if (txtMsg->text() == text) txtMsg->clear();
+    txtMsg->clear();
     txtMsg->setFocus();  // may not take while minimised: nothing to do then
-    sending_ = false;
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {

@@ -34,18 +34,10 @@ EventPump::EventPump(SocketArray* sockets) : sockets_(sockets) {
     livePumps().push_back(this);
     if (!sockets_) return;
     liveSockets().push_back(sockets_);
-    // Made by a handler inside a pump: held back like the others.
-    if (windowPasses > 0) sockets_->HoldBack(true);
-    // A long write of the queues at the end of a batch lets window and timer
-    // events run in between; as a pump of its own, so that a handler run
-    // there pumps window and timer events at most and never takes socket
-    // events in the middle of the sockets' writing.
-    sockets_->setWriteBreak([this] { LetWindowEventsRun(); });
 }
 
 EventPump::~EventPump() {
     std::erase(livePumps(), this);
-    if (sockets_) sockets_->setWriteBreak({});
     auto& all = liveSockets();
     if (auto it = std::find(all.begin(), all.end(), sockets_); sockets_ && it != all.end()) {
         all.erase(it);
@@ -67,13 +59,9 @@ void EventPump::runWindowEvents() {
     // outermost LetPendingEventsRun takes them itself, and the rest leave
     // them for later. Only pumps hold sockets back, so when the outermost
     // pass ends, every array goes back to taking its events from the loop.
-    if (windowPasses++ == 0) {
-        for (SocketArray* s : liveSockets()) s->HoldBack(true);
-    }
+    ++windowPasses;
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::ExcludeSocketNotifiers);
-    if (--windowPasses == 0) {
-        for (SocketArray* s : liveSockets()) s->HoldBack(false);
-    }
+    --windowPasses;
 }
 
 void EventPump::LetPendingEventsRun() {

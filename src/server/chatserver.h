@@ -1,22 +1,25 @@
 // ChatServer: the chat server's state and routines, the handler of the socket
-// array's events. Everything runs on the GUI thread.
+// array's events. Everything runs on the GUI thread, one handler at a time:
+// a broadcast queues its message for every client and returns, so no handler
+// runs inside another.
 //
-// Reentrancy: Broadcast lets pending events run between its sends, so any
-// handler that broadcasts can have other handlers run in its middle: a close,
-// a new connection, further data on the same connection. Every handler that
-// resumes after a broadcast re-checks the connection serial of its socket and
-// re-reads the client table by index (the table may have grown meanwhile).
-// A connection's own close waits until its received messages are handled.
+// A connection's complete messages wait in its session and are handled in
+// the socket array's passes (HandleWaiting), a bounded number per pass and a
+// few per connection in turn, so that one client that writes fast gets its
+// share of the server and no more. While messages of its own wait, the
+// connection is not read: TCP's window slows its peer down. Its close waits
+// until they are handled.
 #pragma once
 
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <chrono>
+#include <deque>
 #include <functional>
 #include <vector>
 
-#include "platform/eventpump.h"
 #include "platform/sockets/socketcontrol.h"
 #include "server/chatconsole.h"
 #include "server/clienttable.h"
@@ -33,15 +36,28 @@ public:
     // messages it sent before that one are handled.
     static constexpr qsizetype kMaxMessage = 64 * 1024;
 
+    // Messages handled in one pass at most, and the time one pass may spend
+    // on them: enough that a pass wastes little on its own costs, little
+    // enough that the window and the timers are never kept waiting long. A
+    // message started is finished, so a pass may run over by one message.
+    static constexpr int kPassMessages = 1000;
+    static constexpr std::chrono::microseconds kPassTime{1000};
+    // Messages of one connection handled before the next connection's turn.
+    static constexpr int kTurnMessages = 16;
+
     // `serverName` is the operator's chat name: the first name of every user
     // list, the sender of the operator's messages, and the console's own entry.
     ChatServer(ChatConsole* console, QString serverName);
     const QString& ServerName() const { return serverName_; }
 
-    // The sockets and the pump the server works with; set once before use.
-    void Attach(platform::SocketControl* sockets, platform::EventPump* pump) {
-        sck_ = sockets;
-        pump_ = pump;
+    // The sockets the server works with; set once before use.
+    void Attach(platform::SocketControl* sockets) { sck_ = sockets; }
+    // Replaces kPassMessages and kPassTime (zero: no time limit); the fuzz
+    // harness and tests use a few messages and no time limit, so that a pass
+    // ends at a known point.
+    void setPassBudget(int messages, std::chrono::microseconds time) {
+        passMessages_ = messages;
+        passTime_ = time;
     }
     // The port StartListening uses; the program keeps kPort, tests choose a free one.
     void setPort(quint16 port) { port_ = port; }
@@ -57,18 +73,19 @@ public:
     int FindFreeSocket();
     int ClientsUpperBound() const { return Clients.UpperBound(); }
     int AcceptClient(qintptr requestId);
-    // Sends one complete wire message to every client socket. Pumps events.
+    // Queues one complete wire message for every client connected now, in
+    // ascending socket index. The socket array writes the queues.
     void Broadcast(const QString& message);
     // The operator's chat message: relayed to every client as the server's,
-    // addressed to `addressee` ("&All" or a user's name), then logged. Pumps
-    // events (see Broadcast).
+    // addressed to `addressee` ("&All" or a user's name), then logged.
     void SendServerMessage(const QString& text, const QString& addressee);
 
     // --- receiving ------------------------------------------------------------
-    // Appends an arrival to the connection's buffer and dispatches every complete
-    // message, each exactly once and in order, even when this is called again for
-    // the same connection while one of its messages is being handled.
+    // Appends an arrival to the connection's buffer and queues its complete
+    // messages to be handled, each exactly once and in order.
     void ExtractMessages(int index, const QString& text);
+    // Handles waiting messages within the pass budget; true when some wait.
+    bool HandleWaiting() override;
     // Called with every complete message just before it goes to its handler.
     // The fuzz harness checks exactly-once delivery with it.
     void setDispatchObserver(std::function<void(int index, const QString& message)> observer) {
@@ -105,16 +122,20 @@ private:
         std::size_t next = 0;
         // Moves the next pending message into `message`; false when none is left.
         bool takeNext(QString& message);
-        bool draining = false;  // a call further up the stack is handling them
-        bool closing = false;   // the peer closed; leave once they are handled
-        bool listed = false;    // the connection has joined and has a list entry
+        bool hasPending() const { return next < pending.size(); }
+        bool waiting = false;  // in waiting_, with its reading held
+        bool closing = false;  // the peer closed; leave once its messages are handled
+        bool listed = false;   // the connection has joined and has a list entry
     };
 
     void addUserToList(const QString& name);
     // Forgets every user: only the server's own entry is left on the list.
     void resetUserList();
     void dispatch(int index, const QString& message);
-    void drain(int index);
+    // Handles up to `count` of the connection's messages, fewer once
+    // `deadline` has passed, and says how many. When it has none left, its
+    // reading resumes or, if it closed, it leaves.
+    int handleTurn(int index, int count, std::chrono::steady_clock::time_point deadline);
     void overflow(int index);
     void leave(int index);
     Session& session(int index);
@@ -127,10 +148,12 @@ private:
     // that must not cost a walk of the list.
     QHash<QString, int> listed_;
     platform::SocketControl* sck_ = nullptr;
-    platform::EventPump* pump_ = nullptr;
     quint16 port_ = kPort;
     qsizetype maxMessage_ = kMaxMessage;
     std::vector<Session> sessions_;
+    std::deque<int> waiting_;  // connections with messages to handle, in turn
+    int passMessages_ = kPassMessages;
+    std::chrono::microseconds passTime_ = kPassTime;
     std::function<void(int, const QString&)> observer_;
 };
 

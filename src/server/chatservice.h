@@ -1,7 +1,6 @@
-// The chat server wired to real sockets and the event pump.
+// The chat server wired to real sockets.
 #pragma once
 
-#include "platform/eventpump.h"
 #include "platform/sockets/socketarray.h"
 #include "server/chatserver.h"
 
@@ -9,11 +8,10 @@ namespace server {
 
 struct ChatService {
     ChatService(ChatConsole* console, QString serverName) : server(console, std::move(serverName)) {
-        server.Attach(&sockets, &pump);
+        server.Attach(&sockets);
     }
     ChatServer server;
     platform::SocketArray sockets{&server};
-    platform::EventPump pump{&sockets};
 };
 
 }  // namespace server

@@ -39,15 +39,10 @@ void ChatServer::HandleJoin(int index, const QString& message) {
     const QStringList fields = SplitFields(message);
     if (fields.isEmpty()) return;
     const QString name = withoutLineBreaks(fields.value(1));
-    const quint32 serial = sck_->Serial(index);
     const QString earlier = Clients[index].Name;
-    const QString address = Clients[index].RemoteIP;  // the broadcast may hand the index on
     Clients.SetName(index, name);
     Broadcast(BuildMessage("ENT", {name}));
-    console_->LogPresence(name, true, address);
-    // A connection's close waits for its messages, but closing every socket
-    // does not: adding the name now would leave an entry that nobody removes.
-    if (sck_->Serial(index) != serial) return;
+    console_->LogPresence(name, true, Clients[index].RemoteIP);
     // One entry per connection: a second join replaces the first one's entry,
     // so that repeated joins cannot grow the list without end.
     if (session(index).listed) RemoveUserFromList(earlier);
@@ -78,12 +73,11 @@ void ChatServer::HandleChatMessage(int index, const QString& message) {
 }
 
 void ChatServer::CloseEvent(int index) {
-    // What the peer sent before it closed is handled before it leaves. If its
-    // messages are being handled further up the stack (the close came in the
-    // pump of one of their broadcasts), that call finishes them and then leaves.
+    // What the peer sent before it closed is handled before it leaves: with
+    // messages still waiting, the turn that handles the last of them leaves.
     Session& s = session(index);
     if (s.closing) return;
-    if (s.draining) {
+    if (s.waiting) {
         s.closing = true;
         return;
     }
@@ -92,9 +86,7 @@ void ChatServer::CloseEvent(int index) {
 
 void ChatServer::leave(int index) {
     sck_->Close(index);
-    if (!Clients.has(index)) return;  // every socket was closed meanwhile
-    // Empty the record before broadcasting: the broadcast lets events run, and
-    // the index may be handed to a new connection whose record must survive.
+    if (!Clients.has(index)) return;
     const QString name = Clients[index].Name;
     const QString address = Clients[index].RemoteIP;
     Clients.BufferOf(index).clear();

@@ -1,5 +1,5 @@
-// Receiving: cutting each connection's stream into messages and handing each
-// to its handler exactly once, in order.
+// Receiving: cutting each connection's stream into messages and handling each
+// exactly once, in order, a bounded number per pass.
 #include "platform/textcodec.h"
 #include "server/chatserver.h"
 #include "server/protocol.h"
@@ -38,7 +38,12 @@ void ChatServer::ExtractMessages(int index, const QString& text) {
         if (!CommandOf(message).isEmpty()) s.pending.push_back(message);
     }
     if (buffer.size() > maxMessage_) overflow(index);
-    drain(index);
+    if (s.hasPending() && !s.waiting) {
+        // Not read again until these are handled; see HoldReading.
+        s.waiting = true;
+        waiting_.push_back(index);
+        sck_->HoldReading(index, true);
+    }
 }
 
 void ChatServer::overflow(int index) {
@@ -59,26 +64,38 @@ bool ChatServer::Session::takeNext(QString& message) {
     return true;
 }
 
-void ChatServer::drain(int index) {
-    // The messages were taken out of the buffer before any is handled, and a
-    // nested arrival only queues behind them, so none is handled twice, none is
-    // lost and the order holds however the handlers interleave.
-    if (session(index).draining) return;
-    const quint32 serial = sck_->Serial(index);
-    session(index).draining = true;
-    // Nothing more is read from this connection until its messages are
-    // handled: the broadcasts below let socket events run, and reading the
-    // same peer there would queue its messages faster than they are handled.
-    sck_->HoldReading(index, true);
-    QString message;
-    while (sck_->Serial(index) == serial && session(index).takeNext(message)) {
-        dispatch(index, message);
+bool ChatServer::HandleWaiting() {
+    // Connections take turns: each handles a few of its messages and, if it
+    // has more, goes to the back.
+    const auto deadline = std::chrono::steady_clock::now() + passTime_;
+    int left = passMessages_;
+    while (!waiting_.empty() && left > 0) {
+        const int index = waiting_.front();
+        waiting_.pop_front();
+        left -= handleTurn(index, std::min(left, kTurnMessages), deadline);
+        if (session(index).waiting) waiting_.push_back(index);
+        if (passTime_.count() > 0 && std::chrono::steady_clock::now() >= deadline) break;
     }
-    // Every socket was closed meanwhile; a new connection may own the index now.
-    if (sck_->Serial(index) != serial) return;
+    return !waiting_.empty();
+}
+
+int ChatServer::handleTurn(int index, int count, std::chrono::steady_clock::time_point deadline) {
+    // The clock is read after every message: one broadcast to thousands of
+    // clients can take a good part of a pass.
+    int handled = 0;
+    QString message;
+    while (handled < count && session(index).takeNext(message)) {
+        dispatch(index, message);
+        ++handled;
+        if (passTime_.count() > 0 && std::chrono::steady_clock::now() >= deadline) break;
+    }
+    Session& s = session(index);
+    if (s.hasPending()) return handled;
+    s.waiting = false;
     sck_->HoldReading(index, false);
-    session(index).draining = false;
-    if (session(index).closing) leave(index);
+    // A close, the peer's or a drop, takes effect once what came before it is handled.
+    if (s.closing) leave(index);
+    return handled;
 }
 
 void ChatServer::dispatch(int index, const QString& message) {

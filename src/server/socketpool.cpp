@@ -28,8 +28,10 @@ void ChatServer::CloseAllSockets() {
         sck_->Close(i);
         sck_->Unload(i);
     }
+    // Nothing that waited is handled for connections that are gone.
     Clients.clear();
     sessions_.clear();
+    waiting_.clear();
     resetUserList();
 }
 
@@ -67,9 +69,7 @@ void ChatServer::Broadcast(const QString& message) {
     const QByteArray bytes = platform::encodeAnsi(message);
     for (int i = 1; i <= high; ++i) {
         sck_->SendData(i, bytes);  // a closed socket refuses; nothing to do about it
-        if (pump_) pump_->Sometimes();
     }
-    if (pump_) pump_->LetPendingEventsRun();
 }
 
 void ChatServer::SendServerMessage(const QString& text, const QString& addressee) {

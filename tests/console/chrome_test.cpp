@@ -195,19 +195,6 @@ TEST_P(PictureButtons, PressShowsThePressedPictureAndReleaseAnywhereTheNormal) {
     EXPECT_FALSE(inside(*window).AboutWindow);
 }
 
-TEST_P(PictureButtons, PictureAlreadyShownOnlyLetsPendingEventsRun) {
-    PictureButton* button = inside(*window).*GetParam().button;
-    int pumps = 0;
-    inside(*window).chat.pump.setProbe([&] { ++pumps; });
-    QTest::mouseRelease(button, Qt::RightButton, {}, {7, 7});  // normal already shown
-    EXPECT_EQ(pumps, 1);
-    QTest::mousePress(button, Qt::RightButton, {}, {7, 7});
-    EXPECT_EQ(pumps, 1);  // a picture changed instead
-    QTest::mousePress(button, Qt::RightButton, {}, {7, 7});
-    EXPECT_EQ(pumps, 2);
-    inside(*window).chat.pump.setProbe({});
-}
-
 // A screen reader finds a push button named as the button's row, with the
 // press action a click has.
 TEST_P(PictureButtons, AssistiveTechnologyFindsANamedPushButton) {

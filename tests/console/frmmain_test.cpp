@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -208,90 +209,59 @@ TEST_F(Console, MessageOfSpacesIsNotSent) {
     EXPECT_EQ(inside(*window).txtMsg->text(), "   ");
 }
 
-TEST_F(Console, SendRepeatedDuringItsOwnBroadcastGoesOutOnce) {
+// The operator's send runs to its end before the next key is handled: keys
+// queued behind an Enter type into the emptied box, and each text goes out
+// once, in order.
+TEST_F(Console, KeysBehindASendTypeTheNextMessage) {
     auto ann = joined("ann");
-    inside(*window).chat.pump.setProbe([&] { window->SendOperatorMessage(); });
-    type("once");
-    window->SendOperatorMessage();
-    inside(*window).chat.pump.setProbe({});
-    ASSERT_TRUE(waitFor([&] { return chat(*ann).size() == 1; }));
-    testsupport::settle();
-    EXPECT_EQ(chat(*ann).size(), 1);
-    EXPECT_EQ(log().count("Chat Server: once"), 1);
-}
-
-// Enter while the operator's previous message is still going out is refused,
-// and the text typed meanwhile stays in the box to be sent afterwards.
-TEST_F(Console, EnterRefusedDuringABroadcastKeepsTheTypedText) {
-    auto ann = joined("ann");
-    inside(*window).chat.pump.setProbe([&] {
-        type("second");
-        QTest::keyClick(inside(*window).txtMsg, Qt::Key_Return);
-        inside(*window).chat.pump.setProbe({});  // last: it destroys this function
-    });
     type("first");
-    QTest::keyClick(inside(*window).txtMsg, Qt::Key_Return);
-    EXPECT_EQ(inside(*window).txtMsg->text(), "second");
-    ASSERT_TRUE(waitFor([&] { return chat(*ann).size() == 1; }));
-    testsupport::settle();
-    ASSERT_EQ(chat(*ann).size(), 1);
-    EXPECT_TRUE(
-        chat(*ann)[0].contains("\x02"
-                               "first\x02"));
-
-    QTest::keyClick(inside(*window).txtMsg, Qt::Key_Return);
+    QLineEdit* box = inside(*window).txtMsg;
+    const auto post = [&](int key, const QString& text = {}) {
+        QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+    };
+    post(Qt::Key_Return);
+    for (const QChar c : QStringLiteral("second")) post(Qt::Key_A + (c.unicode() - 'a'), c);
+    EXPECT_EQ(box->text(), "first");  // nothing has run yet
+    ASSERT_TRUE(waitFor([&] { return chat(*ann).size() == 1 && box->text() == "second"; }));
+    QTest::keyClick(box, Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return chat(*ann).size() == 2; }));
-    EXPECT_TRUE(
-        chat(*ann)[1].contains("\x02"
-                               "second\x02"));
-    EXPECT_TRUE(inside(*window).txtMsg->text().isEmpty());
+    EXPECT_TRUE(chat(*ann)[0].contains("\x02"
+                                   "first\x02"));
+    EXPECT_TRUE(chat(*ann)[1].contains("\x02second\x02"));
+    EXPECT_TRUE(box->text().isEmpty());
+    EXPECT_EQ(log().count("Chat Server: first"), 1);
 }
 
-TEST_F(Console, ClientGoneDuringItsJoinLeavesNoEntry) {
+// A client that joins and closes while the join is being handled, with a
+// last message waiting between them: the window's log shows the three in
+// order, and its list keeps no entry. One message is handled per pass of
+// the sockets, and the close comes between two passes.
+TEST_F(Console, ClientGoneWhileItsJoinIsHandledLeavesNoEntry) {
     auto watcher = joined("watcher");
     auto ann = std::make_unique<LoopbackClient>(port);
     ASSERT_TRUE(waitFor([&] { return log().count("connected!") == 2; }));
-    inside(*window).chat.pump.setProbe([&] {
-        ann->close();  // while "ENT ann" is being broadcast
-        inside(*window).chat.pump.setProbe({});
-    });
-    ann->join("ann");
-    ASSERT_TRUE(waitFor([&] { return log().contains("ann has left the room.\n"); }));
-    testsupport::settle();
-    EXPECT_EQ(inside(*window).lstUsers->ListCount(), 2);
-    EXPECT_FALSE(users(*inside(*window).lstUsers).contains("ann", Qt::CaseInsensitive));
-}
-
-// A client's last message and its close, arriving while its previous message
-// is being broadcast, are both handled: the message first, then the leave.
-TEST_F(Console, LastWordsAndCloseDuringOwnBroadcastComeBeforeTheLeave) {
-    auto ann = joined("ann");
-    auto bob = joined("bob");
-    bool done = false;
-    inside(*window).chat.pump.setProbe([&] {
-        if (done) return;
-        done = true;
-        // Read everything first: a close with unread input is a reset, and
-        // the kernel drops the data a reset overtakes.
-        inside(*window).chat.sockets.FlushAll();
-        ann->poll();
-        ann->say("ann", "two");
+    auto& chatService = inside(*window).chat;
+    chatService.server.setPassBudget(1, std::chrono::microseconds{0});
+    bool closed = false;
+    chatService.sockets.setPassProbe([&] {
+        if (closed || !log().contains("ann has joined the room.")) return;
+        closed = true;
         ann->close();
     });
-    ann->say("ann", "one");
+    ann->send(
+        "CON\x02"
+        "ann\x04MSG\x02"
+        "ann\x02hi\x02&All\x04");
     ASSERT_TRUE(waitFor([&] { return log().contains("ann has left the room.\n"); }));
-    testsupport::settle();
-    EXPECT_TRUE(log().contains("ann: one\nann: two\nann has left the room.\n"))
+    chatService.sockets.setPassProbe({});
+    EXPECT_TRUE(log().contains("ann has joined the room.\nann: hi\nann has left the room.\n"))
         << log().toStdString();
-    ASSERT_TRUE(waitFor([&] { return bob->messages().size() >= 5; }));
-    EXPECT_EQ(bob->messages().mid(2), (QList<QByteArray>{"MSG\x02"
-                                                         "ann\x02one\x02&All",
-                                                         "MSG\x02"
-                                                         "ann\x02two\x02&All",
-                                                         "LEA\x02"
-                                                         "ann"}));
     EXPECT_EQ(inside(*window).lstUsers->ListCount(), 2);
     EXPECT_FALSE(users(*inside(*window).lstUsers).contains("ann", Qt::CaseInsensitive));
+    EXPECT_TRUE(waitFor([&] {
+        return watcher->messages().contains("LEA\x02"
+                                            "ann");
+    }));
 }
 
 // Every way of closing, with what the clients see of it: chrome_test.cpp.

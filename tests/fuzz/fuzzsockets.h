@@ -1,8 +1,10 @@
-// A socket facility for the fuzz harness: the states, serials and deferred
-// closes of the real socket array, with the peers played by the harness.
+// A socket facility for the fuzz harness: the states, serials, holds and
+// deferred closes of the real socket array, its passes made explicit, and the
+// bytes each peer has sent that wait in the kernel until a pass reads them.
 #pragma once
 
 #include <QByteArray>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -16,35 +18,41 @@ public:
 
     // What the harness watches: a connection was accepted on `index`, the
     // server closed socket `index` (the start of its leave), the server dropped
-    // the peer on `index`; the server sends `bytes` on `index`.
+    // the peer on `index`, the server sends `bytes` on `index`, a pass read
+    // `bytes` from socket `index`.
     std::function<void(int)> onAccept, onClose, onDrop;
-    std::function<void(int, const QByteArray&)> onSend;
+    std::function<void(int, const QByteArray&)> onSend, onRead;
 
     int UBound() const override { return int(slots_.size()) - 1; }
     void Load(int index) override {
         if (index >= int(slots_.size())) slots_.resize(std::size_t(index) + 1);
-        slots_[std::size_t(index)] = Slot{};
-        slots_[std::size_t(index)].serial = ++lastSerial_;
+        at(index) = Slot{};
+        at(index).serial = ++lastSerial_;
     }
     void Unload(int index) override {
         if (index <= 0 || index >= int(slots_.size())) return;
-        at(index) = Slot{Closed, ++lastSerial_, {}, false};
+        at(index) = Slot{};
+        at(index).serial = ++lastSerial_;
+        at(index).loaded = false;
         while (slots_.size() > 1 && !slots_.back().loaded) slots_.pop_back();
     }
     int State(int index) const override { return has(index) ? at(index).state : Closed; }
     void Close(int index) override {
         if (!has(index)) return;
         const bool open = at(index).state != Closed;
-        at(index) = Slot{Closed, ++lastSerial_, {}, at(index).loaded};
+        at(index) = Slot{};
+        at(index).serial = ++lastSerial_;
         if (index > 0 && open && onClose) onClose(index);
     }
     void SetLocalPort(int, quint16) override {}
     quint16 LocalPort(int) const override { return 0; }
     bool Listen(int, QString*) override { return true; }
     bool Accept(int index, qintptr requestId) override {
-        if (!has(index) || index == 0 || requestId < 0 || requestId != pendingRequest) return false;
-        pendingRequest = -1;
-        at(index) = Slot{Connected, ++lastSerial_, {}, true};
+        if (!has(index) || index == 0 || requestId < 0 || requestId != pendingRequest_) return false;
+        pendingRequest_ = -1;
+        at(index) = Slot{};
+        at(index).state = Connected;
+        at(index).serial = ++lastSerial_;
         if (onAccept) onAccept(index);
         return true;
     }
@@ -66,30 +74,55 @@ public:
     void Drop(int index, const char* /*reason*/) override {
         if (State(index) != Connected) return;
         at(index).state = Closing;
+        at(index).kernel.clear();
         dropped_.emplace_back(index, at(index).serial);
         if (onDrop) onDrop(index);
     }
-
-    // The peer's bytes are waiting on `index`.
-    void deliver(int index, const QByteArray& bytes) { at(index).in += bytes; }
-    // The peer closed: no more input, the close event follows.
-    void peerClosed(int index) { at(index).state = Closing; }
-    // Raises the closes of dropped peers, as the real array does from its loop.
-    void raiseDroppedCloses(platform::SocketEvents& events) {
-        while (!dropped_.empty()) {
-            const auto [index, serial] = dropped_.front();
-            dropped_.erase(dropped_.begin());
-            if (Serial(index) == serial && State(index) == Closing) events.CloseEvent(index);
-        }
+    void HoldReading(int index, bool held) override {
+        if (has(index)) at(index).held = held;
     }
 
-    qintptr pendingRequest = -1;
+    // --- the peers' side -----------------------------------------------------
+    // A peer asks to connect; the next pass offers it to the server.
+    void connectPeer() { ++connecting_; }
+    // The peer of `index` sends `bytes`; they wait in the kernel.
+    void peerSends(int index, const QByteArray& bytes) { at(index).kernel += bytes; }
+    // The peer of `index` closes its end after what it has sent.
+    void peerCloses(int index) { at(index).peerClosed = true; }
+    bool held(int index) const { return has(index) && at(index).held; }
+    // Whether a pass would find anything to do on `index`.
+    bool readable(int index) const {
+        return State(index) == Connected && (!at(index).kernel.isEmpty() || at(index).peerClosed);
+    }
+    bool connecting() const { return connecting_ > 0; }
+
+    // One pass, as the real array makes it: accepts what waits, reads each
+    // connection that is readable and not held at most once, `chunk` bytes at
+    // most, lets the server handle what waits, and raises the closes of
+    // dropped peers. True when the server says work is left.
+    bool pass(platform::SocketEvents& events, int chunk) {
+        while (connecting_ > 0) {
+            --connecting_;
+            pendingRequest_ = ++requests_;
+            events.ConnectionRequest(0, pendingRequest_);
+            pendingRequest_ = -1;
+        }
+        for (int index = 1; index <= UBound(); ++index) {
+            if (!held(index) && readable(index)) read(events, index, chunk);
+        }
+        const bool workLeft = events.HandleWaiting();
+        raiseDroppedCloses(events);
+        return workLeft;
+    }
 
 private:
     struct Slot {
         int state = Closed;
         quint32 serial = 0;
-        QByteArray in;
+        QByteArray kernel;  // sent by the peer, not yet read
+        QByteArray in;      // read, not yet taken by the server
+        bool peerClosed = false;
+        bool held = false;
         bool loaded = true;
     };
     bool has(int index) const {
@@ -98,9 +131,34 @@ private:
     Slot& at(int index) { return slots_[std::size_t(index)]; }
     const Slot& at(int index) const { return slots_[std::size_t(index)]; }
 
+    // As the real array reads: the data first, then the close if the stream
+    // ended and the socket still serves the same connection.
+    void read(platform::SocketEvents& events, int index, int chunk) {
+        Slot& s = at(index);
+        const quint32 serial = s.serial;
+        const qsizetype n = std::min<qsizetype>(chunk, s.kernel.size());
+        if (onRead) onRead(index, s.kernel.left(n));
+        s.in += s.kernel.left(n);
+        s.kernel.remove(0, n);
+        const bool ended = s.kernel.isEmpty() && s.peerClosed;
+        if (ended) s.state = Closing;
+        if (n > 0) events.DataArrival(index, n);
+        if (ended && Serial(index) == serial) events.CloseEvent(index);
+    }
+    void raiseDroppedCloses(platform::SocketEvents& events) {
+        while (!dropped_.empty()) {
+            const auto [index, serial] = dropped_.front();
+            dropped_.erase(dropped_.begin());
+            if (Serial(index) == serial && State(index) == Closing) events.CloseEvent(index);
+        }
+    }
+
     std::vector<Slot> slots_;
     std::vector<std::pair<int, quint32>> dropped_;
     quint32 lastSerial_ = 0;
+    int connecting_ = 0;
+    qintptr pendingRequest_ = -1;
+    qintptr requests_ = 0;
 };
 
 }  // namespace fuzz

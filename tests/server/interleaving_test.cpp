@@ -1,121 +1,205 @@
-// Handlers that run inside other handlers' broadcasts, forced at an exact
-// point through the event pump's probe.
+// Events that come in while a connection's messages wait to be handled, made
+// to happen between two passes of the socket array. The server handles one
+// message per pass here, so that messages stay in flight across passes.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "server/rawpeer.h"
 #include "support/serveraccess.h"
 #include "support/serverfixture.h"
 
+using testsupport::RawPeer;
 using testsupport::ServerFixture;
 using testsupport::waitFor;
 
 namespace {
 
-using Interleaving = ServerFixture;
-
-TEST_F(Interleaving, ArrivalDuringABroadcastIsHandledOnceAndInOrder) {
-    auto ann = joined("ann");
-    auto bob = joined("bob");
-    // While "one" is being broadcast, "two" and the start of "three" arrive on
-    // the same connection; the rest of "three" comes afterwards.
-    bool sent = false;
-    console.onChatLine = [&] {
-        if (sent) return;
-        sent = true;
-        ann->send(
-            "MSG\x02"
-            "ann\x02two\x02&All\x04MSG\x02"
-            "ann\x02th");
-    };
-    ann->say("ann", "one");
-    ASSERT_TRUE(waitFor([&] { return console.log.last() == "ann: two"; }));
-    ann->send("ree\x02&All\x04");
-    ASSERT_TRUE(waitFor([&] { return console.log.last() == "ann: three"; }));
-    EXPECT_EQ(console.log.filter("ann: "), (QStringList{"ann: one", "ann: two", "ann: three"}));
-    const auto chat = [&] {
+class Interleaving : public ServerFixture {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        service.server.setPassBudget(1, std::chrono::microseconds{0});
+    }
+    void TearDown() override {
+        service.sockets.setPassProbe({});
+        ServerFixture::TearDown();
+    }
+    // Runs `step` once, at the start of the first pass after `when` holds.
+    void between(std::function<bool()> when, std::function<void()> step) {
+        service.sockets.setPassProbe([this, when, step, done = false]() mutable {
+            if (done || !when()) return;
+            done = true;
+            step();
+        });
+    }
+    // The texts of the chat messages `client` has received, in order.
+    static QList<QByteArray> chat(testsupport::LoopbackClient& client) {
         QList<QByteArray> texts;
-        for (const QByteArray& m : bob->messages())
+        for (const QByteArray& m : client.messages())
             if (m.startsWith("MSG")) texts << m.split('\x02')[2];
         return texts;
-    };
-    ASSERT_TRUE(waitFor([&] { return chat().size() >= 3; }));
-    // A late duplicate would come before anything sent afterwards.
-    ann->say("ann", "four");
-    ASSERT_TRUE(waitFor([&] { return chat().size() >= 4; }));
-    EXPECT_EQ(chat(), (QList<QByteArray>{"one", "two", "three", "four"}));
-}
+    }
+    int indexOf(const QString& name) {
+        const auto& clients = ChatServerAccess::clients(service.server);
+        for (int i = 1; i <= clients.UpperBound(); ++i)
+            if (clients[i].Name == name) return i;
+        return 0;
+    }
+};
 
-TEST_F(Interleaving, LastWordsAndCloseDuringOwnBroadcastAreHandledBeforeTheLeave) {
+TEST_F(Interleaving, ConnectionIsNotReadWhileItsMessagesWait) {
     auto ann = joined("ann");
     auto bob = joined("bob");
-    // While "one" is being broadcast, "two" arrives and ann closes: both come
-    // out of the same read, the data first.
-    bool done = false;
-    service.pump.setProbe([&] {
-        if (done) return;
-        done = true;
-        // Closing with unread input would send a reset, and the kernel drops
-        // what a reset overtakes: read everything first, so that ann's FIN
-        // follows "two" in order.
-        service.sockets.FlushAll();
-        ann->poll();
-        ann->say("ann", "two");
-        ann->close();
+    const int annIndex = indexOf("ann");
+    // "one" and "two" come in one read; "three" and the start of "four"
+    // arrive while "two" still waits, the rest of "four" afterwards.
+    between([&] { return console.log.contains("ann: one"); },
+            [&] {
+                ann->send(
+                    "MSG\x02"
+                    "ann\x02three\x02&All\x04MSG\x02"
+                    "ann\x02"
+                    "fo");
+            });
+    std::size_t waitingBehindTwo = 99;
+    service.server.setDispatchObserver([&](int index, const QString& message) {
+        if (index == annIndex && message.contains("\x02two\x02"))
+            waitingBehindTwo = ChatServerAccess::waitingMessages(service.server, annIndex);
     });
-    ann->say("ann", "one");
-    ASSERT_TRUE(waitFor([&] { return console.log.contains("ann has left the room."); }));
-    testsupport::settle();
-    EXPECT_EQ(console.log.mid(console.log.indexOf("ann: one")),
-              (QStringList{"ann: one", "ann: two", "ann has left the room."}));
-    QList<QByteArray> seen;
-    ASSERT_TRUE(waitFor([&] {
-        seen = bob->messages().mid(2);  // after its own ENT and the list
-        return seen.size() >= 3;
-    }));
-    EXPECT_EQ(seen, (QList<QByteArray>{"MSG\x02"
-                                       "ann\x02one\x02&All",
-                                       "MSG\x02"
-                                       "ann\x02two\x02&All",
-                                       "LEA\x02"
-                                       "ann"}));
-    EXPECT_EQ(console.users, (QStringList{"Chat Server", "bob"}));
+    ann->send(
+        "MSG\x02"
+        "ann\x02one\x02&All\x04MSG\x02"
+        "ann\x02two\x02&All\x04");
+    ASSERT_TRUE(waitFor([&] { return console.log.contains("ann: three"); }));
+    // Had the server read ann while "two" waited, "three" would have been
+    // waiting behind it.
+    EXPECT_EQ(waitingBehindTwo, 0u);
+    ann->send("ur\x02&All\x04");
+    ASSERT_TRUE(waitFor([&] { return chat(*bob).size() >= 4; }));
+    // A late duplicate would come before anything sent afterwards.
+    ann->say("ann", "five");
+    ASSERT_TRUE(waitFor([&] { return chat(*bob).size() >= 5; }));
+    const QList<QByteArray> said{"one", "two", "three", "four", "five"};
+    EXPECT_EQ(chat(*bob), said);
+    ASSERT_TRUE(waitFor([&] { return chat(*ann).size() >= 5; }));
+    EXPECT_EQ(chat(*ann), said);
+    EXPECT_EQ(console.log.filter("ann: "),
+              (QStringList{"ann: one", "ann: two", "ann: three", "ann: four", "ann: five"}));
 }
 
-TEST_F(Interleaving, ConnectionClosedDuringItsJoinLeavesNoListEntry) {
+// A close that comes while messages wait, as an end of stream or as a reset,
+// takes effect once they are handled: every client sees the messages, then
+// the leave, and the server goes on.
+TEST_F(Interleaving, CloseWhileMessagesWaitComesAfterThem) {
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "end of stream");
+        auto bob = joined("bob");
+        RawPeer ann("127.0.0.1", port);
+        ASSERT_TRUE(ann.isOpen());
+        ann.send(testsupport::wire("CON", {"ann"}));
+        ASSERT_TRUE(waitFor([&] { return console.users.contains("ann"); }));
+        between([&] { return console.log.last() == "ann: one"; },
+                [&] {
+                    if (reset) {
+                        ann.reset();
+                    } else {
+                        ann.shutdownWrite();
+                    }
+                });
+        ann.send(
+            "MSG\x02"
+            "ann\x02one\x02&All\x04MSG\x02"
+            "ann\x02two\x02&All\x04MSG\x02"
+            "ann\x02three\x02&All\x04");
+        ASSERT_TRUE(waitFor([&] { return console.log.last() == "ann has left the room."; }));
+        EXPECT_EQ(console.log.mid(console.log.lastIndexOf("ann: one")),
+                  (QStringList{"ann: one", "ann: two", "ann: three", "ann has left the room."}));
+        QList<QByteArray> seen;
+        ASSERT_TRUE(waitFor([&] {
+            seen = bob->messages();
+            return seen.size() >= 7;  // its ENT and list, ann's ENT, three messages, LEA
+        }));
+        EXPECT_EQ(seen.mid(3), (QList<QByteArray>{"MSG\x02"
+                                                  "ann\x02one\x02&All",
+                                                  "MSG\x02"
+                                                  "ann\x02two\x02&All",
+                                                  "MSG\x02"
+                                                  "ann\x02three\x02&All",
+                                                  "LEA\x02"
+                                                  "ann"}));
+        EXPECT_EQ(console.users, (QStringList{"Chat Server", "bob"}));
+        bob.reset();
+        ASSERT_TRUE(waitFor([&] { return console.users.size() == 1; }));
+        service.sockets.setPassProbe({});
+    }
+    auto carl = joined("carl");  // the server goes on
+    EXPECT_EQ(console.users, (QStringList{"Chat Server", "carl"}));
+}
+
+TEST_F(Interleaving, ConnectionClosedWhileItsJoinIsHandledLeavesNoListEntry) {
     auto watcher = joined("watcher");
     auto ann = connect();
-    service.pump.setProbe([&] {
-        ann->close();  // while "ENT ann" is being broadcast
-        service.pump.setProbe({});
-    });
-    ann->join("ann");
+    between([&] { return console.users.contains("ann"); }, [&] { ann->close(); });
+    // The join and a message in one read: the close comes between them.
+    ann->send(
+        "CON\x02"
+        "ann\x04MSG\x02"
+        "ann\x02hi\x02&All\x04");
     ASSERT_TRUE(waitFor([&] { return console.log.contains("ann has left the room."); }));
-    testsupport::settle();
+    EXPECT_EQ(console.log.mid(console.log.indexOf("ann has joined the room.")),
+              (QStringList{"ann has joined the room.", "ann: hi", "ann has left the room."}));
     EXPECT_EQ(console.users, (QStringList{"Chat Server", "watcher"}));
-    EXPECT_TRUE(
-        watcher->messages().contains("LEA\x02"
-                                     "ann"));
+    EXPECT_TRUE(waitFor([&] {
+        return watcher->messages().contains("LEA\x02"
+                                            "ann");
+    }));
 }
 
-TEST_F(Interleaving, LeaveKeepsToItsOwnRecordWhenTheIndexIsReusedMeanwhile) {
+// Messages of two senders that wait side by side are handled in turns, and
+// every client receives them in the one order they were handled in.
+TEST_F(Interleaving, EveryClientSeesTheSendersInOneOrder) {
+    auto ann = joined("ann");
+    auto bob = joined("bob");
+    auto carl = joined("carl");
+    QList<QByteArray> handled;
+    service.server.setDispatchObserver(
+        [&](int, const QString& message) { handled << message.toLatin1().split('\x02')[2]; });
+    QByteArray fromAnn, fromBob;
+    for (int i = 0; i < 40; ++i) {
+        fromAnn += testsupport::wire("MSG", {"ann", "a" + QByteArray::number(i), "&All"});
+        fromBob += testsupport::wire("MSG", {"bob", "b" + QByteArray::number(i), "&All"});
+    }
+    ann->send(fromAnn);
+    bob->send(fromBob);
+    ASSERT_TRUE(waitFor([&] { return chat(*carl).size() == 80; }));
+    ASSERT_TRUE(waitFor([&] { return chat(*ann).size() == 80 && chat(*bob).size() == 80; }));
+    EXPECT_EQ(chat(*carl), handled);
+    EXPECT_EQ(chat(*ann), handled);
+    EXPECT_EQ(chat(*bob), handled);
+    // Neither sender's messages all went first: they took turns.
+    EXPECT_FALSE(handled.first().startsWith('a') && handled[39].startsWith('a'));
+    EXPECT_FALSE(handled.first().startsWith('b') && handled[39].startsWith('b'));
+}
+
+TEST_F(Interleaving, NewcomerOnAReusedSocketGetsNothingOfTheLeaveBeforeIt) {
     auto ann = joined("ann");  // socket 1
     auto bob = joined("bob");  // socket 2
-    std::unique_ptr<testsupport::LoopbackClient> carl;
-    service.pump.setProbe([&] {
-        // While "LEA ann" is being broadcast, a new client takes socket 1.
-        carl = std::make_unique<testsupport::LoopbackClient>(port);
-        service.pump.setProbe({});
-    });
     ann->close();
     ASSERT_TRUE(waitFor([&] { return console.log.contains("ann has left the room."); }));
-    ASSERT_TRUE(waitFor(
-        [&] { return ChatServerAccess::clients(service.server)[1].RemoteIP == "127.0.0.1"; }));
-    carl->join("carl");
-    ASSERT_TRUE(waitFor([&] { return console.users.contains("carl"); }));
+    auto carl = joined("carl");
     EXPECT_EQ(ChatServerAccess::clients(service.server)[1].Name, "carl");
+    // Its first bytes are its own arrival and the list.
+    ASSERT_GE(carl->messages().size(), 2);
+    EXPECT_EQ(carl->messages()[0],
+              "ENT\x02"
+              "carl");
+    EXPECT_TRUE(carl->messages()[1].startsWith("LST"));
     EXPECT_EQ(console.users, (QStringList{"Chat Server", "bob", "carl"}));
-    EXPECT_TRUE(
-        bob->messages().contains("LEA\x02"
-                                 "ann"));
+    EXPECT_TRUE(waitFor([&] {
+        return bob->messages().contains("LEA\x02"
+                                        "ann");
+    }));
 }
 
 }  // namespace

@@ -105,35 +105,6 @@ INSTANTIATE_TEST_SUITE_P(Limits, InputCap,
                                            CapCase{"OneOverByteByByte", 1, true}),
                          testsupport::RowName());
 
-TEST_F(Limits, ResetDuringOwnBroadcastLeavesCleanly) {
-    auto bob = joined("bob");
-    auto ann = std::make_unique<RawPeer>("127.0.0.1", port);
-    ann->send(testsupport::wire("CON", {"ann"}));
-    ASSERT_TRUE(waitFor([&] { return console.users.contains("ann"); }));
-    bool done = false;
-    service.pump.setProbe([&] {
-        if (done) return;
-        done = true;
-        ann->reset();  // while ann's own message is being broadcast
-    });
-    ann->send(testsupport::wire("MSG", {"ann", "bye", "&All"}));
-    ASSERT_TRUE(waitFor([&] { return console.log.last() == "ann has left the room."; }));
-    EXPECT_TRUE(waitFor([&] {
-        const QList<QByteArray> m = bob->messages();
-        return m.size() >= 4 &&
-               m[m.size() - 2] ==
-                   "MSG\x02"
-                   "ann\x02"
-                   "bye\x02&All" &&
-               m.last() ==
-                   "LEA\x02"
-                   "ann";
-    }));
-    EXPECT_EQ(console.users, (QStringList{"Chat Server", "bob"}));
-    auto carl = joined("carl");  // the server goes on, and reuses the socket
-    EXPECT_EQ(ChatServerAccess::clients(service.server)[2].Name, "carl");
-}
-
 TEST_F(Limits, PeerThatStopsReadingIsDroppedAndTheOthersGoOn) {
     auto talker = joined("talker");
     auto reader = joined("reader");

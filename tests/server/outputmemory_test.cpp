@@ -80,11 +80,15 @@ TEST_P(StalledPeer, CostsAtMostItsCapInMemory) {
     // Memory is read every 64 KiB of output: reading the mappings takes longer
     // than a broadcast, and the queue only grows until the peer is dropped.
     const qsizetype every = std::max<qsizetype>(1, 64 * 1024 / message.size());
-    for (qsizetype i = 0; i < limit && !console.log.contains("sleeper has left the room."); ++i) {
+    // The drop shows at once in the socket's state; its leave comes from the loop.
+    const int sleeperSocket = 1;
+    for (qsizetype i = 0;
+         i < limit && service.sockets.State(sleeperSocket) == platform::SocketControl::Connected;
+         ++i) {
         service.server.Broadcast(message);
         if (kMemoryMeasurable && i % every == 0) peak = std::max(peak, memoryInUse());
     }
-    ASSERT_TRUE(console.log.contains("sleeper has left the room."));
+    ASSERT_TRUE(waitFor([&] { return console.log.contains("sleeper has left the room."); }));
     EXPECT_EQ(service.sockets.outputMemory(), 0);
     if (!kMemoryMeasurable) GTEST_SKIP() << "memory in use is measured without AddressSanitizer";
     constexpr qint64 kCap = platform::SocketArray::kOutputCap;
@@ -115,13 +119,17 @@ TEST_F(OutputBudget, DropsTheLongestQueuesFirstAndKeepsToTheBudget) {
     const QString message =
         server::BuildMessage("MSG", {"Chat Server", QString(60000, QChar('z')), "&All"});
     qsizetype worst = 0;
-    for (int i = 0; i < 2000 && !console.log.contains("late has left the room."); ++i) {
+    // Drops show at once in the sockets' states; the leaves come from the loop.
+    const int lateSocket = 2;
+    for (int i = 0;
+         i < 2000 && service.sockets.State(lateSocket) == platform::SocketControl::Connected;
+         ++i) {
         service.server.Broadcast(message);
         worst = std::max(worst, service.sockets.outputMemory());
         if (i < 20) late->poll();
         reader->poll();
     }
-    ASSERT_TRUE(console.log.contains("late has left the room."));
+    ASSERT_TRUE(waitFor([&] { return console.log.contains("late has left the room."); }));
     EXPECT_LE(worst, kBudget);
     const QStringList leaves = console.log.filter("has left the room.");
     EXPECT_EQ(leaves, (QStringList{"early has left the room.", "late has left the room."}));

@@ -42,7 +42,7 @@ TEST(Refusals, StormOfRefusalsWithDebugOffIsOneWarning) {
     testsupport::RecordingConsole console;
     BusySockets sockets(SocketControl::kMaxIndex);
     server::ChatServer server(&console, testsupport::kServerName);
-    server.Attach(&sockets, nullptr);
+    server.Attach(&sockets);
     LogCapture log("parlomine.*.debug=false");  // as the program runs by default
     for (int i = 0; i < 50; ++i) server.ConnectionRequest(0, 100 + i);
     const auto reports = log.find("parlomine.server");
@@ -57,7 +57,7 @@ TEST(Refusals, FullPoolReportsEveryRefusalAndTheChatLogShowsNone) {
     testsupport::RecordingConsole console;
     BusySockets sockets(SocketControl::kMaxIndex);
     server::ChatServer server(&console, testsupport::kServerName);
-    server.Attach(&sockets, nullptr);
+    server.Attach(&sockets);
     // The first refusal of a burst is a warning and the rest are debug
     // messages, so with debug messages on every one shows, whichever it is.
     LogCapture log("parlomine.server.debug=true");
@@ -71,7 +71,7 @@ TEST(Refusals, SocketLayerRefusalIsLeftToTheSocketLayerToReport) {
     testsupport::RecordingConsole console;
     BusySockets sockets(5);
     server::ChatServer server(&console, testsupport::kServerName);
-    server.Attach(&sockets, nullptr);
+    server.Attach(&sockets);
     LogCapture log("parlomine.server.debug=true");
     server.ConnectionRequest(0, 100);
     EXPECT_TRUE(log.find("parlomine.server").isEmpty());

@@ -51,7 +51,7 @@ public:
 
 class SocketPool : public ::testing::Test {
 protected:
-    void SetUp() override { server.Attach(&sockets, nullptr); }
+    void SetUp() override { server.Attach(&sockets); }
     void connect(int count) {
         for (int i = 0; i < count; ++i) server.ConnectionRequest(0, 1000 + i);
     }

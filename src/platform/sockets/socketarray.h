@@ -2,11 +2,13 @@
 // one epoll instance. Internal to platform/ and its users through SocketControl.
 //
 // Qt watches only the epoll descriptor (one QSocketNotifier), so a pass of the
-// event loop costs the same with ten or ten thousand idle connections. Output is
-// queued per socket (OutputQueue) and written with one call per socket when the
-// outermost batch of events ends and before the loop sleeps, at once when a
-// queue grows past kFlushThreshold, and the rest when the kernel has room
-// (EPOLLOUT). Memory for output is bounded per peer and over all peers.
+// event loop costs the same with ten or ten thousand idle connections. Output
+// is queued per socket (OutputQueue) and written with one call per socket at
+// the end of each pass and before the loop sleeps, a millisecond's worth at a
+// time, at once when a queue grows past kFlushThreshold, and the rest when the
+// kernel has room (EPOLLOUT). Memory for output is bounded per peer and over
+// all peers. Nothing here runs the event loop: a pass that leaves work starts
+// a zero-time timer for the next one, so window and timer events run between.
 #pragma once
 
 #include <QObject>
@@ -47,8 +49,16 @@ public:
     // newcomer's user list alone is over 100 KB), so 1 GiB would cut a storm
     // short; 1,000 stalled peers at their caps would hold 8 GiB.
     static constexpr qsizetype kOutputBudget = qsizetype(4) * 1024 * 1024 * 1024;
-    // Bytes read from one socket per readiness, so one busy peer cannot starve the rest.
+    // Bytes read from one socket per pass, so one busy peer cannot starve the rest.
     static constexpr qsizetype kReadChunk = 64 * 1024;
+    // A peer whose output the kernel refused and that still holds this much
+    // is not read until it has taken most of it: a client that writes but
+    // reads slowly is slowed by its own backlog rather than queued without
+    // end. Half the cap, so that the cap is for peers that stopped reading.
+    // A gated peer that closes its end is still seen to leave.
+    static constexpr qsizetype kReadGate = kOutputCap / 2;
+    // Longest stretch of writing in one pass; the rest waits for the next.
+    static constexpr std::chrono::microseconds kWriteSlice{1000};
 
     // Creates the array with the listener, socket 0, closed. Events go to `events`.
     explicit SocketArray(SocketEvents* events, QObject* parent = nullptr);
@@ -72,23 +82,17 @@ public:
     void HoldReading(int index, bool held) override;
     void SetOutputAllowance(qsizetype bytes) override { outputAllowance_ = bytes; }
 
-    // Handles the socket events that are ready now, without waiting, then writes
-    // the queued output. The event pump calls this; so does the notifier.
+    // One pass: reads the ready sockets, lets the events' handler handle what
+    // waits, writes a slice of the queued output, and comes back soon when
+    // work is left. The notifier calls it when epoll has events, and its own
+    // timer while work is left.
     void DispatchPending();
-    // Writes every queued output that the kernel takes now.
-    void FlushAll() { flushDirty(false); }
-    // While held back, the event loop does not hand socket events to this
-    // array; an explicit DispatchPending still does. The event pump holds
-    // them back while it runs window and timer events, since Qt's dispatcher
-    // here does not honour QEventLoop::ExcludeSocketNotifiers.
-    void HoldBack(bool held) { heldBack_ = held; }
-    bool heldBack() const { return heldBack_; }
-    // Called between two writes, at most once per kWriteBreak, while a batch
-    // writes its queues: writing to thousands of peers takes tens of
-    // milliseconds, too long for the window to wait. It must raise no socket
-    // events here (the event pump runs window and timer events only).
-    static constexpr std::chrono::microseconds kWriteBreak{1000};
-    void setWriteBreak(std::function<void()> pause) { writeBreak_ = std::move(pause); }
+    // Writes every queued output that the kernel takes now, however long
+    // that takes.
+    void FlushAll() { writeQueues(false); }
+    // Called at the start of every pass. Tests use it to make something
+    // happen between two passes.
+    void setPassProbe(std::function<void()> probe) { passProbe_ = std::move(probe); }
 
     // Memory held by the output of all peers now.
     qsizetype outputMemory() const { return pool_.bytes(); }
@@ -106,16 +110,24 @@ private:
     Slot* slot(int index) const;
     void acceptPending();
     qintptr acceptOne();
+    void dispatchEvent(int index, quint32 serial, quint32 events);
     void readFrom(int index);
     void flush(int index);
-    void flushDirty(bool mayBreak);
-    // Adds the socket to the epoll set or changes its events; false, reported,
-    // when epoll refuses.
-    bool watch(int index, Slot& s, bool wantWrite, bool added);
+    // Writes queues in the order they were dirtied, for at most kWriteSlice
+    // when `sliced`; true when none is left.
+    bool writeQueues(bool sliced);
+    void writeSliceBeforeSleep();
+    // What epoll reports for the socket follows its state: input unless its
+    // reading is held or gated, output while the kernel refused some. Adds
+    // the socket when `add`. False, reported, when epoll refuses.
+    bool updateInterest(int index, Slot& s, bool add = false);
+    void maskHeldSockets();
     void fail(int index);
     // Drops a peer that broke a limit, and says so.
     void dropForLimit(int index, const char* reason);
     void enforceBudget();
+    void trackPeaks();
+    bool memoryToReturn() const { return pool_.idleBytes() > 0 || outputPeak_ > kTrimAfter; }
     void returnIdleMemory();
     void raiseDroppedCloses();
     void pauseListener(bool paused);
@@ -127,16 +139,17 @@ private:
     int spareFd_ = -1;  // reserved descriptor, see acceptPending()
     bool listenerPaused_ = false;
     QSocketNotifier* notifier_ = nullptr;
+    QTimer* passTimer_ = nullptr;    // the next pass, while work is left
     QTimer* returnTimer_ = nullptr;  // runs only while there is memory to give back
     std::vector<std::unique_ptr<Slot>> slots_;
-    std::vector<int> dirty_;                       // indexes with queued output
+    std::vector<int> dirty_;   // indexes with queued output, in the order they got it
+    std::size_t written_ = 0;  // dirty_ up to here is written
+    std::vector<int> holds_;   // indexes whose reading was held during this pass
     std::deque<std::pair<int, quint32>> dropped_;  // closes to raise, with the serial dropped
     qintptr pendingRequest_ = -1;
     bool dropTimerPosted_ = false;
-    int dispatchDepth_ = 0;
     quint32 lastSerial_ = 0;
-    bool heldBack_ = false;
-    std::function<void()> writeBreak_;
+    std::function<void()> passProbe_;
     qsizetype outputCap_ = kOutputCap;
     qsizetype outputAllowance_ = 0;
     qsizetype outputPeak_ = 0;  // most output memory seen since the last trim

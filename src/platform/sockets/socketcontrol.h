@@ -9,9 +9,14 @@
 
 namespace platform {
 
-// The events a socket control array raises. Handlers run on the GUI thread and
-// may pump events (EventPump), so another event can be delivered while one is
-// being handled; what must hold then is the handler's business.
+// The events a socket control array raises. Handlers run on the GUI thread,
+// one at a time and each to its end: no handler runs inside another.
+//
+// The array works in passes. A pass reads each ready connection once and
+// hands what came to DataArrival, then calls HandleWaiting once, then writes
+// queued output for about a millisecond. While HandleWaiting says that work
+// is left, or output is left unwritten, the next pass follows as soon as the
+// event loop has run the window and timer events that are due.
 class SocketEvents {
 public:
     virtual ~SocketEvents() = default;
@@ -23,6 +28,9 @@ public:
     // The peer of socket `index` closed, or the connection failed. The socket
     // stays in state Closing until Close(index) is called.
     virtual void CloseEvent(int index) = 0;
+    // Once per pass, after the reads: handles work that arrivals left, within
+    // a bounded budget. True when some is left for a later pass.
+    virtual bool HandleWaiting() { return false; }
     // Who is on socket `index`, for the socket layer's reports (a drop names
     // the peer's address and this); empty when nobody has said.
     virtual QString PeerName(int /*index*/) const { return {}; }
@@ -63,9 +71,9 @@ public:
     virtual QString LocalIP(int index) const = 0;
     virtual QString RemoteHostIP(int index) const = 0;
 
-    // Changes whenever socket `index` takes a new connection or is closed, so a
-    // handler that resumed after a pump can tell whether it still talks to the
-    // connection it started with.
+    // Changes whenever socket `index` takes a new connection or is closed, so
+    // that work queued for a connection can tell whether the socket still
+    // serves it.
     virtual quint32 Serial(int index) const = 0;
     // Ends the connection as if the peer had closed it: a CloseEvent follows
     // from the event loop. Used for peers that break the server's limits;
@@ -73,7 +81,7 @@ public:
     virtual void Drop(int index, const char* reason) = 0;
     // While held, socket `index` is not read: what the peer sends waits in the
     // kernel, and TCP's window slows the peer down. The server holds a
-    // connection while it handles that connection's messages, so that one
+    // connection while messages of its own wait to be handled, so that one
     // fast writer cannot make it buffer without bound. A close or a failure
     // of a held socket shows once it is read again. Closing the socket ends
     // the hold.

@@ -1,8 +1,8 @@
-// Cost of one event pump with many idle connections. A child process holds the
+// Cost of one pass of the socket array with many idle connections. A child process holds the
 // client ends (one process may hold 20000 descriptors here), spread over
 // source addresses 127.0.0.2 and up so ephemeral ports never run out.
 //
-//   pump_bench [counts...]      default: 100 1000 10000
+//   pass_bench [counts...]      default: 100 1000 10000
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/eventpump.h"
 #include "platform/process.h"
 #include "server/chatservice.h"
 
@@ -79,9 +78,9 @@ double measure(int count) {
     const int rounds = 20000;
     QElapsedTimer clock;
     clock.start();
-    for (int i = 0; i < rounds; ++i) service.pump.LetPendingEventsRun();
+    for (int i = 0; i < rounds; ++i) service.sockets.DispatchPending();
     const double micros = double(clock.nsecsElapsed()) / 1000.0 / rounds;
-    std::printf("%6d idle connections (%d accepted): %.2f us per pump\n", count, console.connected,
+    std::printf("%6d idle connections (%d accepted): %.2f us per pass\n", count, console.connected,
                 micros);
     ::close(hold[1]);
     waitpid(child, nullptr, 0);

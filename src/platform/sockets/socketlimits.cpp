@@ -1,0 +1,103 @@
+// The socket array's limits: dropping a peer that broke one, and giving
+// output memory back to the system once it has stayed unused.
+#include <malloc.h>
+#include <sys/epoll.h>
+#include <sys/socket.h>
+
+#include <QTimer>
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "platform/logthrottle.h"
+#include "platform/sockets/socketslot.h"
+
+namespace platform {
+
+void SocketArray::dropForLimit(int index, const char* reason) {
+    const Slot* s = slot(index);
+    if (!s || s->state != Connected) return;
+    // A peer that stops reading during a storm is one of many: one warning a
+    // minute for each reason, with a count, and each drop as a debug message.
+    static std::map<std::string, LogThrottle> throttles;
+    auto it = throttles.try_emplace(reason, std::chrono::minutes(1)).first;
+    it->second.warn(lcSockets, QStringLiteral("dropped %1 (%2): %3")
+                                   .arg(s->remoteIP, events_->PeerName(index),
+                                        QString::fromUtf8(reason)));
+    fail(index);
+}
+
+void SocketArray::fail(int index) {
+    Slot* s = slot(index);
+    if (!s || s->state != Connected) return;
+    epoll_ctl(epoll_, EPOLL_CTL_DEL, s->fd, nullptr);
+    s->interest = 0;
+    ::shutdown(s->fd, SHUT_RDWR);
+    s->state = Closing;
+    s->out.clear();
+    dropped_.emplace_back(index, s->serial);
+    // The close event is raised at the end of the pass, or from the loop when
+    // no pass is under way, never from inside the send or read that found
+    // the failure: the caller may be in the middle of a handler.
+    if (!dropTimerPosted_) {
+        dropTimerPosted_ = true;
+        QTimer::singleShot(0, this, [this] { raiseDroppedCloses(); });
+    }
+}
+
+void SocketArray::enforceBudget() {
+    // Longest queues first: they are the peers furthest behind, and dropping
+    // them gives back the most. A buffer shared with queues that stay is only
+    // given back by the last of them, so keep going until the total is down.
+    std::vector<std::pair<qsizetype, int>> queues;
+    for (int i = 1; i < int(slots_.size()); ++i) {
+        const Slot* s = slots_[std::size_t(i)].get();
+        if (s && s->state == Connected && !s->out.empty()) queues.emplace_back(s->out.cost(), i);
+    }
+    std::sort(queues.begin(), queues.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    for (const auto& [cost, index] : queues) {
+        if (pool_.bytes() <= outputBudget_) break;
+        dropForLimit(index, "the output of all peers passed its budget, and its queue was one of the longest");
+    }
+}
+
+void SocketArray::raiseDroppedCloses() {
+    dropTimerPosted_ = false;
+    // Taken from the front one by one: a close handler may drop further
+    // peers, which join the end.
+    while (!dropped_.empty()) {
+        const auto [index, serial] = dropped_.front();
+        dropped_.pop_front();
+        const Slot* s = slot(index);
+        if (s && s->serial == serial && s->state == Closing) events_->CloseEvent(index);
+    }
+}
+
+void SocketArray::trackPeaks() {
+    outputPeak_ = std::max(outputPeak_, pool_.bytes());
+    recentPeak_ = std::max(recentPeak_, pool_.bytes());
+}
+
+void SocketArray::returnIdleMemory() {
+    const bool more = pool_.returnIdle(BlockPool::Clock::now());
+    // After a burst (a join storm queues a little for every client, many
+    // times over) the allocator keeps the freed heap memory and the process
+    // its resident memory; give it back once the queues have stayed drained
+    // for a whole tick, so that it never happens in the middle of a burst.
+    if (outputPeak_ > kTrimAfter && recentPeak_ < outputPeak_ / 16) {
+        malloc_trim(0);
+        outputPeak_ = recentPeak_;
+    }
+    recentPeak_ = pool_.bytes();
+    if (more) {
+        returnTimer_->start(kReturnSoon);
+    } else if (memoryToReturn()) {
+        returnTimer_->start(kReturnInterval);
+    } else {
+        returnTimer_->stop();
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,182 @@
+// The socket array's passes: reading each ready socket once, letting the
+// handler work through what waits, and writing the queues a slice at a time.
+// No handler runs inside another, and nothing here runs the event loop.
+#include <errno.h>
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
+
+#include <QTimer>
+#include <algorithm>
+
+#include "platform/sockets/socketslot.h"
+
+namespace platform {
+
+using namespace sockettags;
+
+void SocketArray::DispatchPending() {
+    if (passProbe_) passProbe_();
+    constexpr int kMaxEvents = 256;
+    epoll_event events[kMaxEvents];
+    const int n = epoll_wait(epoll_, events, kMaxEvents, 0);
+    for (int i = 0; i < n; ++i) {
+        dispatchEvent(tagIndex(events[i].data.u64), tagSerial(events[i].data.u64),
+                      events[i].events);
+    }
+    const bool workLeft = events_->HandleWaiting();
+    raiseDroppedCloses();
+    maskHeldSockets();
+    const bool written = writeQueues(true);
+    if ((workLeft || !written) && !passTimer_->isActive()) passTimer_->start(0);
+}
+
+void SocketArray::dispatchEvent(int index, quint32 serial, quint32 events) {
+    // A handler earlier in this pass may have closed the socket or handed
+    // its index to a new connection: such an event is stale.
+    Slot* s = slot(index);
+    if (!s || s->serial != serial || s->fd < 0) return;
+    if (index == 0) {
+        acceptPending();
+        return;
+    }
+    if (s->state != Connected) return;
+    if (events & EPOLLOUT) {
+        flush(index);
+        if (s->state != Connected) return;
+    }
+    // The peer closed its end, or the connection failed.
+    const bool gone = events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR);
+    if (!gone && !(events & EPOLLIN)) return;
+    if (s->readHeld) {
+        // Its messages still wait. A hang-up or an error cannot be masked and
+        // would be reported on every pass: leave the set until the hold ends,
+        // and the read then finds the end of the stream.
+        if (events & (EPOLLHUP | EPOLLERR)) {
+            epoll_ctl(epoll_, EPOLL_CTL_DEL, s->fd, nullptr);
+            s->parked = true;
+        }
+        return;
+    }
+    // The output gate: see kReadGate. A peer that has closed its end is read
+    // all the same: it sends nothing more, and its leave must be seen.
+    if (!gone && s->watchingWrite && s->out.cost() > kReadGate) {
+        s->readGated = true;
+        if (!updateInterest(index, *s)) fail(index);
+        return;
+    }
+    readFrom(index);
+}
+
+void SocketArray::readFrom(int index) {
+    Slot* s = slot(index);
+    const quint32 serial = s->serial;
+    bool ended = false;
+    qsizetype got = 0;
+    char buffer[16384];
+    while (got < kReadChunk) {
+        const std::size_t want = std::min(sizeof buffer, std::size_t(kReadChunk - got));
+        const ssize_t n = ::recv(s->fd, buffer, want, 0);
+        if (n > 0) {
+            s->in.append(buffer, n);
+            got += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        ended = true;  // end of stream, or a reset: both are the peer leaving
+        break;
+    }
+    if (ended) {
+        // Stop watching now: a half-closed socket stays readable and would wake
+        // the loop again and again until the handler closes it.
+        epoll_ctl(epoll_, EPOLL_CTL_DEL, s->fd, nullptr);
+        s->interest = 0;
+        s->state = Closing;
+        // Nothing more is written to a peer that has gone; its queue would
+        // only hold memory, out of the budget's reach, while its last
+        // messages are handled.
+        s->out.clear();
+    }
+    if (got > 0) events_->DataArrival(index, s->in.size());
+    s = slot(index);
+    if (ended && s && s->serial == serial) events_->CloseEvent(index);
+}
+
+void SocketArray::flush(int index) {
+    Slot* s = slot(index);
+    if (!s || s->fd < 0 || s->state != Connected) return;
+    constexpr int kMaxChunks = 64;
+    iovec iov[kMaxChunks];
+    while (!s->out.empty()) {
+        msghdr message{};
+        message.msg_iov = iov;
+        message.msg_iovlen = std::size_t(s->out.gather(iov, kMaxChunks));
+        const ssize_t n = ::sendmsg(s->fd, &message, MSG_NOSIGNAL);
+        if (n > 0) {
+            s->out.consume(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            break;
+        } else {
+            fail(index);
+            return;
+        }
+    }
+    // Watched for writing only while the kernel refuses some: unwatched, the
+    // rest would never go out; watched with nothing left, the loop would wake
+    // on every pass. A gated peer is read again once it has taken most of
+    // its backlog.
+    s->watchingWrite = !s->out.empty();
+    if (s->readGated && s->out.cost() <= kReadGate / 2) s->readGated = false;
+    if (!updateInterest(index, *s)) fail(index);
+}
+
+bool SocketArray::writeQueues(bool sliced) {
+    // Writing raises no socket events: a failure is raised as a close from
+    // the loop later. The slots are looked up afresh, since a handler may
+    // have closed or removed any of them since they were queued.
+    trackPeaks();
+    const auto deadline = std::chrono::steady_clock::now() + kWriteSlice;
+    std::size_t i = written_;
+    for (; i < dirty_.size(); ++i) {
+        // Reading the clock costs about as much as a short write's queue
+        // work: look at it every 16th queue.
+        if (sliced && ((i - written_) & 15u) == 15u &&
+            std::chrono::steady_clock::now() >= deadline) {
+            break;
+        }
+        Slot* s = slot(dirty_[i]);
+        if (!s || !s->dirty) continue;
+        s->dirty = false;
+        if (!s->watchingWrite) flush(dirty_[i]);
+    }
+    if (i < dirty_.size()) {
+        written_ = i;
+        return false;
+    }
+    dirty_.clear();  // keeps its memory for the next pass
+    written_ = 0;
+    // Memory freed here is kept for the next pass; the return timer gives
+    // back what stays unused. The timer is asked last: most passes have
+    // nothing to give back.
+    if (memoryToReturn() && !returnTimer_->isActive()) returnTimer_->start(kReturnInterval);
+    return true;
+}
+
+void SocketArray::writeSliceBeforeSleep() {
+    // The loop is about to wait: what other handlers queued goes out now,
+    // and a timer that is due keeps the loop awake while some is left.
+    if (!writeQueues(true) && !passTimer_->isActive()) passTimer_->start(0);
+}
+
+void SocketArray::maskHeldSockets() {
+    for (const int index : holds_) {
+        Slot* s = slot(index);
+        if (s && s->readHeld && s->state == Connected && !updateInterest(index, *s)) fail(index);
+    }
+    holds_.clear();
+}
+
+}  // namespace platform
