@@ -59,6 +59,11 @@ public:
     static constexpr qsizetype kReadGate = kOutputCap / 2;
     // Longest stretch of writing in one pass; the rest waits for the next.
     static constexpr std::chrono::microseconds kWriteSlice{1000};
+    // While the handler has messages left, queues are written at most this
+    // often: each pass would otherwise write every queue for the few
+    // messages it handled, and under load the writes would cost more than
+    // the messages. Once nothing waits, they are written at once.
+    static constexpr std::chrono::microseconds kWriteEvery{2000};
 
     // Creates the array with the listener, socket 0, closed. Events go to `events`.
     explicit SocketArray(SocketEvents* events, QObject* parent = nullptr);
@@ -116,6 +121,9 @@ private:
     // Writes queues in the order they were dirtied, for at most kWriteSlice
     // when `sliced`; true when none is left.
     bool writeQueues(bool sliced);
+    // Writes a slice when nothing waits to be handled or kWriteEvery has
+    // passed since the last; true when no queue is left to write.
+    bool writeWhenDue();
     void writeSliceBeforeSleep();
     // What epoll reports for the socket follows its state: input unless its
     // reading is held or gated, output while the kernel refused some. Adds
@@ -144,6 +152,8 @@ private:
     std::vector<std::unique_ptr<Slot>> slots_;
     std::vector<int> dirty_;   // indexes with queued output, in the order they got it
     std::size_t written_ = 0;  // dirty_ up to here is written
+    std::chrono::steady_clock::time_point lastWrite_{};
+    bool workLeft_ = false;  // the handler said it has messages left
     std::vector<int> holds_;   // indexes whose reading was held during this pass
     std::deque<std::pair<int, quint32>> dropped_;  // closes to raise, with the serial dropped
     qintptr pendingRequest_ = -1;

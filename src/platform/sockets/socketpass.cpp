@@ -24,11 +24,11 @@ void SocketArray::DispatchPending() {
         dispatchEvent(tagIndex(events[i].data.u64), tagSerial(events[i].data.u64),
                       events[i].events);
     }
-    const bool workLeft = events_->HandleWaiting();
+    workLeft_ = events_->HandleWaiting();
     raiseDroppedCloses();
     maskHeldSockets();
-    const bool written = writeQueues(true);
-    if ((workLeft || !written) && !passTimer_->isActive()) passTimer_->start(0);
+    const bool written = writeWhenDue();
+    if ((workLeft_ || !written) && !passTimer_->isActive()) passTimer_->start(0);
 }
 
 void SocketArray::dispatchEvent(int index, quint32 serial, quint32 events) {
@@ -165,10 +165,18 @@ bool SocketArray::writeQueues(bool sliced) {
     return true;
 }
 
+bool SocketArray::writeWhenDue() {
+    if (dirty_.empty()) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (workLeft_ && now - lastWrite_ < kWriteEvery) return false;
+    lastWrite_ = now;
+    return writeQueues(true);
+}
+
 void SocketArray::writeSliceBeforeSleep() {
-    // The loop is about to wait: what other handlers queued goes out now,
-    // and a timer that is due keeps the loop awake while some is left.
-    if (!writeQueues(true) && !passTimer_->isActive()) passTimer_->start(0);
+    // Before every wait of the loop: what other handlers queued goes out
+    // now, and a timer that is due keeps the loop awake while some is left.
+    if (!writeWhenDue() && !passTimer_->isActive()) passTimer_->start(0);
 }
 
 void SocketArray::maskHeldSockets() {
