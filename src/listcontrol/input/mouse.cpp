@@ -263,6 +263,10 @@ bool McListBox::dragStep(float y) {
     return true;
 }
 
+bool McListBox::dragRepeating() const {
+    return repeatingDrag == this;
+}
+
 bool McListBox::setIndexClamped(int index) {
     const int count = store_.count();
     if (index > count - 1) {

@@ -207,6 +207,10 @@ public:
     const ListState& state() const { return state_; }
     // The popup that shows a clipped row text; null before the run-time set-up.
     const TipBox* tipBox() const { return tipBox_; }
+    // Whether a single-select drag held outside the rows is still stepping by
+    // itself: it stops when the pointer is back over the rows, the button is
+    // up or the list has no further item.
+    bool dragRepeating() const;
     // The first visible item (the vertical bar's value).
     int TopRow() const;
     // Where item `index` is shown, in the widget's coordinates: the visible
