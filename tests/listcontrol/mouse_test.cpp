@@ -393,6 +393,3 @@ TEST(Mouse, FrameIsNotTheRows) {
     EXPECT_EQ(list->ListIndex(), 1);
     EXPECT_EQ(log.take(), "SelChange | MouseDown 1 0 38 25 | MouseUp 1 0 38 25 | Click");
 }
-
-// TODO currently untested: nested handlers running inside the press's pump
-// (a deferred refresh re-sorting the items between a press and its repaint).
