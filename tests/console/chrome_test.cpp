@@ -230,10 +230,11 @@ TEST_P(PictureButtons, EveryPressAndReleaseShowsItsPictureAndOnlyALeftOneClicks)
         } else {
             QTest::mouseRelease(button, step.mouse, {}, {7, 7});
         }
-        EXPECT_EQ(shown(button), step.pressedShown ? pressed : normal);
+        EXPECT_TRUE(shown(button) == (step.pressedShown ? pressed : normal))
+            << "the " << (step.pressedShown ? "pressed" : "normal") << " picture is not shown";
         EXPECT_EQ(clicks, step.clicks);
     }
-    EXPECT_EQ(shownAtClick, normal);
+    EXPECT_TRUE(shownAtClick == normal) << "the click came before the normal picture was back";
 }
 
 // A screen reader finds a push button named as the button's row, with the

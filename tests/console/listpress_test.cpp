@@ -11,6 +11,7 @@
 #include "platform/richtextbox.h"
 #include "support/consoleaccess.h"
 #include "support/loopbackclient.h"
+#include "support/qtprinters.h"
 #include "support/waitfor.h"
 
 using testsupport::LoopbackClient;
