@@ -18,8 +18,8 @@ constexpr quint32 kLogBlack = 0x000000;   // the text of a chat line
 // Each writer appends one line (text that holds line breaks itself gives
 // more) at the end of `log`, whatever the caret or selection there, in
 // "Tahoma" 9 points, never italic or underlined, ending with CR LF. Each does
-// nothing at all unless `log` is a platform::RichTextBox. They never pump
-// events; the box raises Change() synchronously from inside them.
+// nothing at all unless `log` is a platform::RichTextBox. The box raises
+// Change() synchronously from inside them.
 
 // `text` in `colour`, not bold.
 void LogSystemLine(QObject* log, quint32 colour, const QString& text);

@@ -112,13 +112,13 @@ void frmMain::createControls(const platform::WindowDesign& design) {
                                                                               : Qt::Checked);
     });
 
-    About = new PictureButton(QPixmap(kCrossL[2]), QPixmap(kCrossL[3]), nullptr, this);
+    About = new PictureButton(QPixmap(kCrossL[2]), QPixmap(kCrossL[3]), this);
     About->setAccessibleName(QStringLiteral("About"));
     connect(About, &ClickLabel::clicked, this, &frmMain::ShowAboutWindows);
-    MinBtn = new PictureButton(QPixmap(kCrossL[4]), QPixmap(kCrossL[5]), nullptr, this);
+    MinBtn = new PictureButton(QPixmap(kCrossL[4]), QPixmap(kCrossL[5]), this);
     MinBtn->setAccessibleName(QStringLiteral("Minimise"));
     connect(MinBtn, &ClickLabel::clicked, this, &QWidget::showMinimized);
-    CrossBtn = new PictureButton(QPixmap(kCrossL[0]), QPixmap(kCrossL[1]), nullptr, this);
+    CrossBtn = new PictureButton(QPixmap(kCrossL[0]), QPixmap(kCrossL[1]), this);
     CrossBtn->setAccessibleName(QStringLiteral("Close"));
     connect(CrossBtn, &ClickLabel::clicked, this, &frmMain::Exit);
 

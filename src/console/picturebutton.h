@@ -6,10 +6,6 @@
 
 #include "console/clicklabel.h"
 
-namespace platform {
-class EventPump;
-}
-
 // Shows its normal picture, and its pressed picture from a press until the
 // release, whichever mouse button and wherever the release happens (the
 // button holds the mouse from the press). A left press and release inside it
@@ -17,11 +13,7 @@ class EventPump;
 class PictureButton : public ClickLabel {
     Q_OBJECT
 public:
-    // `pump` lets pending events run when a press or release finds the
-    // picture already shown; without one, the program's pump does. The pump
-    // may run other handlers, including this button's own next release.
-    PictureButton(const QPixmap& normal, const QPixmap& pressed, platform::EventPump* pump,
-                  QWidget* parent = nullptr);
+    PictureButton(const QPixmap& normal, const QPixmap& pressed, QWidget* parent = nullptr);
 
     // The picture shown now: one of the two given, shared with them.
     const QPixmap& Picture() const { return picture_; }
@@ -36,5 +28,4 @@ private:
     QPixmap normal_;
     QPixmap pressed_;
     QPixmap picture_;
-    platform::EventPump* pump_;
 };

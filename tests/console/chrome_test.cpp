@@ -195,6 +195,48 @@ TEST_P(PictureButtons, PressShowsThePressedPictureAndReleaseAnywhereTheNormal) {
     EXPECT_FALSE(inside(*window).AboutWindow);
 }
 
+// Presses and releases in any order: each shows its own picture, whatever is
+// shown already, and only a left press and release inside is a click, which
+// comes when the normal picture is back.
+TEST_P(PictureButtons, EveryPressAndReleaseShowsItsPictureAndOnlyALeftOneClicks) {
+    PictureButton* button = inside(*window).*GetParam().button;
+    const QImage normal = crossL(GetParam().normal), pressed = crossL(GetParam().pressed);
+    int clicks = 0;
+    QImage shownAtClick;
+    QObject::connect(button, &ClickLabel::clicked, button, [&] {
+        ++clicks;
+        shownAtClick = shown(button);
+    });
+    enum Action { Press, Release };
+    const struct {
+        const char* what;
+        Action action;
+        Qt::MouseButton mouse;
+        bool pressedShown;
+        int clicks;
+    } steps[] = {
+        {"a release with no press", Release, Qt::RightButton, false, 0},
+        {"a right press", Press, Qt::RightButton, true, 0},
+        {"a second press while pressed", Press, Qt::RightButton, true, 0},
+        {"the right release", Release, Qt::RightButton, false, 0},
+        {"a second release", Release, Qt::RightButton, false, 0},
+        {"a left press", Press, Qt::LeftButton, true, 0},
+        {"the left release", Release, Qt::LeftButton, false, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.action == Press) {
+            QTest::mousePress(button, step.mouse, {}, {7, 7});
+        } else {
+            QTest::mouseRelease(button, step.mouse, {}, {7, 7});
+        }
+        EXPECT_TRUE(shown(button) == (step.pressedShown ? pressed : normal))
+            << "the " << (step.pressedShown ? "pressed" : "normal") << " picture is not shown";
+        EXPECT_EQ(clicks, step.clicks);
+    }
+    EXPECT_TRUE(shownAtClick == normal) << "the click came before the normal picture was back";
+}
+
 // A screen reader finds a push button named as the button's row, with the
 // press action a click has.
 TEST_P(PictureButtons, AssistiveTechnologyFindsANamedPushButton) {

@@ -10,7 +10,9 @@
 #include "eventlog.h"
 #include "listcontrol/input/scrolladapter.h"
 #include "listfixture.h"
+#include "support/namedrows.h"
 #include "support/qtprinters.h"
+#include "support/waitfor.h"
 
 using namespace listtest;
 
@@ -174,31 +176,170 @@ TEST(Mouse, ShiftAndCtrlPresses) {
     }
 }
 
-TEST(Mouse, SingleSelectDragHeldBelowScrollsToTheEnd) {
-    // 20 items, rows of 22 in 180 pixels: 8 rows at a pitch of 22.5.
+// --- a single-select drag held outside the rows, and how it ends ---------------
+//
+// 20 items, rows of 22 in 180 pixels: 8 rows at a pitch of 22.5. The button
+// goes down on the first visible row, then the pointer leaves the rows and
+// stays: the drag steps by itself, one pass after the other. After a number
+// of passes (counted by their SelChange) the pointer comes back or the button
+// is released, as the user would do while the list scrolls. Once the drag has
+// ended a button still held is released where the pointer last was.
+
+namespace {
+
+using testsupport::PrintTo;
+
+enum class Ending { None, MoveTo, ReleaseAt };
+
+struct DragEnding {
+    const char* name;
+    int top;        // the top row when the button goes down
+    int heldAtY;    // where the pointer leaves the rows and stays
+    int endsAfter;  // passes before the ending arrives
+    Ending ending;
+    int endY;            // where the ending's move or release happens
+    std::string events;  // raised from the first move on, the final release's included
+    int index;           // current item
+    int topAfter;        // top row
+    QList<int> selected;
+};
+
+std::string passes(int n) {
+    QStringList out;
+    for (int i = 0; i < n; ++i) out << "SelChange";
+    return out.join(" | ").toStdString();
+}
+
+class DragEndings : public ::testing::TestWithParam<DragEnding> {};
+
+}  // namespace
+
+TEST_P(DragEndings, RaiseTheirEventsInOrder) {
+    const DragEnding& c = GetParam();
     auto list = shownList(20, QSize(200, 180));
     ASSERT_EQ(list->state().VisibleRows, 8);
+    list->scroller().SetScrollValue(Qt::Vertical, c.top);
     QTest::mousePress(list.get(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 5));
-    EventLog log(*list);
-    // Just below the control, the button held and the pointer still: one row
-    // per pass until the last item is current and at the bottom.
-    QTest::mouseMove(list.get(), QPoint(40, 181));
-    EXPECT_EQ(list->ListIndex(), 19);
-    EXPECT_EQ(list->scroller().ScrollValue(Qt::Vertical), 12);
-    QStringList twelveSteps;
-    for (int i = 0; i < 12; ++i) twelveSteps << "SelChange";
-    // The pass past the end ends the handling: no MouseMove.
-    EXPECT_EQ(log.take(), twelveSteps.join(" | ").toStdString());
-    EXPECT_EQ(selection(*list), QList<int>({19}));
-    QTest::mouseRelease(list.get(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 181));
+    ASSERT_EQ(list->ListIndex(), c.top);
 
-    // Back up: held above, it climbs to the first item.
-    QTest::mousePress(list.get(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 5));
-    QTest::mouseMove(list.get(), QPoint(40, -30));
-    EXPECT_EQ(list->ListIndex(), 0);
-    EXPECT_EQ(list->scroller().ScrollValue(Qt::Vertical), 0);
-    QTest::mouseRelease(list.get(), Qt::LeftButton, Qt::NoModifier, QPoint(40, -30));
+    EventLog log(*list);
+    int passesSeen = 0;
+    bool held = true;
+    int lastY = c.heldAtY;
+    // The ending is queued for the loop, as real input arrives while the drag
+    // waits for its next pass.
+    QObject::connect(list.get(), &McListBox::SelChange, list.get(), [&] {
+        if (++passesSeen != c.endsAfter || c.ending == Ending::None) return;
+        QMetaObject::invokeMethod(
+            list.get(),
+            [&] {
+                const QPoint at(40, c.endY);
+                if (c.ending == Ending::MoveTo) {
+                    QTest::mouseMove(list.get(), at);
+                } else {
+                    QTest::mouseRelease(list.get(), Qt::LeftButton, Qt::NoModifier, at);
+                    held = false;
+                }
+                lastY = c.endY;
+            },
+            Qt::QueuedConnection);
+    });
+    QTest::mouseMove(list.get(), QPoint(40, c.heldAtY));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !list->dragRepeating(); }));
+    EXPECT_EQ(list->ListIndex(), c.index);
+    EXPECT_EQ(list->scroller().ScrollValue(Qt::Vertical), c.topAfter);
+    EXPECT_EQ(selection(*list), c.selected);
+    if (held) QTest::mouseRelease(list.get(), Qt::LeftButton, Qt::NoModifier, QPoint(40, lastY));
+    EXPECT_EQ(log.take(), c.events);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Mouse, DragEndings,
+    ::testing::Values(
+        // One row per pass, the current item following the bottom row; the
+        // pass past the last item ends the drag with no MouseMove.
+        DragEnding{"HeldBelowRunsToTheLastItem",
+                   0,
+                   181,
+                   0,
+                   Ending::None,
+                   0,
+                   passes(12) + " | MouseUp 1 0 40 181",
+                   19,
+                   12,
+                   {19}},
+        // Two rows above: two rows per pass, up to the first item.
+        DragEnding{"HeldAboveRunsToTheFirstItem",
+                   12,
+                   -30,
+                   0,
+                   Ending::None,
+                   0,
+                   passes(6) + " | MouseUp 1 0 40 -30",
+                   0,
+                   0,
+                   {0}},
+        // Back over the rows: that move takes its step and raises its
+        // MouseMove, then the drag ends with the MouseMove of the move that
+        // started it.
+        DragEnding{"PointerBackOverTheRows",
+                   0,
+                   181,
+                   3,
+                   Ending::MoveTo,
+                   50,
+                   passes(4) + " | MouseMove 1 0 40 50 | MouseMove 1 0 40 181 | "
+                               "MouseUp 1 0 40 50 | Click",
+                   5,
+                   3,
+                   {5}},
+        DragEnding{"ReleasedOutsideTheRows",
+                   0,
+                   181,
+                   3,
+                   Ending::ReleaseAt,
+                   181,
+                   passes(3) + " | MouseUp 1 0 40 181 | MouseMove 1 0 40 181",
+                   10,
+                   3,
+                   {10}},
+        // A release over the rows with no move before it: the click comes
+        // with the release, the drag's MouseMove after both.
+        DragEnding{"ReleasedOverTheRows",
+                   0,
+                   181,
+                   3,
+                   Ending::ReleaseAt,
+                   50,
+                   passes(3) + " | MouseUp 1 0 40 50 | Click | MouseMove 1 0 40 181",
+                   10,
+                   3,
+                   {10}},
+        // Farther out the drag goes on faster (three rows per pass at 240)
+        // until it passes the last item: no MouseMove at that end, and the
+        // last item is current, though the last pass selected item 18.
+        DragEnding{"MovedFartherOutThenPastTheEnd",
+                   0,
+                   181,
+                   2,
+                   Ending::MoveTo,
+                   240,
+                   passes(3) + " | MouseMove 1 0 40 240 | " + passes(2) + " | MouseUp 1 0 40 240",
+                   19,
+                   11,
+                   {18}},
+        // A move past the end while held ends the drag where it is.
+        DragEnding{"MovedPastTheEnd",
+                   0,
+                   181,
+                   2,
+                   Ending::MoveTo,
+                   2000,
+                   passes(2) + " | MouseUp 1 0 40 2000",
+                   19,
+                   2,
+                   {9}}),
+    testsupport::RowName());
 
 TEST(Mouse, SingleSelectDragOverTheRowsFollowsThePointer) {
     auto list = shownList(5);
@@ -252,6 +393,3 @@ TEST(Mouse, FrameIsNotTheRows) {
     EXPECT_EQ(list->ListIndex(), 1);
     EXPECT_EQ(log.take(), "SelChange | MouseDown 1 0 38 25 | MouseUp 1 0 38 25 | Click");
 }
-
-// TODO currently untested: nested handlers running inside the press's pump
-// (a deferred refresh re-sorting the items between a press and its repaint).

@@ -72,7 +72,7 @@ int qtKey(qint16 code) {
 void McListBox::keyPressEvent(QKeyEvent* e) {
     // The list takes every key that reaches it, as the focused control does.
     e->accept();
-    if (!handleKeyDown(virtualKey(e->key(), e->modifiers()), shiftCode(e->modifiers()))) return;
+    handleKeyDown(virtualKey(e->key(), e->modifiers()), shiftCode(e->modifiers()));
     const QString text = e->text();
     if (!text.isEmpty()) {
         // The character typed, control characters included (13 for Enter).
@@ -87,7 +87,7 @@ void McListBox::keyReleaseEvent(QKeyEvent* e) {
     emit KeyUp(virtualKey(e->key(), e->modifiers()), shiftCode(e->modifiers()));
 }
 
-bool McListBox::handleKeyDown(qint16 keyCode, qint16 shift) {
+void McListBox::handleKeyDown(qint16 keyCode, qint16 shift) {
     emit KeyDown(keyCode, shift);  // the container may change keyCode
     ListState& s = state_;
     const int count = store_.count();
@@ -112,11 +112,11 @@ bool McListBox::handleKeyDown(qint16 keyCode, qint16 shift) {
             target = s.ListIndex - s.VisibleRows;
             break;
         default:
-            return true;
+            return;
     }
     if (target > count - 1) target = count - 1;
     if (target < 0) target = 0;
-    if (target == s.ListIndex) return true;
+    if (target == s.ListIndex) return;
 
     // Scroll the target into view: to the top row when it lies above, to the
     // bottom row when it lies below the last whole row.
@@ -129,5 +129,5 @@ bool McListBox::handleKeyDown(qint16 keyCode, qint16 shift) {
             sc.SetScrollValue(Qt::Vertical, target - s.VisibleRows + 1);
         }
     }
-    return navigateTo(target);
+    navigateTo(target);
 }

@@ -2,40 +2,19 @@
 // drag move the current item and the selection, and the events they raise.
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include <QPointer>
+#include <QTimer>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "listcontrol/input/scrolladapter.h"
 #include "listcontrol/items/mclistbox.h"
-#include "platform/eventpump.h"
 
 namespace {
 
-// The list whose drag is repeating (one pointer: one drag at a time). Moves
-// that arrive inside its pump take one step and leave the repeating to it.
-const McListBox* repeatingDrag = nullptr;
-// A drag held outside the rows steps once per this many milliseconds at
-// most: the list scrolls at a pace the eye can follow and the loop does not
-// spin while the pointer is still.
+// A drag held outside the rows steps once per this many milliseconds: the
+// list scrolls at a pace the eye can follow, and the loop sleeps between
+// steps while the pointer is still.
 constexpr int kDragStepMs = 15;
-
-// Lets pending window and timer events run; never socket events, which the
-// chat server takes in its own order (a join run in here would add an item
-// under the press's feet). With waitMs it keeps running them until that time
-// has passed. Deeper than the program's pump allows, it does nothing. False
-// when `self` was destroyed meanwhile.
-bool letWindowEventsRun(QObject* self, int waitMs = 0) {
-    QPointer<QObject> alive(self);
-    platform::EventPump::Program().LetWindowEventsRun(std::chrono::milliseconds(waitMs));
-    return !alive.isNull();
-}
-
-// No pump would run at this depth: a loop that waits on one would spin.
-bool pumpsRun() {
-    return platform::EventPump::depth() < platform::EventPump::kMaxDepth;
-}
 
 // Rows from the top of the inner area down to y, at the real-valued pitch
 // (negative above the area). Kept within a range that no index arithmetic
@@ -123,22 +102,21 @@ void McListBox::mouseMoveEvent(QMouseEvent* e) {
 
 // --- the handlers ---
 
-bool McListBox::handleMouseDown(qint16 button, qint16 shift, float x, float y) {
+void McListBox::handleMouseDown(qint16 button, qint16 shift, float x, float y) {
     // Only below the last item of a list that does not fill its rows.
-    if (y / rowPitch() >= store_.count()) return true;
-    return pressRow(scroll_->ScrollValue(Qt::Vertical) + rowsDown(y, rowPitch()), button, shift, x,
-                    y);
+    if (y / rowPitch() >= store_.count()) return;
+    pressRow(scroll_->ScrollValue(Qt::Vertical) + rowsDown(y, rowPitch()), button, shift, x, y);
 }
 
-bool McListBox::navigateTo(int row) {
+void McListBox::navigateTo(int row) {
     // The container sees the move as a press of the keyboard's own button on
     // the target, with the target's index as its x.
-    return pressRow(row, kKeyboardButton, 0, float(row), 0);
+    pressRow(row, kKeyboardButton, 0, float(row), 0);
 }
 
-bool McListBox::pressRow(int row, qint16 button, qint16 shift, float x, float y) {
+void McListBox::pressRow(int row, qint16 button, qint16 shift, float x, float y) {
     ListState& s = state_;
-    if (s.ListIndex < 0 || s.ListIndex > store_.count() - 1) return true;
+    if (s.ListIndex < 0 || s.ListIndex > store_.count() - 1) return;
     s.ListIndex = row;
     if (button == 1 && held(Qt::ControlModifier) && s.MultiSelect) {
         const int p = selectionPosition(s.ListIndex);
@@ -160,13 +138,12 @@ bool McListBox::pressRow(int row, qint16 button, qint16 shift, float x, float y)
         resetSelection();
         addToSelection(s.ListIndex);
     }
-    // A deferred refresh may run in here and re-sort the items: the current
-    // index then designates whatever item sorted into its place.
-    if (!letWindowEventsRun(this)) return false;
+    // All in one go, with no wait: the container sees SelChange and MouseDown
+    // before anything that came after the press (its release, its click, a
+    // join that adds an item), and with the item the press made current.
     Redraw();
     emit SelChange();
     emit MouseDown(button, shift, x, y);
-    return true;
 }
 
 void McListBox::handleMouseUp(qint16 button, qint16 shift, float x, float y) {
@@ -205,33 +182,41 @@ void McListBox::handleMouseMove(qint16 button, qint16 shift, float x, float y) {
         sortSelection();
         Redraw();  // SelChange comes with the release
     } else if (left && !s.MultiSelect) {
-        if (repeatingDrag || !pumpsRun()) {
-            // Inside the pump of a repeating drag: one step now, and the
-            // repeating drag goes on from this move's position.
-            if (!dragStep(y)) return;
-        } else {
-            // Held outside the rows, the drag repeats: every pass moves the
-            // current item and the top row on, farther outside faster, until
-            // the pointer is back over the rows, the button is up or the
-            // list has no further item.
-            repeatingDrag = this;
-            bool ended = false;
-            for (;;) {
-                if (!dragStep(dragY_)) {
-                    ended = true;
-                    break;
-                }
-                if (!letWindowEventsRun(this, s.PointerInsideY ? 0 : kDragStepMs)) {
-                    repeatingDrag = nullptr;
-                    return;  // the list is gone
-                }
-                if (s.PointerInsideY || !leftButtonDown()) break;
+        // One step per move. Held outside the rows, the drag then repeats
+        // from the drag timer, farther outside faster, and this move's
+        // MouseMove waits for its end. A move that comes meanwhile takes its
+        // own step and raises its own MouseMove, and the repeating goes on
+        // from its position.
+        if (!dragStep(y)) return;
+        if (!s.PointerInsideY && !dragRepeating()) {
+            heldFrom_ = {button, shift, x, y};
+            if (!dragTimer_) {
+                dragTimer_ = new QTimer(this);
+                dragTimer_->setInterval(kDragStepMs);
+                connect(dragTimer_, &QTimer::timeout, this, &McListBox::heldDragStep);
             }
-            repeatingDrag = nullptr;
-            if (ended) return;
+            dragTimer_->start();
+            return;
         }
     }
+    finishMove(button, shift, x, y);
+}
 
+void McListBox::heldDragStep() {
+    // Back over the rows or the button up since the last step: the drag ends
+    // with the MouseMove of the move that started it, after the events of
+    // that move or release.
+    if (state_.PointerInsideY || !leftButtonDown()) {
+        dragTimer_->stop();
+        finishMove(heldFrom_.button, heldFrom_.shift, heldFrom_.x, heldFrom_.y);
+        return;
+    }
+    // Past either end of the list the drag ends there, with no MouseMove.
+    if (!dragStep(dragY_)) dragTimer_->stop();
+}
+
+void McListBox::finishMove(qint16 button, qint16 shift, float x, float y) {
+    ListState& s = state_;
     // The hand over the rows that hold items, counted at RowHeight from the top.
     const bool overItem = s.RowHeight > 0 && rowsDown(y, s.RowHeight) <= store_.count() - 1;
     const Qt::CursorShape shape = overItem ? Qt::PointingHandCursor : Qt::ArrowCursor;
@@ -261,6 +246,10 @@ bool McListBox::dragStep(float y) {
     Redraw();
     emit SelChange();
     return true;
+}
+
+bool McListBox::dragRepeating() const {
+    return dragTimer_ && dragTimer_->isActive();
 }
 
 bool McListBox::setIndexClamped(int index) {

@@ -14,6 +14,7 @@
 #include "listcontrol/items/liststate.h"
 #include "platform/surface.h"
 
+class QTimer;
 namespace platform {
 class ImageSource;
 class PropertyBag;
@@ -32,11 +33,11 @@ class TipBox;
 // Each saved property's key, default and pattern stand in one table
 // (listproperties.cpp), which also drives loading and saving.
 //
-// Re-entrancy: the FlatScrollBar setter lets pending window events run before
-// its Refresh; a mouse press (and a navigation key, which acts as one) lets
-// them run before it repaints, and a drag held outside the rows lets them run
-// between its steps; never socket events. So Refresh, Redraw and the mouse
-// handlers may run nested inside one another.
+// Every member runs to completion: none lets other events run inside it, so
+// no handler of the list runs nested in another. A single-select drag held
+// outside the rows repeats from a timer of the list, one step per tick; the
+// moves, releases and other events that come meanwhile are handled between
+// its steps.
 class McListBox : public QWidget {
     Q_OBJECT
 
@@ -144,7 +145,6 @@ public:
     int SelectionStyle() const { return state_.SelectionStyle; }
     void setSelectionStyle(int value);
     bool FlatScrollBar() const { return state_.FlatScrollBar; }
-    // Lets pending window events run before its Refresh.
     void setFlatScrollBar(bool value);
     bool AutoHideScrollBars() const { return state_.AutoHideScrollBars; }
     void setAutoHideScrollBars(bool value);
@@ -207,6 +207,10 @@ public:
     const ListState& state() const { return state_; }
     // The popup that shows a clipped row text; null before the run-time set-up.
     const TipBox* tipBox() const { return tipBox_; }
+    // Whether a single-select drag held outside the rows is still stepping by
+    // itself: it stops when the pointer is back over the rows, the button is
+    // up or the list has no further item.
+    bool dragRepeating() const;
     // The first visible item (the vertical bar's value).
     int TopRow() const;
     // Where item `index` is shown, in the widget's coordinates: the visible
@@ -285,19 +289,24 @@ private:
     // mouse and keys; x and y are pixels of the inner area
     double rowPitch() const { return double(ScaleHeight()) / state_.VisibleRows; }
     // A press, and keyboard navigation to item `row`, which acts as a press
-    // on it. Each may let window events run; they return false when the
-    // control is gone then.
-    bool handleMouseDown(qint16 button, qint16 shift, float x, float y);
-    bool navigateTo(int row);
-    bool pressRow(int row, qint16 button, qint16 shift, float x, float y);
+    // on it.
+    void handleMouseDown(qint16 button, qint16 shift, float x, float y);
+    void navigateTo(int row);
+    void pressRow(int row, qint16 button, qint16 shift, float x, float y);
     void handleMouseMove(qint16 button, qint16 shift, float x, float y);
     void handleMouseUp(qint16 button, qint16 shift, float x, float y);
-    bool handleKeyDown(qint16 keyCode, qint16 shift);
+    void handleKeyDown(qint16 keyCode, qint16 shift);
     // The button MouseDown reports for keyboard navigation, x being the item.
     static constexpr qint16 kKeyboardButton = 999;
     // One step of a single-select drag: the item at y becomes current, alone
     // selected and scrolled into view. False when y lies past either end.
     bool dragStep(float y);
+    // A tick of the drag timer: the next step of a drag held outside the
+    // rows, or its end.
+    void heldDragStep();
+    // The end of a move's handling: the pointer shape, LastMoveIndex and
+    // MouseMove.
+    void finishMove(qint16 button, qint16 shift, float x, float y);
     // The Shift argument of the events: 1 Shift, 2 Ctrl, 4 Alt.
     static qint16 shiftCode(Qt::KeyboardModifiers modifiers);
     bool setIndexClamped(int index);
@@ -355,5 +364,14 @@ private:
     quint32 clickArmed_ = 0;     // those of them whose release is a click
     float dragY_ = 0;            // the pointer's latest y while a drag repeats
     int wheelRemainder_ = 0;     // wheel units not yet a whole notch
+
+    // A drag held outside the rows: the timer that steps it (made for the
+    // first one), and the move that started it, reported when it ends.
+    QTimer* dragTimer_ = nullptr;
+    struct HeldMove {
+        qint16 button = 0, shift = 0;
+        float x = 0, y = 0;
+    } heldFrom_;
+
     ListAccessWatch accessWatch_;  // what assistive technology was told last
 };

@@ -5,7 +5,6 @@
 
 #include "listcontrol/input/scrolladapter.h"
 #include "listcontrol/items/mclistbox.h"
-#include "platform/eventpump.h"
 
 template <typename T>
 void McListBox::storeProperty(T ListState::*field, const T& value) {
@@ -155,9 +154,8 @@ void McListBox::setFlatScrollBar(bool value) {
     scroll_->setStandardBars(!value);
     scroll_->BindScrollBars(this);
     notice(&ListState::FlatScrollBar);
-    // Pending window events run before the refresh: a repaint or a scroll
-    // request may be handled in between, and the refresh re-reads the bars.
-    platform::EventPump::Program().LetWindowEventsRun();
+    // The refresh follows at once and sets the new bars up from the list's
+    // state: nothing else runs between the switch and it.
     applyRepaint(Repaint::Refresh);
 }
 
