@@ -136,8 +136,8 @@ TEST_F(ConsoleAt2x, SkinIsThe2xPicture) {
     EXPECT_TRUE(samePixels(shownAt(band), skin.copy(QRect(band.topLeft() * 2, band.size() * 2))));
 }
 
-// The title buttons, each its 2x picture at its place; pressed, the pressed
-// picture of the same pair.
+// The title buttons, each its 2x picture at its place, in the 15-pixel
+// square the clicks land in.
 TEST_F(ConsoleAt2x, TitleButtonsAreThe2xPictures) {
     const ConsoleAccess console(*window);
     const struct {
