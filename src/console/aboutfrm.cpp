@@ -6,6 +6,7 @@
 
 #include "console/clicklabel.h"
 #include "console/windowdrag.h"
+#include "platform/pixmapfile.h"
 
 namespace {
 
@@ -19,10 +20,11 @@ constexpr QRect twips(int x, int y, int width, int height) {
 Aboutfrm::Aboutfrm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setWindowTitle("About Parlomine");  // seen in the task bar only
     setFixedSize(429, 274);             // 6435 x 4110 twips
-    background_.load(":/art/about.png");
+    // about@2x.png on a screen of twice the density, at the same logical size.
+    background_ = platform::loadPixmap(":/art/about.png");
 
     CrossBtn = new ClickLabel(this);
-    CrossBtn->setPixmap(QPixmap(":/art/crossl1.png"));
+    CrossBtn->setPixmap(platform::loadPixmap(":/art/crossl1.png"));
     CrossBtn->setGeometry(twips(6000, 120, 225, 225));
     connect(CrossBtn, &ClickLabel::clicked, this, &QWidget::hide);
 
@@ -41,6 +43,7 @@ Aboutfrm::Aboutfrm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
 
 void Aboutfrm::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);  // as the console draws its skin
     painter.drawPixmap(0, 0, background_);
 }
 

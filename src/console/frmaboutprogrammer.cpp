@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "console/clicklabel.h"
+#include "platform/pixmapfile.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ QFont captionFont() {
 
 ClickLabel* picture(QWidget* parent, const char* file, const QRect& place) {
     auto* label = new ClickLabel(parent);
-    label->setPixmap(QPixmap(file));
+    // The @2x file at twice the density: the label stretches it to the control's device pixels.
+    label->setPixmap(platform::loadPixmap(file));
     label->setScaledContents(true);  // stretched to the control
     label->setGeometry(place);
     return label;

@@ -21,6 +21,7 @@
 #include "console/windowdrag.h"
 #include "imagestrip/mcimagelist.h"
 #include "listcontrol/items/mclistbox.h"
+#include "platform/pixmapfile.h"
 #include "platform/richtextbox.h"
 #include "platform/windowdesign.h"
 
@@ -43,7 +44,9 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
     font.setPointSizeF(8.25);
     setFont(font);
     setAutoFillBackground(false);
-    skin_.load(":/art/skin.png");
+    // The skin and the title buttons at the screen's density (skin@2x.png on a screen of twice
+    // the density): with its device pixel ratio the picture keeps the window's 631 x 496.
+    skin_ = platform::loadPixmap(":/art/skin.png");
 
     openPage = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     // The program ends at once, as a close of the console must: no handler
@@ -112,13 +115,14 @@ void frmMain::createControls(const platform::WindowDesign& design) {
                                                                               : Qt::Checked);
     });
 
-    About = new PictureButton(QPixmap(kCrossL[2]), QPixmap(kCrossL[3]), this);
+    using platform::loadPixmap;
+    About = new PictureButton(loadPixmap(kCrossL[2]), loadPixmap(kCrossL[3]), this);
     About->setAccessibleName(QStringLiteral("About"));
     connect(About, &ClickLabel::clicked, this, &frmMain::ShowAboutWindows);
-    MinBtn = new PictureButton(QPixmap(kCrossL[4]), QPixmap(kCrossL[5]), this);
+    MinBtn = new PictureButton(loadPixmap(kCrossL[4]), loadPixmap(kCrossL[5]), this);
     MinBtn->setAccessibleName(QStringLiteral("Minimise"));
     connect(MinBtn, &ClickLabel::clicked, this, &QWidget::showMinimized);
-    CrossBtn = new PictureButton(QPixmap(kCrossL[0]), QPixmap(kCrossL[1]), this);
+    CrossBtn = new PictureButton(loadPixmap(kCrossL[0]), loadPixmap(kCrossL[1]), this);
     CrossBtn->setAccessibleName(QStringLiteral("Close"));
     connect(CrossBtn, &ClickLabel::clicked, this, &frmMain::Exit);
 
@@ -207,6 +211,9 @@ void frmMain::ShowAboutWindows() {
 void frmMain::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
+    // Pixel for pixel on a screen of the skin's density; scaled smoothly on another (the skin is
+    // chosen for the densest screen, and the window may lie on a less dense one).
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(0, 0, skin_);
 }
 

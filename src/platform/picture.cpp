@@ -1,12 +1,14 @@
 #include "platform/picture.h"
 
+#include "platform/pixmapfile.h"
+
 namespace platform {
 
 Picture Picture::fromPixmap(const QPixmap& pixmap) {
     Picture p;
     if (pixmap.isNull()) return p;
     p.kind_ = Kind::Bitmap;
-    p.size_ = pixmap.size();
+    p.size_ = pixmap.deviceIndependentSize().toSize();
     p.pixmap_ = pixmap;
     p.scaled_ = std::make_shared<Scaled>();
     return p;
@@ -22,7 +24,7 @@ Picture Picture::fromIcon(const QIcon& icon, QSize size) {
 }
 
 Picture Picture::fromFile(const QString& path) {
-    Picture p = fromPixmap(QPixmap(path));
+    Picture p = fromPixmap(loadPixmap(path));
     if (!p.isNull()) p.source_ = path;
     return p;
 }
@@ -30,7 +32,7 @@ Picture Picture::fromFile(const QString& path) {
 QPixmap Picture::toPixmap(QSize size) const {
     switch (kind_) {
         case Kind::Bitmap:
-            if (size == size_) return pixmap_;
+            if (size == pixmap_.size()) return pixmap_;
             if (scaled_->size != size) {
                 scaled_->pixmap =
                     pixmap_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -43,6 +45,10 @@ QPixmap Picture::toPixmap(QSize size) const {
             break;
     }
     return {};
+}
+
+QPixmap Picture::toPixmap() const {
+    return kind_ == Kind::Bitmap ? pixmap_ : toPixmap(size_);
 }
 
 bool Picture::operator==(const Picture& other) const {

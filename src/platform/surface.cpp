@@ -115,6 +115,9 @@ void Surface::SetBackgroundPicture(const Picture& picture) {
     background_ = picture;
     if (picture.isNull() || image_.isNull()) return;
     QPainter p(&image_);
+    // At its own size: a picture of the surface's ratio is copied pixel for pixel; one of
+    // another ratio (a 2x picture on a screen of 1x) is scaled smoothly to its logical size.
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawPixmap(0, 0, picture.toPixmap());
 }
 

@@ -16,11 +16,11 @@
 
 namespace art {
 
-QImage renderAbout() {
-    QImage image(kAboutSize, QImage::Format_ARGB32_Premultiplied);
+QImage renderAbout(int scale) {
+    QImage image = newImage(kAboutSize, scale);
     QPainter p(&image);
 
-    fillBody(p, image.rect());
+    fillBody(p, QRect(QPoint(), kAboutSize));
 
     // The same title band as the console; CrossBtn's close picture lies at its top right.
     drawHeaderBand(p, kAboutSize.width());
@@ -70,16 +70,13 @@ QImage renderAbout() {
     drawButton(p, kAboutHideRect, colour::primary, colour::primaryDark, colour::primaryDark,
                Qt::white, QStringLiteral("Close"), 12, true);
 
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(colour::windowEdge);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(image.rect().adjusted(0, 0, -1, -1));
+    drawEdge(p, kAboutSize, colour::windowEdge);
     p.end();
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage renderCreditsBanner() {
-    QImage image(kBannerSize, QImage::Format_ARGB32_Premultiplied);
+QImage renderCreditsBanner(int scale) {
+    QImage image = newImage(kBannerSize, scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
 
@@ -87,7 +84,7 @@ QImage renderCreditsBanner() {
     QLinearGradient fill(0, 0, kBannerSize.width(), 0);
     fill.setColorAt(0, QColor(0xFF, 0xFE, 0xEE));
     fill.setColorAt(1, QColor(0xFF, 0xF8, 0xB8));
-    p.fillRect(image.rect(), fill);
+    p.fillRect(QRect(QPoint(), kBannerSize), fill);
 
     // The mark on the left, clear of the caption label (which starts at kBannerCaptionRect).
     const qreal mark = 32;
@@ -126,13 +123,13 @@ void drawPerson(QPainter& p, QPointF head, qreal scale, const QColor& colour) {
 
 }  // namespace
 
-QImage renderTeamPicture() {
-    QImage image(kTeamPictureSize, QImage::Format_ARGB32_Premultiplied);
+QImage renderTeamPicture(int scale) {
+    QImage image = newImage(kTeamPictureSize, scale);
     image.fill(colour::creditsBackground);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
 
-    const QRectF card = QRectF(image.rect()).adjusted(4, 4, -4, -5);
+    const QRectF card = QRectF(QPoint(), kTeamPictureSize).adjusted(4, 4, -4, -5);
     drawShadow(p, card, 10, 3, 1.5, QColor(128, 128, 0, 70));
     QLinearGradient fill(card.topLeft(), card.bottomLeft());
     fill.setColorAt(0, QColor(0xFF, 0xFE, 0xF2));

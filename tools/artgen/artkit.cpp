@@ -10,10 +10,24 @@
 
 namespace art {
 
-QImage newImage(QSize size) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+QImage newImage(QSize size, int scale) {
+    QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     return image;
+}
+
+int scaleOf(const QPainter& painter) {
+    return qRound(painter.device()->devicePixelRatio());
+}
+
+void drawEdge(QPainter& painter, QSize size, const QColor& colour) {
+    const int w = size.width();
+    const int h = size.height();
+    painter.fillRect(QRect(0, 0, w, 1), colour);
+    painter.fillRect(QRect(0, h - 1, w, 1), colour);
+    painter.fillRect(QRect(0, 0, 1, h), colour);
+    painter.fillRect(QRect(w - 1, 0, 1, h), colour);
 }
 
 QFont font(int pixelSize, bool bold) {
@@ -68,8 +82,11 @@ void blur(QImage& image, int radius) {
 
 void drawShadow(QPainter& painter, const QRectF& rect, qreal cornerRadius, int blurRadius,
                 qreal offsetY, const QColor& colour) {
+    // The layer is drawn and blurred at the device resolution: the blur's radius is in device
+    // pixels, so it grows with the scale and the shadow keeps its look.
+    const int scale = scaleOf(painter);
     const int margin = blurRadius * 3;
-    QImage layer = newImage(rect.size().toSize() + QSize(2 * margin, 2 * margin));
+    QImage layer = newImage(rect.size().toSize() + QSize(2 * margin, 2 * margin), scale);
     {
         QPainter p(&layer);
         p.setRenderHint(QPainter::Antialiasing);
@@ -78,7 +95,7 @@ void drawShadow(QPainter& painter, const QRectF& rect, qreal cornerRadius, int b
         p.drawRoundedRect(QRectF(margin, margin, rect.width(), rect.height()), cornerRadius,
                           cornerRadius);
     }
-    blur(layer, blurRadius);
+    blur(layer, blurRadius * scale);
     painter.drawImage(rect.topLeft() + QPointF(-margin, -margin + offsetY), layer);
 }
 

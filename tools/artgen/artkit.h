@@ -11,14 +11,24 @@ class QPainter;
 
 namespace art {
 
-// A transparent ARGB image of `size`.
-QImage newImage(QSize size);
+// A transparent ARGB image of `size` pixels, drawn at `scale` device pixels to the pixel: the
+// image holds size * scale pixels and carries the scale as its device pixel ratio, so a painter on
+// it takes the same coordinates at every scale and draws lines, shapes and text at the device
+// resolution. Every picture is drawn through one of these, once at 1x and once at 2x.
+QImage newImage(QSize size, int scale = 1);
+
+// The device pixels per pixel of what `painter` draws on (1 or 2).
+int scaleOf(const QPainter& painter);
 
 // "DejaVu Sans" at a pixel size, without hinting, so every machine draws the same glyphs.
 QFont font(int pixelSize, bool bold = false);
 
 // Blurs an ARGB32_Premultiplied image in place: three box passes, close to a Gaussian.
 void blur(QImage& image, int radius);
+
+// A one-pixel frame along the edges of a picture of `size` pixels: filled strips, which cover
+// whole device pixels at every scale (an aliased pen of width 1 would straddle them at 2x).
+void drawEdge(QPainter& painter, QSize size, const QColor& colour);
 
 // A soft shadow under a rounded rectangle, offset downwards.
 void drawShadow(QPainter& painter, const QRectF& rect, qreal cornerRadius, int blurRadius,

@@ -51,7 +51,11 @@ void drawGlyph(QPainter& p, Glyph glyph, const QColor& ink, qreal shift) {
 
 QImage button(const QImage& skin, const QRect& place, Glyph glyph, bool pressed,
               const QColor& pressedFill) {
-    QImage image = skin.copy(place).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // The place is in pixels, the skin's image in device pixels.
+    const int scale = qRound(skin.devicePixelRatio());
+    QImage image = skin.copy(QRect(place.topLeft() * scale, place.size() * scale))
+                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF disc(1, 1, 13, 13);

@@ -15,8 +15,8 @@
 
 namespace art {
 
-QImage renderUserIcon() {
-    QImage image = newImage(kUserIconSize);
+QImage renderUserIcon(int scale) {
+    QImage image = newImage(kUserIconSize, scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
 
@@ -46,8 +46,8 @@ QImage renderUserIcon() {
     return image;
 }
 
-QImage renderServerIcon() {
-    QImage image = newImage(kServerIconSize);
+QImage renderServerIcon(int scale) {
+    QImage image = newImage(kServerIconSize, scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
 
@@ -76,15 +76,15 @@ QImage renderServerIcon() {
     return image;
 }
 
-QImage renderListBack() {
-    QImage image(kListBackSize, QImage::Format_ARGB32_Premultiplied);
+QImage renderListBack(int scale) {
+    QImage image = newImage(kListBackSize, scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
 
     QLinearGradient fill(0, 0, 0, kListBackSize.height());
     fill.setColorAt(0, QColor(0xFD, 0xFD, 0xFF));
     fill.setColorAt(1, QColor(0xF1, 0xF2, 0xFC));
-    p.fillRect(image.rect(), fill);
+    p.fillRect(QRect(QPoint(), kListBackSize), fill);
 
     // A faint watermark of the program's mark low in the list, where rows arrive last; it is
     // light enough that text and selection read over it unchanged.

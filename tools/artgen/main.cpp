@@ -4,12 +4,17 @@
 //   artgen --icons <folder>
 //
 // Writes every picture the console and the about windows use into <folder> (normally
-// resources/art/, whose files are compiled into the program as ":/art/<name>.png"). With a second
+// resources/art/, whose files are compiled into the program as ":/art/<name>.png"), each twice:
+// <name>.png drawn at 1x and <name>@2x.png drawn at 2x (twice the pixels each way, the same
+// drawing at the finer resolution) for screens of twice the density. The programs load the @2x
+// file when their screen's device pixel ratio is above 1 (platform/pixmapfile.h). With a second
 // argument it also writes a mock-up of the console, for looking at the pictures together.
 //
 // The pictures are drawn with QPainter and the "DejaVu Sans" font, so running this again on any
 // machine with that font gives the same files. Change a picture here and run it again; the PNGs
-// are committed beside this source.
+// are committed beside this source: build the target artgen, then run
+//   build/artgen resources/art
+// from the root of the repository and commit the changed PNGs with the change here.
 //
 // With --icons it writes the application icon instead, as the hicolor theme lays it out
 // (<folder>/<size>x<size>/apps/parlomine.png; normally resources/icons/), for installing.
@@ -32,6 +37,26 @@ bool save(const QImage& image, const QDir& folder, const QString& name) {
     }
     QTextStream(stdout) << path << "  " << image.width() << " x " << image.height() << "\n";
     return true;
+}
+
+// Every picture of the program at one scale: name.png at 1x, name@2x.png at 2x, the names Qt
+// gives the variants of one picture for screens of twice the density.
+bool writeArt(const QDir& folder, int scale) {
+    const QString suffix =
+        scale == 1 ? QStringLiteral(".png") : QStringLiteral("@%1x.png").arg(scale);
+    const QImage skin = art::renderSkin(scale);
+    const QList<QImage> buttons = art::renderTitleButtons(skin);
+    bool ok = save(skin, folder, "skin" + suffix);
+    // crossl<n>.png is picture n of CrossL; see renderTitleButtons for the order.
+    for (int i = 0; i < buttons.size(); ++i)
+        ok = save(buttons[i], folder, QStringLiteral("crossl%1").arg(i + 1) + suffix) && ok;
+    ok = save(art::renderUserIcon(scale), folder, "user" + suffix) && ok;
+    ok = save(art::renderServerIcon(scale), folder, "server" + suffix) && ok;
+    ok = save(art::renderListBack(scale), folder, "listback" + suffix) && ok;
+    ok = save(art::renderAbout(scale), folder, "about" + suffix) && ok;
+    ok = save(art::renderCreditsBanner(scale), folder, "credits_banner" + suffix) && ok;
+    ok = save(art::renderTeamPicture(scale), folder, "credits_team" + suffix) && ok;
+    return ok;
 }
 
 // The sizes the desktop entries' icon is installed in.
@@ -68,25 +93,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const QImage skin = art::renderSkin();
-    const QList<QImage> buttons = art::renderTitleButtons(skin);
-    const QImage user = art::renderUserIcon();
-    const QImage server = art::renderServerIcon();
-    const QImage listBack = art::renderListBack();
-
-    bool ok = save(skin, folder, "skin.png");
-    // crossl<n>.png is picture n of CrossL; see renderTitleButtons for the order.
-    for (int i = 0; i < buttons.size(); ++i)
-        ok = save(buttons[i], folder, QStringLiteral("crossl%1.png").arg(i + 1)) && ok;
-    ok = save(user, folder, "user.png") && ok;
-    ok = save(server, folder, "server.png") && ok;
-    ok = save(listBack, folder, "listback.png") && ok;
-    ok = save(art::renderAbout(), folder, "about.png") && ok;
-    ok = save(art::renderCreditsBanner(), folder, "credits_banner.png") && ok;
-    ok = save(art::renderTeamPicture(), folder, "credits_team.png") && ok;
+    bool ok = true;
+    for (const int scale : {1, 2}) ok = writeArt(folder, scale) && ok;
 
     if (args.size() == 3) {
-        const QImage preview = art::renderPreview(skin, buttons, user, server, listBack);
+        const QImage skin = art::renderSkin(1);
+        const QImage preview =
+            art::renderPreview(skin, art::renderTitleButtons(skin), art::renderUserIcon(1),
+                               art::renderServerIcon(1), art::renderListBack(1));
         if (!preview.save(args[2], "PNG")) {
             QTextStream(stderr) << "artgen: cannot write " << args[2] << "\n";
             ok = false;

@@ -120,11 +120,11 @@ void drawButtons(QPainter& p) {
 
 }  // namespace
 
-QImage renderSkin() {
-    QImage image(kSkinSize, QImage::Format_ARGB32_Premultiplied);
+QImage renderSkin(int scale) {
+    QImage image = newImage(kSkinSize, scale);
     QPainter p(&image);
 
-    fillBody(p, image.rect());
+    fillBody(p, QRect(QPoint(), kSkinSize));
 
     drawTitle(p);
     drawChatCard(p);
@@ -133,10 +133,7 @@ QImage renderSkin() {
     drawButtons(p);
 
     // The window has no frame of its own: a dark hairline keeps it apart from the desktop.
-    p.setPen(colour::windowEdge);
-    p.setBrush(Qt::NoBrush);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.drawRect(image.rect().adjusted(0, 0, -1, -1));
+    drawEdge(p, kSkinSize, colour::windowEdge);
     p.end();
     return image.convertToFormat(QImage::Format_RGB32);
 }
