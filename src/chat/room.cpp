@@ -1,6 +1,6 @@
 #include "chat/room.h"
 
-namespace chat {
+namespace chatcore {
 
 Room::Room(QString serverName, RoomView* view)
     : serverName_(std::move(serverName)), view_(view), list_(serverName_) {
@@ -80,4 +80,4 @@ void Room::removeEntry(const QString& name) {
     view_->UserLeft(name);
 }
 
-}  // namespace chat
+}  // namespace chatcore

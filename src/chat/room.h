@@ -1,6 +1,9 @@
 // Room: who is present in the chat. It is the one place that knows each
 // connection's chat name, the entries of the operator's list, and the "LST"
 // message a newcomer receives.
+//
+// The library's namespace is chatcore rather than chat: "chat" is a word the
+// programs and their tests use for their own functions and members.
 #pragma once
 
 #include <QByteArray>
@@ -11,7 +14,7 @@
 #include "chat/roomview.h"
 #include "chat/userlistmessage.h"
 
-namespace chat {
+namespace chatcore {
 
 // Connections are known by their socket index (from 1). Two views of the room
 // are kept, and they differ on purpose:
@@ -71,4 +74,4 @@ private:
     UserListMessage list_;
 };
 
-}  // namespace chat
+}  // namespace chatcore

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace chat {
+namespace chatcore {
 
 class RoomView {
 public:
@@ -18,4 +18,4 @@ public:
     virtual void UserLeft(const QString& name) = 0;
 };
 
-}  // namespace chat
+}  // namespace chatcore

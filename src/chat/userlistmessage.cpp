@@ -5,7 +5,7 @@
 #include "chat/protocol.h"
 #include "platform/textcodec.h"
 
-namespace chat {
+namespace chatcore {
 
 namespace {
 
@@ -56,4 +56,4 @@ void UserListMessage::resizeOwned(qsizetype size) {
     bytes_.resize(size);
 }
 
-}  // namespace chat
+}  // namespace chatcore

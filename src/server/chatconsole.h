@@ -13,7 +13,7 @@ namespace server {
 inline constexpr quint32 kNavy = 0x800000;
 
 // The user list's steps (UserJoined, UserLeft) come from the server's room.
-class ChatConsole : public chat::RoomView {
+class ChatConsole : public chatcore::RoomView {
 public:
     virtual ~ChatConsole() = default;
 

@@ -133,7 +133,7 @@ private:
 
     ClientTable Clients;
     ChatConsole* console_;
-    chat::Room room_;  // who is present; it keeps the console's list
+    chatcore::Room room_;  // who is present; it keeps the console's list
     platform::SocketControl* sck_ = nullptr;
     quint16 port_ = kPort;
     qsizetype maxMessage_ = kMaxMessage;

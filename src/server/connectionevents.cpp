@@ -6,10 +6,10 @@
 
 namespace server {
 
-using chat::BuildMessage;
-using chat::FieldSeparator;
-using chat::MessageTerminator;
-using chat::SplitFields;
+using chatcore::BuildMessage;
+using chatcore::FieldSeparator;
+using chatcore::MessageTerminator;
+using chatcore::SplitFields;
 
 namespace {
 

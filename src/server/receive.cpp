@@ -6,9 +6,9 @@
 
 namespace server {
 
-using chat::CommandOf;
-using chat::MessageTerminator;
-using chat::TakeCompleteMessages;
+using chatcore::CommandOf;
+using chatcore::MessageTerminator;
+using chatcore::TakeCompleteMessages;
 
 ChatServer::Session& ChatServer::session(int index) {
     if (index >= int(sessions_.size())) sessions_.resize(std::size_t(index) + 1);

@@ -6,7 +6,7 @@
 
 namespace server {
 
-using chat::BuildMessage;
+using chatcore::BuildMessage;
 
 using platform::SocketControl;
 

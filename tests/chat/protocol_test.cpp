@@ -4,7 +4,7 @@
 
 #include "support/namedrows.h"
 
-using namespace chat;
+using namespace chatcore;
 
 namespace {
 

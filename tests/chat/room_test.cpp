@@ -17,7 +17,7 @@ using testsupport::PrintTo;
 const QString kServer = QStringLiteral("Chat Server");
 
 // Records the list's steps as "+name" and "-name".
-struct StepRecorder : chat::RoomView {
+struct StepRecorder : chatcore::RoomView {
     QStringList calls;
     void UserJoined(const QString& name) override { calls << "+" + name; }
     void UserLeft(const QString& name) override { calls << "-" + name; }
@@ -51,7 +51,7 @@ class Room : public ::testing::TestWithParam<RoomCase> {};
 
 TEST_P(Room, TellsTheListAndBuildsLstStepByStep) {
     StepRecorder view;
-    chat::Room room(kServer, &view);
+    chatcore::Room room(kServer, &view);
     EXPECT_EQ(room.ListMessage(), lst({}));
     int number = 0;
     for (const Step& step : GetParam().steps) {

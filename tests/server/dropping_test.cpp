@@ -23,7 +23,7 @@ using Dropping = ServerFixture;
 
 // A long chat message from the operator, shared by every queue it goes to.
 QString longMessage() {
-    return chat::BuildMessage("MSG", {"Chat Server", QString(60000, QChar('z')), "&All"});
+    return chatcore::BuildMessage("MSG", {"Chat Server", QString(60000, QChar('z')), "&All"});
 }
 
 // In a large room the user list alone can be longer than the cap on a peer's
