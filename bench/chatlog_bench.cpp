@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "console/chatlog.h"
+#include "chatlog/chatlog.h"
 #include "platform/richtextbox.h"
 
 namespace {

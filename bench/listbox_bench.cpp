@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "console/usernames.h"
+#include "chat/usernames.h"
 #include "imagestrip/mcimagelist.h"
 #include "listcontrol/items/mclistbox.h"
 

@@ -1,12 +1,12 @@
 #include "client/chatconnection.h"
 
+#include "chat/protocol.h"
 #include "platform/sockets/keepalive.h"
 #include "platform/textcodec.h"
-#include "server/protocol.h"
 
 namespace client {
 
-using server::BuildMessage;
+using chatcore::BuildMessage;
 
 ChatConnection::ChatConnection(QObject* parent) : QObject(parent) {
     connect(&socket_, &QTcpSocket::connected, this, &ChatConnection::onConnected);
@@ -25,8 +25,8 @@ ChatConnection::ChatConnection(QObject* parent) : QObject(parent) {
 }
 
 QString ChatConnection::withoutFraming(QString text) {
-    text.remove(server::FieldSeparator);
-    text.remove(server::MessageTerminator);
+    text.remove(chatcore::FieldSeparator);
+    text.remove(chatcore::MessageTerminator);
     return text;
 }
 
@@ -69,7 +69,7 @@ void ChatConnection::onConnected() {
 
 void ChatConnection::onReadyRead() {
     buffer_ += platform::decodeAnsi(socket_.readAll());
-    const QStringList messages = server::TakeCompleteMessages(buffer_);
+    const QStringList messages = chatcore::TakeCompleteMessages(buffer_);
     if (buffer_.size() > kMaxIncomplete) {
         socket_.abort();
         emit connectionLost(QStringLiteral("the server sent a message too long to accept"));
@@ -83,7 +83,7 @@ void ChatConnection::onReadyRead() {
 }
 
 void ChatConnection::handle(const QString& message) {
-    const QStringList fields = server::SplitFields(message);
+    const QStringList fields = chatcore::SplitFields(message);
     if (fields.size() < 2) return;  // no field at all: nothing to act on
     const QString command = message.left(3);
     if (command == "LST") {

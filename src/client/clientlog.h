@@ -6,7 +6,7 @@
 #include <QString>
 #include <QTime>
 
-#include "console/chatlog.h"
+#include "chatlog/chatlog.h"
 
 namespace client {
 

@@ -6,11 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "chat/usernames.h"
 #include "client/clientlog.h"
 #include "client/clientwindow.h"
 #include "client/notifier.h"
 #include "client/wiretext.h"
-#include "console/usernames.h"
 #include "platform/richtextbox.h"
 
 namespace client {

@@ -3,9 +3,9 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include "chat/usernames.h"
 #include "client/clientlog.h"
 #include "client/clientwindow.h"
-#include "console/usernames.h"
 #include "listcontrol/items/mclistbox.h"
 #include "platform/richtextbox.h"
 

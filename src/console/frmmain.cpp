@@ -11,13 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "chat/usernames.h"
+#include "chatlog/chatlog.h"
 #include "console/aboutfrm.h"
-#include "console/chatlog.h"
 #include "console/clicklabel.h"
 #include "console/designload.h"
 #include "console/frmaboutprogrammer.h"
 #include "console/picturebutton.h"
-#include "console/usernames.h"
 #include "console/windowdrag.h"
 #include "imagestrip/mcimagelist.h"
 #include "listcontrol/items/mclistbox.h"

@@ -5,12 +5,15 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "chat/roomview.h"
+
 namespace server {
 
 // Colours of the log, 0x00BBGGRR.
 inline constexpr quint32 kNavy = 0x800000;
 
-class ChatConsole {
+// The user list's steps (UserJoined, UserLeft) come from the server's room.
+class ChatConsole : public chatcore::RoomView {
 public:
     virtual ~ChatConsole() = default;
 
@@ -23,13 +26,6 @@ public:
         LogPresenceLine(name, joined);
     }
     virtual void LogChatLine(const QString& sender, const QString& text) = 0;
-
-    // The user list. It starts with the server's own entry, which the console
-    // puts there itself. A join adds an entry for `name`; a leave removes the
-    // first entry whose name equals `name` without regard to case, which the
-    // server calls only while such an entry is there.
-    virtual void UserJoined(const QString& name) = 0;
-    virtual void UserLeft(const QString& name) = 0;
 
     virtual bool IsMinimized() const = 0;
     // Flashes the window's title and task-bar button once.

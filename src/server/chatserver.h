@@ -12,7 +12,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -20,6 +19,7 @@
 #include <functional>
 #include <vector>
 
+#include "chat/room.h"
 #include "platform/sockets/socketcontrol.h"
 #include "server/chatconsole.h"
 #include "server/clienttable.h"
@@ -48,7 +48,7 @@ public:
     // `serverName` is the operator's chat name: the first name of every user
     // list, the sender of the operator's messages, and the console's own entry.
     ChatServer(ChatConsole* console, QString serverName);
-    const QString& ServerName() const { return serverName_; }
+    const QString& ServerName() const { return room_.ServerName(); }
 
     // The sockets the server works with; set once before use.
     void Attach(platform::SocketControl* sockets) { sck_ = sockets; }
@@ -96,18 +96,13 @@ public:
     void ConnectionRequest(int index, qintptr requestId) override;
     void DataArrival(int index, qint64 bytes) override;
     void CloseEvent(int index) override;
-    QString PeerName(int index) const override {
-        return Clients.has(index) ? Clients[index].Name : QString();
-    }
+    QString PeerName(int index) const override { return room_.NameOf(index); }
     void HandleJoin(int index, const QString& message);
     void HandleChatMessage(int index, const QString& message);
 
     // --- the user list ----------------------------------------------------------
-    QString BuildUserList() const;
+    // Sends "LST", who is present now, to connection `index`.
     void SendUserList(int index);
-    // Takes one entry of `name`, compared without regard to case, off the
-    // console's list, if it has one.
-    void RemoveUserFromList(const QString& name);
 
 private:
     friend struct ::ChatServerAccess;
@@ -125,12 +120,8 @@ private:
         bool hasPending() const { return next < pending.size(); }
         bool waiting = false;  // in waiting_, with its reading held
         bool closing = false;  // the peer closed; leave once its messages are handled
-        bool listed = false;   // the connection has joined and has a list entry
     };
 
-    void addUserToList(const QString& name);
-    // Forgets every user: only the server's own entry is left on the list.
-    void resetUserList();
     void dispatch(int index, const QString& message);
     // Handles up to `count` of the connection's messages, fewer once
     // `deadline` has passed, and says how many. When it has none left, its
@@ -142,11 +133,7 @@ private:
 
     ClientTable Clients;
     ChatConsole* console_;
-    QString serverName_;
-    // How many entries of each name, lower-cased, the console's list holds,
-    // the server's own included: a join asks whether its name is listed, and
-    // that must not cost a walk of the list.
-    QHash<QString, int> listed_;
+    chatcore::Room room_;  // who is present; it keeps the console's list
     platform::SocketControl* sck_ = nullptr;
     quint16 port_ = kPort;
     qsizetype maxMessage_ = kMaxMessage;

@@ -1,10 +1,15 @@
 // Connection events: a client connects, joins, chats and leaves.
+#include "chat/protocol.h"
 #include "platform/logthrottle.h"
 #include "server/chatserver.h"
-#include "server/protocol.h"
 #include "server/serverlog.h"
 
 namespace server {
+
+using chatcore::BuildMessage;
+using chatcore::FieldSeparator;
+using chatcore::MessageTerminator;
+using chatcore::SplitFields;
 
 namespace {
 
@@ -39,16 +44,11 @@ void ChatServer::HandleJoin(int index, const QString& message) {
     const QStringList fields = SplitFields(message);
     if (fields.isEmpty()) return;
     const QString name = withoutLineBreaks(fields.value(1));
-    const QString earlier = Clients[index].Name;
-    Clients.SetName(index, name);
-    Broadcast(BuildMessage("ENT", {name}));
+    // The log's line first, then the list's steps; the "ENT" only queues, so
+    // it may follow them.
     console_->LogPresence(name, true, Clients[index].RemoteIP);
-    // One entry per connection: a second join replaces the first one's entry,
-    // so that repeated joins cannot grow the list without end.
-    if (session(index).listed) RemoveUserFromList(earlier);
-    RemoveUserFromList(name);
-    addUserToList(name);
-    session(index).listed = true;
+    room_.Join(index, name);
+    Broadcast(BuildMessage("ENT", {name}));
     SendUserList(index);
 }
 
@@ -60,7 +60,7 @@ void ChatServer::HandleChatMessage(int index, const QString& message) {
     // A client that joined with a line break in its name still sends that
     // name; it speaks under the name the room knows.
     const QString sender = withoutLineBreaks(fields[1]);
-    const QString& name = Clients[index].Name;
+    const QString& name = room_.NameOf(index);
     if (name.isEmpty() || sender != name) return;  // only a joined user speaks, as itself
     console_->LogChatLine(sender, fields[2]);
     if (sender == fields[1]) {
@@ -87,15 +87,14 @@ void ChatServer::CloseEvent(int index) {
 void ChatServer::leave(int index) {
     sck_->Close(index);
     if (!Clients.has(index)) return;
-    const QString name = Clients[index].Name;
+    const QString name = room_.NameOf(index);
     const QString address = Clients[index].RemoteIP;
     Clients.BufferOf(index).clear();
     Clients.SetRemoteIP(index, {});
-    Clients.SetName(index, {});
     session(index) = Session{};
     Broadcast(BuildMessage("LEA", {name}));
     console_->LogPresence(name, false, address);
-    RemoveUserFromList(name);
+    room_.Leave(index);
 }
 
 }  // namespace server

@@ -1,10 +1,14 @@
 // Receiving: cutting each connection's stream into messages and handling each
 // exactly once, in order, a bounded number per pass.
+#include "chat/protocol.h"
 #include "platform/textcodec.h"
 #include "server/chatserver.h"
-#include "server/protocol.h"
 
 namespace server {
+
+using chatcore::CommandOf;
+using chatcore::MessageTerminator;
+using chatcore::TakeCompleteMessages;
 
 ChatServer::Session& ChatServer::session(int index) {
     if (index >= int(sessions_.size())) sessions_.resize(std::size_t(index) + 1);

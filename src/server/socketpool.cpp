@@ -1,18 +1,17 @@
 // The socket pool and the client table: listening, finding a free socket,
 // accepting, sending to all, closing everything.
+#include "chat/protocol.h"
 #include "platform/textcodec.h"
 #include "server/chatserver.h"
-#include "server/protocol.h"
 
 namespace server {
+
+using chatcore::BuildMessage;
 
 using platform::SocketControl;
 
 ChatServer::ChatServer(ChatConsole* console, QString serverName)
-    // Clients comes first and takes the name before serverName_ takes it over.
-    : Clients(serverName), console_(console), serverName_(std::move(serverName)) {
-    resetUserList();
-}
+    : console_(console), room_(std::move(serverName), console) {}
 
 bool ChatServer::StartListening(QString* error) {
     CloseAllSockets();
@@ -32,7 +31,7 @@ void ChatServer::CloseAllSockets() {
     Clients.clear();
     sessions_.clear();
     waiting_.clear();
-    resetUserList();
+    room_.Clear();
 }
 
 int ChatServer::FindFreeSocket() {
@@ -57,8 +56,8 @@ int ChatServer::AcceptClient(qintptr requestId) {
     const int index = FindFreeSocket();
     if (index <= 0) return 0;
     if (!sck_->Accept(index, requestId)) return 0;
+    // The index's earlier connection, if any, left the room when it closed.
     Clients.GrowTo(index);
-    Clients.SetName(index, {});
     Clients.SetRemoteIP(index, sck_->RemoteHostIP(index));
     return index;
 }
@@ -73,8 +72,8 @@ void ChatServer::Broadcast(const QString& message) {
 }
 
 void ChatServer::SendServerMessage(const QString& text, const QString& addressee) {
-    Broadcast(BuildMessage("MSG", {serverName_, text, addressee}));
-    console_->LogChatLine(serverName_, text);
+    Broadcast(BuildMessage("MSG", {ServerName(), text, addressee}));
+    console_->LogChatLine(ServerName(), text);
 }
 
 }  // namespace server

@@ -4,9 +4,9 @@
 
 #include <QRegularExpression>
 
+#include "chat/protocol.h"
+#include "chatlog/chatlog.h"
 #include "clientfixture.h"
-#include "console/chatlog.h"
-#include "server/protocol.h"
 #include "support/freeport.h"
 
 using testsupport::LoopbackClient;
@@ -65,7 +65,7 @@ TEST_F(ClientWindow, ChatLinesHaveTheConsolesFontsAndColours) {
     EXPECT_EQ(lineWith("no time").at(0).text, "Bob: ");
 
     // The operator's messages carry the server's name, in navy.
-    service.server.Broadcast(server::BuildMessage("MSG", {"Chat Server", "welcome", "&All"}));
+    service.server.Broadcast(chatcore::BuildMessage("MSG", {"Chat Server", "welcome", "&All"}));
     ASSERT_TRUE(waitFor([&] { return logHas("Chat Server: welcome"); }));
     EXPECT_EQ(lineWith("welcome").at(0).colour, kLogNavy);
 }

@@ -1,4 +1,4 @@
-#include "console/chatlog.h"
+#include "chatlog/chatlog.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 
 #include <functional>
 
+#include "chat/protocol.h"
 #include "platform/sockets/socketarray.h"
-#include "server/protocol.h"
+#include "server/rawpeer.h"
 #include "support/logcapture.h"
 #include "support/namedrows.h"
 #include "support/serverfixture.h"
-#include "server/rawpeer.h"
 
 using testsupport::LogCapture;
 using testsupport::RawPeer;
@@ -23,7 +23,7 @@ using Dropping = ServerFixture;
 
 // A long chat message from the operator, shared by every queue it goes to.
 QString longMessage() {
-    return server::BuildMessage("MSG", {"Chat Server", QString(60000, QChar('z')), "&All"});
+    return chatcore::BuildMessage("MSG", {"Chat Server", QString(60000, QChar('z')), "&All"});
 }
 
 // In a large room the user list alone can be longer than the cap on a peer's
@@ -32,7 +32,9 @@ TEST_F(Dropping, ANewcomerGetsAUserListLongerThanTheOutputCap) {
     constexpr qsizetype kCap = 64 * 1024;
     service.sockets.setOutputLimits(kCap, platform::SocketArray::kOutputBudget);
     std::vector<std::unique_ptr<testsupport::LoopbackClient>> room;
-    QByteArray expected = "LST\x02" "Chat Server";
+    QByteArray expected =
+        "LST\x02"
+        "Chat Server";
     for (char c : {'a', 'b', 'c'}) {
         const QString name(30000, QChar(c));
         room.push_back(joined(name));
@@ -105,30 +107,26 @@ TEST_P(DropReports, NameThePeerAndTheReason) {
 INSTANTIATE_TEST_SUITE_P(
     Dropping, DropReports,
     ::testing::Values(
-        DropCase{"OutputPastItsCap", "the cap for one peer",
-                 [](server::ChatService& service, testsupport::RecordingConsole& console,
-                    RawPeer&) {
-                     service.sockets.setOutputLimits(256 * 1024,
-                                                     platform::SocketArray::kOutputBudget);
-                     for (int i = 0; i < 2000 && !console.log.contains("victim has left the room.");
-                          ++i)
-                         service.server.Broadcast(longMessage());
-                 }},
-        DropCase{"AllOutputPastTheBudget", "budget",
-                 [](server::ChatService& service, testsupport::RecordingConsole& console,
-                    RawPeer&) {
-                     service.sockets.setOutputLimits(platform::SocketArray::kOutputCap,
-                                                     256 * 1024);
-                     for (int i = 0; i < 2000 && !console.log.contains("victim has left the room.");
-                          ++i)
-                         service.server.Broadcast(longMessage());
-                 }},
-        DropCase{"MessageTooLong", "longer than the longest",
-                 [](server::ChatService& service, testsupport::RecordingConsole&,
-                    RawPeer& victim) {
-                     service.server.setMaxMessage(100);
-                     EXPECT_TRUE(victim.send(wire("MSG", {"victim", QByteArray(200, 'x'), "&All"})));
-                 }}),
+        DropCase{
+            "OutputPastItsCap", "the cap for one peer",
+            [](server::ChatService& service, testsupport::RecordingConsole& console, RawPeer&) {
+                service.sockets.setOutputLimits(256 * 1024, platform::SocketArray::kOutputBudget);
+                for (int i = 0; i < 2000 && !console.log.contains("victim has left the room."); ++i)
+                    service.server.Broadcast(longMessage());
+            }},
+        DropCase{
+            "AllOutputPastTheBudget", "budget",
+            [](server::ChatService& service, testsupport::RecordingConsole& console, RawPeer&) {
+                service.sockets.setOutputLimits(platform::SocketArray::kOutputCap, 256 * 1024);
+                for (int i = 0; i < 2000 && !console.log.contains("victim has left the room."); ++i)
+                    service.server.Broadcast(longMessage());
+            }},
+        DropCase{
+            "MessageTooLong", "longer than the longest",
+            [](server::ChatService& service, testsupport::RecordingConsole&, RawPeer& victim) {
+                service.server.setMaxMessage(100);
+                EXPECT_TRUE(victim.send(wire("MSG", {"victim", QByteArray(200, 'x'), "&All"})));
+            }}),
     testsupport::RowName());
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include <QFile>
 
+#include "chat/protocol.h"
 #include "platform/sockets/blockpool.h"
-#include "server/protocol.h"
 #include "support/namedrows.h"
 #include "support/serverfixture.h"
 
@@ -70,7 +70,7 @@ class StalledPeer : public ServerFixture, public ::testing::WithParamInterface<S
 // holds its bookkeeping.
 TEST_P(StalledPeer, CostsAtMostItsCapInMemory) {
     auto sleeper = joined("sleeper");
-    const QString message = server::BuildMessage(
+    const QString message = chatcore::BuildMessage(
         "MSG", {"Chat Server", QString(GetParam().textLength, QChar('z')), "&All"});
     testsupport::settle(20);
     const qint64 before = memoryInUse();
@@ -95,8 +95,7 @@ TEST_P(StalledPeer, CostsAtMostItsCapInMemory) {
     constexpr qint64 kSlab = qint64(platform::BlockPool::kSlab);
     EXPECT_LE(peak - before, kCap + kCap / 15 + 6 * kSlab)
         << "grew by " << (peak - before) / 1024 << " KiB";
-    ASSERT_TRUE(waitFor([&] { return service.sockets.keptOutputMemory() == 0; },
-                        10 * 1000));
+    ASSERT_TRUE(waitFor([&] { return service.sockets.keptOutputMemory() == 0; }, 10 * 1000));
     EXPECT_LE(memoryInUse() - before, 2 * kSlab)
         << "kept " << (memoryInUse() - before) / 1024 << " KiB after the drop";
 }
@@ -117,13 +116,12 @@ TEST_F(OutputBudget, DropsTheLongestQueuesFirstAndKeepsToTheBudget) {
     auto late = joined("late");    // reads the first messages only
     auto reader = joined("reader");
     const QString message =
-        server::BuildMessage("MSG", {"Chat Server", QString(60000, QChar('z')), "&All"});
+        chatcore::BuildMessage("MSG", {"Chat Server", QString(60000, QChar('z')), "&All"});
     qsizetype worst = 0;
     // Drops show at once in the sockets' states; the leaves come from the loop.
     const int lateSocket = 2;
     for (int i = 0;
-         i < 2000 && service.sockets.State(lateSocket) == platform::SocketControl::Connected;
-         ++i) {
+         i < 2000 && service.sockets.State(lateSocket) == platform::SocketControl::Connected; ++i) {
         service.server.Broadcast(message);
         worst = std::max(worst, service.sockets.outputMemory());
         if (i < 20) late->poll();
@@ -134,7 +132,7 @@ TEST_F(OutputBudget, DropsTheLongestQueuesFirstAndKeepsToTheBudget) {
     const QStringList leaves = console.log.filter("has left the room.");
     EXPECT_EQ(leaves, (QStringList{"early has left the room.", "late has left the room."}));
 
-    service.server.Broadcast(server::BuildMessage("MSG", {"Chat Server", "after", "&All"}));
+    service.server.Broadcast(chatcore::BuildMessage("MSG", {"Chat Server", "after", "&All"}));
     EXPECT_TRUE(waitFor([&] {
         reader->poll();
         return !reader->messages().isEmpty() && reader->messages().last().endsWith("after\x02&All");
@@ -148,7 +146,7 @@ using KeptOutputMemory = ServerFixture;
 TEST_F(KeptOutputMemory, GoesBackOnceItHasStayedUnused) {
     auto reader = joined("reader");
     const QString message =
-        server::BuildMessage("MSG", {"Chat Server", QString(100, QChar('z')), "&All"});
+        chatcore::BuildMessage("MSG", {"Chat Server", QString(100, QChar('z')), "&All"});
     for (int i = 0; i < 200; ++i) service.server.Broadcast(message);
     ASSERT_TRUE(waitFor([&] {
         reader->poll();

@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "server/protocol.h"
+#include "chat/protocol.h"
 #include "support/namedrows.h"
 #include "support/serverfixture.h"
 
@@ -136,7 +136,7 @@ protected:
         // its kernel buffers are full and its queue at the server holds more
         // than a megabyte, far below its cap.
         const QString chat =
-            server::BuildMessage("MSG", {"Chat Server", QString(60000, QChar('z')), "&All"});
+            chatcore::BuildMessage("MSG", {"Chat Server", QString(60000, QChar('z')), "&All"});
         for (int i = 0; i < 400 && service.sockets.outputMemory() < 1024 * 1024; ++i) {
             service.server.Broadcast(chat);
             for (int c = 0; c < int(clients.size()); ++c)

@@ -1,11 +1,31 @@
-// What tests may see of the server beyond its public face: the client table.
-// ChatServer names this struct as a friend.
+// What tests may see of the server beyond its public face: each connection's
+// record, with the name the room knows it by. ChatServer names this struct as
+// a friend.
 #pragma once
 
 #include "server/chatserver.h"
 
 struct ChatServerAccess {
-    static const server::ClientTable& clients(const server::ChatServer& s) { return s.Clients; }
+    // A connection as the tests see it; a copy, taken when asked.
+    struct Client {
+        QString Name;
+        QString RemoteIP;
+        QString Buffer;
+    };
+    class Clients {
+    public:
+        explicit Clients(const server::ChatServer& s) : s_(s) {}
+        int UpperBound() const { return s_.Clients.UpperBound(); }
+        bool empty() const { return s_.Clients.empty(); }
+        Client operator[](int index) const {
+            const server::ClientRecord& record = s_.Clients[index];
+            return {s_.room_.NameOf(index), record.RemoteIP, record.Buffer};
+        }
+
+    private:
+        const server::ChatServer& s_;
+    };
+    static Clients clients(const server::ChatServer& s) { return Clients(s); }
     // Complete messages of connection `index` that wait to be handled.
     static std::size_t waitingMessages(const server::ChatServer& s, int index) {
         if (index >= int(s.sessions_.size())) return 0;

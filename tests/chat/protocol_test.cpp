@@ -1,10 +1,10 @@
-#include "server/protocol.h"
+#include "chat/protocol.h"
 
 #include <gtest/gtest.h>
 
 #include "support/namedrows.h"
 
-using namespace server;
+using namespace chatcore;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringView>
 
-namespace server {
+namespace chatcore {
 
 // "LST", STX, the server's name, then CR LF and a name for each listed record
 // in index order, then EOT. A record listed above every index the bytes hold
@@ -41,4 +41,4 @@ private:
     int last_ = 0;      // the highest index whose name the bytes hold; 0 for none
 };
 
-}  // namespace server
+}  // namespace chatcore

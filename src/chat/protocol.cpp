@@ -1,6 +1,6 @@
-#include "server/protocol.h"
+#include "chat/protocol.h"
 
-namespace server {
+namespace chatcore {
 
 QString BuildMessage(const QString& command, const QStringList& fields) {
     QString message = command;
@@ -43,4 +43,4 @@ QStringList SplitFields(const QString& message) {
     return message.split(FieldSeparator);
 }
 
-}  // namespace server
+}  // namespace chatcore

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace server {
+namespace chatcore {
 
 inline constexpr QChar FieldSeparator{2};     // STX, between the command and each field
 inline constexpr QChar MessageTerminator{4};  // EOT, ends every message
@@ -27,4 +27,4 @@ QString CommandOf(const QString& message);
 // every FieldSeparator. Empty when the message has no FieldSeparator at all.
 QStringList SplitFields(const QString& message);
 
-}  // namespace server
+}  // namespace chatcore

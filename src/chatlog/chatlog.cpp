@@ -1,4 +1,4 @@
-#include "console/chatlog.h"
+#include "chatlog/chatlog.h"
 
 #include "platform/richtextbox.h"
 

@@ -1,11 +1,11 @@
-#include "server/userlistmessage.h"
+#include "chat/userlistmessage.h"
 
 #include <algorithm>
 
+#include "chat/protocol.h"
 #include "platform/textcodec.h"
-#include "server/protocol.h"
 
-namespace server {
+namespace chatcore {
 
 namespace {
 
@@ -56,4 +56,4 @@ void UserListMessage::resizeOwned(qsizetype size) {
     bytes_.resize(size);
 }
 
-}  // namespace server
+}  // namespace chatcore

@@ -1,0 +1,83 @@
+#include "chat/room.h"
+
+namespace chatcore {
+
+Room::Room(QString serverName, RoomView* view)
+    : serverName_(std::move(serverName)), view_(view), list_(serverName_) {
+    Clear();
+}
+
+const QString& Room::NameOf(int index) const {
+    static const QString none;
+    if (index < 0 || index >= int(members_.size())) return none;
+    return members_[std::size_t(index)].name;
+}
+
+void Room::Join(int index, const QString& name) {
+    if (index >= int(members_.size())) members_.resize(std::size_t(index) + 1);
+    Member& member = members_[std::size_t(index)];
+    const QString earlier = member.name;
+    const bool wasListed = member.listed();
+    const bool wasJoined = member.joined;
+    member.name = name;
+    member.joined = true;
+    if (!wasListed && member.listed()) {
+        list_.Add(index, name);
+    } else if (wasListed && earlier != name) {
+        list_.Invalidate();  // off the list, or listed under another name
+    }
+    // One entry per connection: a second join replaces the first one's entry,
+    // so that repeated joins cannot grow the list without end. A name already
+    // on the list (in any case) gives up its entry to the newcomer's.
+    if (wasJoined) removeEntry(earlier);
+    removeEntry(name);
+    addEntry(name);
+}
+
+void Room::Leave(int index) {
+    QString name;
+    if (index >= 0 && index < int(members_.size())) {
+        Member& member = members_[std::size_t(index)];
+        if (member.listed()) list_.Invalidate();
+        name = std::move(member.name);
+        member = Member{};
+    }
+    removeEntry(name);
+}
+
+void Room::Clear() {
+    members_.clear();
+    list_.Invalidate();
+    entries_.clear();
+    entries_.insert(serverName_.toLower(), 1);
+}
+
+const QByteArray& Room::ListMessage() {
+    if (list_.IsStale()) {
+        // Sized once rather than grown name by name: the room may be large.
+        qsizetype length = 0;
+        for (const Member& member : members_) {
+            if (member.listed()) length += 2 + member.name.size();
+        }
+        list_.Restart(length);
+        for (std::size_t i = 0; i < members_.size(); ++i) {
+            if (members_[i].listed()) list_.Add(int(i), members_[i].name);
+        }
+    }
+    return list_.Bytes();
+}
+
+void Room::addEntry(const QString& name) {
+    ++entries_[name.toLower()];
+    view_->UserJoined(name);
+}
+
+void Room::removeEntry(const QString& name) {
+    const auto it = entries_.find(name.toLower());
+    if (it == entries_.end()) return;
+    Q_ASSERT(*it > 0);
+    if (--*it == 0) entries_.erase(it);
+    view_->UserLeft(name);
+}
+
+}  // namespace chatcore

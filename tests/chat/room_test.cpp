@@ -1,0 +1,122 @@
+// The room alone: what the operator's list is told and what "LST" holds after
+// each join and leave, for the rules that make the two differ.
+#include "chat/room.h"
+
+#include <gtest/gtest.h>
+
+#include <variant>
+#include <vector>
+
+#include "support/namedrows.h"
+#include "support/qtprinters.h"
+
+namespace {
+
+using testsupport::PrintTo;
+
+const QString kServer = QStringLiteral("Chat Server");
+
+// Records the list's steps as "+name" and "-name".
+struct StepRecorder : chatcore::RoomView {
+    QStringList calls;
+    void UserJoined(const QString& name) override { calls << "+" + name; }
+    void UserLeft(const QString& name) override { calls << "-" + name; }
+};
+
+struct Join {
+    int index;
+    QString name;
+};
+struct Leave {
+    int index;
+};
+struct Clear {};
+
+struct Step {
+    std::variant<Join, Leave, Clear> what;
+    QStringList calls;   // the list's steps this one makes, in order
+    QStringList listed;  // the names "LST" holds after it, the server's first left out
+};
+
+struct RoomCase {
+    const char* name;
+    std::vector<Step> steps;
+};
+
+QByteArray lst(const QStringList& names) {
+    return "LST\x02" + (QStringList{kServer} + names).join("\r\n").toLatin1() + '\x04';
+}
+
+class Room : public ::testing::TestWithParam<RoomCase> {};
+
+TEST_P(Room, TellsTheListAndBuildsLstStepByStep) {
+    StepRecorder view;
+    chatcore::Room room(kServer, &view);
+    EXPECT_EQ(room.ListMessage(), lst({}));
+    int number = 0;
+    for (const Step& step : GetParam().steps) {
+        ++number;
+        view.calls.clear();
+        if (const auto* join = std::get_if<Join>(&step.what)) {
+            room.Join(join->index, join->name);
+        } else if (const auto* leave = std::get_if<Leave>(&step.what)) {
+            room.Leave(leave->index);
+        } else {
+            room.Clear();
+        }
+        EXPECT_EQ(view.calls, step.calls) << "step " << number;
+        EXPECT_EQ(room.ListMessage(), lst(step.listed)) << "step " << number;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chat, Room,
+    ::testing::Values(
+        RoomCase{"LstIsInSocketOrderWhateverTheJoinOrder",
+                 {{Join{2, "bob"}, {"+bob"}, {"bob"}},
+                  {Join{5, "eve"}, {"+eve"}, {"bob", "eve"}},
+                  {Join{1, "ann"}, {"+ann"}, {"ann", "bob", "eve"}},
+                  {Leave{2}, {"-bob"}, {"ann", "eve"}},
+                  {Join{2, "cid"}, {"+cid"}, {"ann", "cid", "eve"}}}},
+        // One entry for both; "LST" keeps both, as each joined.
+        RoomCase{"NamesDifferingInCaseShareOneEntry",
+                 {{Join{1, "Ann"}, {"+Ann"}, {"Ann"}},
+                  {Join{2, "ANN"}, {"-ANN", "+ANN"}, {"Ann", "ANN"}},
+                  {Leave{1}, {"-Ann"}, {"ANN"}},
+                  {Leave{2}, {}, {}}}},
+        RoomCase{"JoinAsTheServerTakesItsEntry",
+                 {{Join{1, "chat server"}, {"-chat server", "+chat server"}, {"chat server"}},
+                  {Leave{1}, {"-chat server"}, {}},
+                  {Join{2, "CHAT SERVER"}, {"+CHAT SERVER"}, {"CHAT SERVER"}}}},
+        // The empty name has an entry on the list but no line in "LST"; a
+        // connection that never joined leaves under it.
+        RoomCase{"EmptyNameGetsAnEntryButNoLine",
+                 {{Join{1, ""}, {"+"}, {}},
+                  {Join{2, "bob"}, {"+bob"}, {"bob"}},
+                  {Leave{3}, {"-"}, {"bob"}},
+                  {Leave{1}, {}, {"bob"}}}},
+        RoomCase{"SecondJoinReplacesTheConnectionsOwnEntry",
+                 {{Join{1, "ann"}, {"+ann"}, {"ann"}},
+                  {Join{1, "bee"}, {"-ann", "+bee"}, {"bee"}},
+                  {Join{1, "bee"}, {"-bee", "+bee"}, {"bee"}},
+                  {Join{1, ""}, {"-bee", "+"}, {}},
+                  {Join{1, "ann"}, {"-", "+ann"}, {"ann"}}}},
+        // Joining under a listed name takes that entry too: the list then
+        // holds one "bob" for two connections named so.
+        RoomCase{"RejoinUnderAnotherConnectionsName",
+                 {{Join{1, "ann"}, {"+ann"}, {"ann"}},
+                  {Join{2, "bob"}, {"+bob"}, {"ann", "bob"}},
+                  {Join{1, "bob"}, {"-ann", "-bob", "+bob"}, {"bob", "bob"}},
+                  {Leave{2}, {"-bob"}, {"bob"}},
+                  {Leave{1}, {}, {}}}},
+        // Clearing tells the list nothing and gives the server its entry back.
+        RoomCase{
+            "ClearLeavesOnlyTheServersEntry",
+            {{Join{1, "chat server"}, {"-chat server", "+chat server"}, {"chat server"}},
+             {Join{2, "ann"}, {"+ann"}, {"chat server", "ann"}},
+             {Clear{}, {}, {}},
+             {Join{2, "ann"}, {"+ann"}, {"ann"}},
+             {Join{1, "Chat Server"}, {"-Chat Server", "+Chat Server"}, {"Chat Server", "ann"}}}}),
+    testsupport::RowName());
+
+}  // namespace
