@@ -49,9 +49,9 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
     skin_ = platform::loadPixmap(":/art/skin.png");
 
     openPage = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-    // The program ends at once, as a close of the console must: no handler
-    // that was interrupted by the exit runs again. The kernel closes the
-    // clients' connections.
+    // The program ends at once, as a close of the console must: no other
+    // handler runs after it, and no pass or write that was still due. The
+    // kernel closes the clients' connections.
     endProgram = [] {
         std::fflush(nullptr);
         std::_Exit(0);

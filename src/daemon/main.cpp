@@ -63,9 +63,8 @@ int main(int argc, char** argv) {
                          chat.server.CloseAllSockets();
                          console.Note(QStringLiteral("stopped by %1; every connection is closed.")
                                           .arg(signalNumber == SIGINT ? "SIGINT" : "SIGTERM"));
-                         // At once, as the console does: the signal may have come in
-                         // the middle of a handler (a broadcast lets events run), and
-                         // nothing of it must run on after every socket is gone.
+                         // At once, as the console does: a pass or a write still
+                         // due must not run on after every socket is gone.
                          std::fflush(nullptr);
                          std::_Exit(0);
                      });
