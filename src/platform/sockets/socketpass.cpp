@@ -15,7 +15,10 @@ namespace platform {
 
 using namespace sockettags;
 
-void SocketArray::DispatchPending() {
+// Not checked for its dynamic type under UBSan: the check needs a free
+// descriptor of its own, and a pass must run with none left (the check then
+// reports a valid handler as the wrong type).
+__attribute__((no_sanitize("vptr"))) void SocketArray::DispatchPending() {
     if (passProbe_) passProbe_();
     constexpr int kMaxEvents = 256;
     epoll_event events[kMaxEvents];
