@@ -117,8 +117,8 @@ private:
         std::size_t next = 0;
         // Moves the next pending message into `message`; false when none is left.
         bool takeNext(QString& message);
+        // Messages wait: the connection is in waiting_, with its reading held.
         bool hasPending() const { return next < pending.size(); }
-        bool waiting = false;  // in waiting_, with its reading held
         bool closing = false;  // the peer closed; leave once its messages are handled
     };
 

@@ -26,8 +26,8 @@ public:
     }
     void clear() { records_.clear(); }
     bool has(int index) const { return index >= 0 && index < int(records_.size()); }
-    // The server indexes only what it has checked (has(), or a connection
-    // serial that proves the table was not emptied meanwhile).
+    // The server indexes only what it has checked (has(), or a connection it
+    // accepted and that has not left).
     const ClientRecord& operator[](int index) const { return records_[checked(index)]; }
     QString& BufferOf(int index) { return records_[checked(index)].Buffer; }
     void SetRemoteIP(int index, const QString& ip) { records_[checked(index)].RemoteIP = ip; }

@@ -77,7 +77,7 @@ void ChatServer::CloseEvent(int index) {
     // messages still waiting, the turn that handles the last of them leaves.
     Session& s = session(index);
     if (s.closing) return;
-    if (s.waiting) {
+    if (s.hasPending()) {
         s.closing = true;
         return;
     }

@@ -32,6 +32,7 @@ void ChatServer::ExtractMessages(int index, const QString& text) {
     }
     const QStringList complete = TakeCompleteMessages(buffer);
     Session& s = session(index);
+    const bool waiting = s.hasPending();
     for (const QString& message : complete) {
         // The cap is on a message's length, so a peer's fate does not depend on
         // how its bytes were cut into arrivals. What came before is handled.
@@ -42,9 +43,8 @@ void ChatServer::ExtractMessages(int index, const QString& text) {
         if (!CommandOf(message).isEmpty()) s.pending.push_back(message);
     }
     if (buffer.size() > maxMessage_) overflow(index);
-    if (s.hasPending() && !s.waiting) {
+    if (s.hasPending() && !waiting) {
         // Not read again until these are handled; see HoldReading.
-        s.waiting = true;
         waiting_.push_back(index);
         sck_->HoldReading(index, true);
     }
@@ -77,7 +77,7 @@ bool ChatServer::HandleWaiting() {
         const int index = waiting_.front();
         waiting_.pop_front();
         left -= handleTurn(index, std::min(left, kTurnMessages), deadline);
-        if (session(index).waiting) waiting_.push_back(index);
+        if (session(index).hasPending()) waiting_.push_back(index);
         if (passTime_.count() > 0 && std::chrono::steady_clock::now() >= deadline) break;
     }
     return !waiting_.empty();
@@ -95,7 +95,6 @@ int ChatServer::handleTurn(int index, int count, std::chrono::steady_clock::time
     }
     Session& s = session(index);
     if (s.hasPending()) return handled;
-    s.waiting = false;
     sck_->HoldReading(index, false);
     // A close, the peer's or a drop, takes effect once what came before it is handled.
     if (s.closing) leave(index);

@@ -94,7 +94,8 @@ public:
     bool readable(int index) const {
         return State(index) == Connected && (!at(index).kernel.isEmpty() || at(index).peerClosed);
     }
-    bool connecting() const { return connecting_ > 0; }
+    // Peers that asked to connect and wait for the next pass.
+    int connecting() const { return connecting_; }
 
     // One pass, as the real array makes it: accepts what waits, reads each
     // connection that is readable and not held at most once, `chunk` bytes at

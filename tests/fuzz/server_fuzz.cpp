@@ -111,10 +111,8 @@ private:
         switch (in_.ConsumeIntegralInRange(0, 7)) {
             case 0:
                 // A small table, so that indexes are freed and reused often.
-                if (current_.size() + connecting_ < kMaxConnections) {
+                if (current_.size() + std::size_t(sockets_.connecting()) < kMaxConnections)
                     sockets_.connectPeer();
-                    ++connecting_;
-                }
                 break;
             case 1:
             case 2:
@@ -143,7 +141,6 @@ private:
     }
 
     void pass() {
-        connecting_ = 0;
         workLeft_ = sockets_.pass(server_, chunk_);
         CHECK(broadcastAt_ == 0, "a broadcast left unfinished", 0);
         CHECK(expected_.empty(), "a broadcast that never came", 0);
@@ -158,7 +155,7 @@ private:
     }
 
     bool busy() const {
-        if (workLeft_ || sockets_.connecting()) return true;
+        if (workLeft_ || sockets_.connecting() > 0) return true;
         for (const auto& [index, id] : current_)
             if (sockets_.readable(index)) return true;
         return false;
@@ -343,7 +340,6 @@ private:
     QByteArray broadcast_;             // the one under way
     int broadcastAt_ = 0;              // the last socket it went to; 0: none under way
     int joining_ = 0;                  // the socket whose user list is due
-    std::size_t connecting_ = 0;
     qsizetype cap_ = 0;
     int chunk_ = 1;
     bool workLeft_ = false;
