@@ -1,6 +1,15 @@
 // The chat wire protocol: framing, commands and fields.
+//
+// The framing works on the bytes as they arrive: a message ends at the byte 4
+// (EOT), whatever the text around it. Text on the wire is Windows-1252, one
+// byte per character (platform/textcodec.h), so cutting before decoding cuts
+// exactly where cutting the decoded text would, and only the messages that
+// something is done with are decoded at all.
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -8,20 +17,22 @@ namespace chatcore {
 
 inline constexpr QChar FieldSeparator{2};     // STX, between the command and each field
 inline constexpr QChar MessageTerminator{4};  // EOT, ends every message
+inline constexpr char FieldSeparatorByte = '\x02';
+inline constexpr char MessageTerminatorByte = '\x04';
 
 // command + (FieldSeparator + field)... + MessageTerminator
 QString BuildMessage(const QString& command, const QStringList& fields);
 
 // Takes every complete message out of `buffer` in arrival order, without its
 // terminator, and leaves in `buffer` only the start of a message still
-// arriving. Pieces of three characters or fewer (empty pieces between two
+// arriving. Pieces of three bytes or fewer (empty pieces between two
 // terminators included) are skipped; every other piece is returned, whatever
 // its command.
-QStringList TakeCompleteMessages(QString& buffer);
+QList<QByteArray> TakeCompleteMessages(QByteArray& buffer);
 
-// The command a message goes to: "MSG" and "CON" (first three characters,
+// The command a message goes to: "MSG" and "CON" (first three bytes,
 // case-sensitive); empty for everything the server drops.
-QString CommandOf(const QString& message);
+QByteArrayView CommandOf(QByteArrayView message);
 
 // A message's elements: the command (element 0) and then the fields, split at
 // every FieldSeparator. Empty when the message has no FieldSeparator at all.

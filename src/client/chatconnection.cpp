@@ -68,17 +68,17 @@ void ChatConnection::onConnected() {
 }
 
 void ChatConnection::onReadyRead() {
-    buffer_ += platform::decodeAnsi(socket_.readAll());
-    const QStringList messages = chatcore::TakeCompleteMessages(buffer_);
+    buffer_ += socket_.readAll();
+    const QList<QByteArray> messages = chatcore::TakeCompleteMessages(buffer_);
     if (buffer_.size() > kMaxIncomplete) {
         socket_.abort();
         emit connectionLost(QStringLiteral("the server sent a message too long to accept"));
         return;
     }
-    for (const QString& message : messages) {
+    for (const QByteArray& message : messages) {
         // A handler may have closed the connection; what is left is stale.
         if (!isConnected()) return;
-        handle(message);
+        handle(platform::decodeAnsi(message));
     }
 }
 

@@ -70,7 +70,7 @@ private:
     QString host_;
     quint16 port_ = 0;
     QString name_;
-    QString buffer_;
+    QByteArray buffer_;
     bool established_ = false;  // connected() was raised for the current attempt
     bool closing_ = false;      // this side is closing: no lost-connection reason
 };

@@ -81,14 +81,16 @@ public:
     void SendServerMessage(const QString& text, const QString& addressee);
 
     // --- receiving ------------------------------------------------------------
-    // Appends an arrival to the connection's buffer and queues its complete
-    // messages to be handled, each exactly once and in order.
-    void ExtractMessages(int index, const QString& text);
+    // Appends an arrival, as it came on the wire, to the connection's buffer
+    // and queues its complete messages to be handled, each exactly once and in
+    // order.
+    void ExtractMessages(int index, const QByteArray& arrival);
     // Handles waiting messages within the pass budget; true when some wait.
     bool HandleWaiting() override;
-    // Called with every complete message just before it goes to its handler.
-    // The fuzz harness checks exactly-once delivery with it.
-    void setDispatchObserver(std::function<void(int index, const QString& message)> observer) {
+    // Called with every complete message, as it came on the wire, just before
+    // it goes to its handler. The fuzz harness checks exactly-once delivery
+    // with it.
+    void setDispatchObserver(std::function<void(int index, const QByteArray& message)> observer) {
         observer_ = std::move(observer);
     }
 
@@ -113,16 +115,18 @@ private:
         // Complete messages not yet handled: pending[next] onwards. A vector
         // read from an index rather than a deque, since an empty deque already
         // allocates a block, and this is kept for every idle connection.
-        std::vector<QString> pending;
+        // They are kept as they came on the wire, half the size of their text,
+        // and decoded when handled.
+        std::vector<QByteArray> pending;
         std::size_t next = 0;
         // Moves the next pending message into `message`; false when none is left.
-        bool takeNext(QString& message);
+        bool takeNext(QByteArray& message);
         // Messages wait: the connection is in waiting_, with its reading held.
         bool hasPending() const { return next < pending.size(); }
         bool closing = false;  // the peer closed; leave once its messages are handled
     };
 
-    void dispatch(int index, const QString& message);
+    void dispatch(int index, const QByteArray& message);
     // Handles up to `count` of the connection's messages, fewer once
     // `deadline` has passed, and says how many. When it has none left, its
     // reading resumes or, if it closed, it leaves.
@@ -141,7 +145,7 @@ private:
     std::deque<int> waiting_;  // connections with messages to handle, in turn
     int passMessages_ = kPassMessages;
     std::chrono::microseconds passTime_ = kPassTime;
-    std::function<void(int, const QString&)> observer_;
+    std::function<void(int, const QByteArray&)> observer_;
 };
 
 }  // namespace server

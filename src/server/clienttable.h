@@ -3,6 +3,7 @@
 // the room's (chat/room.h).
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <vector>
 
@@ -10,7 +11,7 @@ namespace server {
 
 struct ClientRecord {
     QString RemoteIP;  // the peer's address, set when the connection is accepted
-    QString Buffer;    // received text that does not yet end in a MessageTerminator
+    QByteArray Buffer; // received bytes that do not yet end in a MessageTerminator
 };
 
 // Indexed by socket index from 0; element 0 (the listener) exists but is never
@@ -29,7 +30,7 @@ public:
     // The server indexes only what it has checked (has(), or a connection it
     // accepted and that has not left).
     const ClientRecord& operator[](int index) const { return records_[checked(index)]; }
-    QString& BufferOf(int index) { return records_[checked(index)].Buffer; }
+    QByteArray& BufferOf(int index) { return records_[checked(index)].Buffer; }
     void SetRemoteIP(int index, const QString& ip) { records_[checked(index)].RemoteIP = ip; }
 
 private:

@@ -7,7 +7,7 @@
 namespace server {
 
 using chatcore::CommandOf;
-using chatcore::MessageTerminator;
+using chatcore::MessageTerminatorByte;
 using chatcore::TakeCompleteMessages;
 
 ChatServer::Session& ChatServer::session(int index) {
@@ -16,24 +16,24 @@ ChatServer::Session& ChatServer::session(int index) {
 }
 
 void ChatServer::DataArrival(int index, qint64 /*bytes*/) {
-    ExtractMessages(index, platform::decodeAnsi(sck_->GetData(index)));
+    ExtractMessages(index, sck_->GetData(index));
 }
 
-void ChatServer::ExtractMessages(int index, const QString& text) {
+void ChatServer::ExtractMessages(int index, const QByteArray& arrival) {
     if (!Clients.has(index) || session(index).closing) return;
-    QString& buffer = Clients.BufferOf(index);
-    buffer += text;
+    QByteArray& buffer = Clients.BufferOf(index);
+    buffer += arrival;
     // Only an arrival with a terminator can complete a message: looking for
     // one in the whole buffer every time would make a message that trickles
     // in byte by byte cost the square of its length.
-    if (!text.contains(MessageTerminator)) {
+    if (!arrival.contains(MessageTerminatorByte)) {
         if (buffer.size() > maxMessage_) overflow(index);
         return;
     }
-    const QStringList complete = TakeCompleteMessages(buffer);
+    const QList<QByteArray> complete = TakeCompleteMessages(buffer);
     Session& s = session(index);
     const bool waiting = s.hasPending();
-    for (const QString& message : complete) {
+    for (const QByteArray& message : complete) {
         // The cap is on a message's length, so a peer's fate does not depend on
         // how its bytes were cut into arrivals. What came before is handled.
         if (message.size() > maxMessage_) {
@@ -57,12 +57,12 @@ void ChatServer::overflow(int index) {
     sck_->Drop(index, "it sent a message longer than the longest the server accepts");
 }
 
-bool ChatServer::Session::takeNext(QString& message) {
+bool ChatServer::Session::takeNext(QByteArray& message) {
     if (next == pending.size()) return false;
     message = std::move(pending[next++]);
     // The emptied queue gives its memory back: most connections sit idle.
     if (next == pending.size()) {
-        std::vector<QString>().swap(pending);
+        std::vector<QByteArray>().swap(pending);
         next = 0;
     }
     return true;
@@ -87,7 +87,7 @@ int ChatServer::handleTurn(int index, int count, std::chrono::steady_clock::time
     // The clock is read after every message: one broadcast to thousands of
     // clients can take a good part of a pass.
     int handled = 0;
-    QString message;
+    QByteArray message;
     while (handled < count && session(index).takeNext(message)) {
         dispatch(index, message);
         ++handled;
@@ -101,13 +101,13 @@ int ChatServer::handleTurn(int index, int count, std::chrono::steady_clock::time
     return handled;
 }
 
-void ChatServer::dispatch(int index, const QString& message) {
+void ChatServer::dispatch(int index, const QByteArray& message) {
     if (observer_) observer_(index, message);
-    const QString command = CommandOf(message);
-    if (command == u"MSG") {
-        HandleChatMessage(index, message);
-    } else if (command == u"CON") {
-        HandleJoin(index, message);
+    const QByteArrayView command = CommandOf(message);
+    if (command == "MSG") {
+        HandleChatMessage(index, platform::decodeAnsi(message));
+    } else if (command == "CON") {
+        HandleJoin(index, platform::decodeAnsi(message));
     }
 }
 

@@ -14,6 +14,10 @@ using testsupport::PrintTo;
 QString w(const char* s) {
     return QString::fromLatin1(s).replace('|', FieldSeparator).replace('#', MessageTerminator);
 }
+// The same on the wire's bytes.
+QByteArray wb(const char* s) {
+    return QByteArray(s).replace('|', FieldSeparatorByte).replace('#', MessageTerminatorByte);
+}
 
 struct SplitCase {
     const char* name;
@@ -26,16 +30,16 @@ class Framing : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(Framing, CutsTheStreamIntoWholeMessages) {
     const SplitCase& c = GetParam();
-    QString buffer;
-    QStringList taken;
+    QByteArray buffer;
+    QList<QByteArray> taken;
     for (const char* arrival : c.arrivals) {
-        buffer += w(arrival);
+        buffer += wb(arrival);
         taken += TakeCompleteMessages(buffer);
     }
-    QStringList expected;
-    for (const char* m : c.messages) expected << w(m);
+    QList<QByteArray> expected;
+    for (const char* m : c.messages) expected << wb(m);
     EXPECT_EQ(taken, expected);
-    EXPECT_EQ(buffer, w(c.rest));
+    EXPECT_EQ(buffer, wb(c.rest));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -48,15 +52,18 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"EmptyPieces", {"##CON|ann###"}, {"CON|ann"}, ""},
         SplitCase{"ThreeCharsSkipped", {"MSG#CON#abc#"}, {}, ""},
         SplitCase{"FourCharsKept", {"MSGX#"}, {"MSGX"}, ""},
-        SplitCase{"TerminatorAlone", {"CON|ann", "#"}, {"CON|ann"}, ""}),
+        SplitCase{"TerminatorAlone", {"CON|ann", "#"}, {"CON|ann"}, ""},
+        // Text bytes of every value pass as they came; only EOT cuts.
+        SplitCase{"HighBytesKept", {"MSG|\xE9|\x80\x81\xFF|&All#\xE9"}, {"MSG|\xE9|\x80\x81\xFF|&All"},
+                  "\xE9"}),
     testsupport::RowName());
 
 TEST(Protocol, OnlyTheFirstThreeCharactersChooseTheHandler) {
-    EXPECT_EQ(CommandOf(w("MSG|a|b|c")), "MSG");
-    EXPECT_EQ(CommandOf(w("MSGXY|a|b|c")), "MSG");
-    EXPECT_EQ(CommandOf(w("CON|ann")), "CON");
-    for (const char* dropped : {"msg|a|b|c", "ENT|ann", "LEA|ann", "LST|x", "XYZ|a"})
-        EXPECT_TRUE(CommandOf(w(dropped)).isEmpty()) << dropped;
+    EXPECT_EQ(CommandOf(wb("MSG|a|b|c")), "MSG");
+    EXPECT_EQ(CommandOf(wb("MSGXY|a|b|c")), "MSG");
+    EXPECT_EQ(CommandOf(wb("CON|ann")), "CON");
+    for (const char* dropped : {"msg|a|b|c", "ENT|ann", "LEA|ann", "LST|x", "XYZ|a", "MS", ""})
+        EXPECT_TRUE(CommandOf(wb(dropped)).isEmpty()) << dropped;
 }
 
 TEST(Protocol, FieldsSplitAtEverySeparator) {

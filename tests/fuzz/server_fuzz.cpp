@@ -85,7 +85,7 @@ public:
         };
         sockets_.onSend = [this](int index, const QByteArray& bytes) { sent(index, bytes); };
         server_.setDispatchObserver(
-            [this](int index, const QString& message) { handled(index, message); });
+            [this](int index, const QByteArray& message) { handled(index, message); });
         server_.StartListening();
         console_.users = QStringList{testsupport::kServerName};
     }
@@ -218,14 +218,14 @@ private:
         broadcastAt_ = index == sockets_.UBound() ? 0 : index;
     }
 
-    void handled(int index, const QString& message) {
+    void handled(int index, const QByteArray& message) {
         Connection* c = at(index);
         CHECK(c, "a message on a socket with no connection", index);
         CHECK(!c->leaving, "a message handled after its connection's close began", index);
         CHECK(c->handled < c->stream.expected.size(), "a message handled that was never sent",
               index);
         const QByteArray raw = c->stream.expected[c->handled];
-        CHECK(platform::encodeAnsi(message) == raw, "a message handled out of order, twice or altered",
+        CHECK(message == raw, "a message handled out of order, twice or altered",
               index);
         ++c->handled;
         const QList<QByteArray> fields = raw.split('\x02');

@@ -28,7 +28,7 @@ TEST_F(BackPressure, AFloodingClientHasAtMostOneReadOfMessagesWaiting) {
     constexpr int kMessages = 40000;  // several reads' worth, sent at once
     std::size_t mostWaiting = 0;
     int handled = 0;
-    service.server.setDispatchObserver([&](int index, const QString&) {
+    service.server.setDispatchObserver([&](int index, const QByteArray&) {
         if (index != flooderIndex) return;
         ++handled;
         mostWaiting = std::max(mostWaiting,

@@ -68,7 +68,7 @@ TEST_F(Dropping, APeerThatClosedHoldsNoOutputWhileItsLastMessagesAreHandled) {
     ASSERT_GE(service.sockets.outputMemory(), 1024 * 1024);
 
     qsizetype heldMeanwhile = -1;
-    service.server.setDispatchObserver([&](int, const QString& m) {
+    service.server.setDispatchObserver([&](int, const QByteArray& m) {
         if (m.contains("last words")) heldMeanwhile = service.sockets.outputMemory();
     });
     // Sent before the loop runs again, so that one read takes both.

@@ -63,7 +63,7 @@ TEST_F(Interleaving, ConnectionIsNotReadWhileItsMessagesWait) {
                     "fo");
             });
     std::size_t waitingBehindTwo = 99;
-    service.server.setDispatchObserver([&](int index, const QString& message) {
+    service.server.setDispatchObserver([&](int index, const QByteArray& message) {
         if (index == annIndex && message.contains("\x02two\x02"))
             waitingBehindTwo = ChatServerAccess::waitingMessages(service.server, annIndex);
     });
@@ -164,7 +164,7 @@ TEST_F(Interleaving, EveryClientSeesTheSendersInOneOrder) {
     auto carl = joined("carl");
     QList<QByteArray> handled;
     service.server.setDispatchObserver(
-        [&](int, const QString& message) { handled << message.toLatin1().split('\x02')[2]; });
+        [&](int, const QByteArray& message) { handled << message.split('\x02')[2]; });
     QByteArray fromAnn, fromBob;
     for (int i = 0; i < 40; ++i) {
         fromAnn += testsupport::wire("MSG", {"ann", "a" + QByteArray::number(i), "&All"});

@@ -10,7 +10,7 @@ struct ChatServerAccess {
     struct Client {
         QString Name;
         QString RemoteIP;
-        QString Buffer;
+        QByteArray Buffer;
     };
     class Clients {
     public:

@@ -34,7 +34,7 @@ SocketArray::SocketArray(SocketEvents* events, QObject* parent) : QObject(parent
     spareFd_ = openSpareDescriptor();
     slots_.push_back(std::make_unique<Slot>(&pool_));
     notifier_ = new QSocketNotifier(epoll_, QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &SocketArray::DispatchPending);
+    connect(notifier_, &QSocketNotifier::activated, this, &SocketArray::passSoon);
     passTimer_ = new QTimer(this);
     passTimer_->setSingleShot(true);
     connect(passTimer_, &QTimer::timeout, this, &SocketArray::DispatchPending);

@@ -89,8 +89,8 @@ public:
 
     // One pass: reads the ready sockets, lets the events' handler handle what
     // waits, writes a slice of the queued output, and comes back soon when
-    // work is left. The notifier calls it when epoll has events, and its own
-    // timer while work is left.
+    // work is left. Its own timer calls it, started when epoll has events
+    // (see passSoon) and again while work is left.
     void DispatchPending();
     // Writes every queued output that the kernel takes now, however long
     // that takes.
@@ -125,6 +125,9 @@ private:
     // passed since the last; true when no queue is left to write.
     bool writeWhenDue();
     void writeSliceBeforeSleep();
+    // Starts the pass timer and stops watching epoll until a pass finds
+    // nothing left to do.
+    void passSoon();
     // What epoll reports for the socket follows its state: input unless its
     // reading is held or gated, output while the kernel refused some. Adds
     // the socket when `add`. False, reported, when epoll refuses.

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <sys/uio.h>
 
+#include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
 
@@ -31,7 +32,23 @@ __attribute__((no_sanitize("vptr"))) void SocketArray::DispatchPending() {
     raiseDroppedCloses();
     maskHeldSockets();
     const bool written = writeWhenDue();
-    if ((workLeft_ || !written) && !passTimer_->isActive()) passTimer_->start(0);
+    if (workLeft_ || !written || n == kMaxEvents) {
+        passSoon();
+    } else {
+        notifier_->setEnabled(true);  // epoll tells when there is more
+    }
+}
+
+void SocketArray::passSoon() {
+    // Passes run from the zero-time timer, never straight from the notifier.
+    // Qt's GLib dispatcher runs timers at idle priority after each round of
+    // them, until a turn of the loop with no other source ready: with a
+    // notifier ready on every turn, as it is under load, the window's timers
+    // (the log's refresh, the list's, the operator's own) waited tens of
+    // milliseconds. From the timer, a pass runs beside every other timer
+    // that is due. Either the timer runs or the notifier watches, always.
+    notifier_->setEnabled(false);
+    if (!passTimer_->isActive()) passTimer_->start(0);
 }
 
 void SocketArray::dispatchEvent(int index, quint32 serial, quint32 events) {
@@ -179,7 +196,7 @@ bool SocketArray::writeWhenDue() {
 void SocketArray::writeSliceBeforeSleep() {
     // Before every wait of the loop: what other handlers queued goes out
     // now, and a timer that is due keeps the loop awake while some is left.
-    if (!writeWhenDue() && !passTimer_->isActive()) passTimer_->start(0);
+    if (!writeWhenDue()) passSoon();
 }
 
 void SocketArray::maskHeldSockets() {
