@@ -99,6 +99,7 @@ void SocketArray::closeFd(Slot& s) {
     // never repeats a serial that a stale event may still carry.
     s.serial = ++lastSerial_;
     s.watchingWrite = false;
+    s.writable = false;
     s.readHeld = false;
     s.readGated = false;
     s.parked = false;
@@ -220,9 +221,8 @@ bool SocketArray::SendData(int index, const QByteArray& bytes) {
     }
     if (s->out.pending() > kFlushThreshold && !s->watchingWrite) {
         flush(index);
-    } else if (!s->dirty) {
-        s->dirty = true;
-        dirty_.push_back(index);
+    } else {
+        markDirty(index, *s);
     }
     return true;
 }

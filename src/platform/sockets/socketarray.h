@@ -125,6 +125,8 @@ private:
     // passed since the last; true when no queue is left to write.
     bool writeWhenDue();
     void writeSliceBeforeSleep();
+    // Puts the socket in the list of queues the next write slice writes.
+    void markDirty(int index, Slot& s);
     // Starts the pass timer and stops watching epoll until a pass finds
     // nothing left to do.
     void passSoon();

@@ -61,9 +61,12 @@ void SocketArray::dispatchEvent(int index, quint32 serial, quint32 events) {
         return;
     }
     if (s->state != Connected) return;
-    if (events & EPOLLOUT) {
-        flush(index);
-        if (s->state != Connected) return;
+    if ((events & EPOLLOUT) && !s->writable) {
+        // The kernel has room again. The queue goes out with the next write
+        // slice rather than here: a pass with hundreds of writable peers
+        // would otherwise write them all before the window's events run.
+        s->writable = true;
+        markDirty(index, *s);
     }
     // The peer closed its end, or the connection failed.
     const bool gone = events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR);
@@ -126,6 +129,7 @@ void SocketArray::readFrom(int index) {
 void SocketArray::flush(int index) {
     Slot* s = slot(index);
     if (!s || s->fd < 0 || s->state != Connected) return;
+    s->writable = false;
     constexpr int kMaxChunks = 64;
     iovec iov[kMaxChunks];
     while (!s->out.empty()) {
@@ -170,7 +174,7 @@ bool SocketArray::writeQueues(bool sliced) {
         Slot* s = slot(dirty_[i]);
         if (!s || !s->dirty) continue;
         s->dirty = false;
-        if (!s->watchingWrite) flush(dirty_[i]);
+        if (!s->watchingWrite || s->writable) flush(dirty_[i]);
     }
     if (i < dirty_.size()) {
         written_ = i;

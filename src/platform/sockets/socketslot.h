@@ -25,6 +25,7 @@ struct alignas(64) SocketArray::Slot {
 
     int state = Closed;
     bool watchingWrite = false;  // the kernel refused output: EPOLLOUT is wanted
+    bool writable = false;       // EPOLLOUT came: the next write slice retries
     bool dirty = false;          // in the array's list of queues to write
     bool readHeld = false;       // see HoldReading
     bool readGated = false;      // see kReadGate
@@ -37,6 +38,12 @@ struct alignas(64) SocketArray::Slot {
     QString remoteIP;
     QByteArray in;
 };
+
+inline void SocketArray::markDirty(int index, Slot& s) {
+    if (s.dirty) return;
+    s.dirty = true;
+    dirty_.push_back(index);
+}
 
 // Failures the socket layer handles by itself but an operator should hear of:
 // a socket epoll will not watch, connections refused for lack of descriptors,
