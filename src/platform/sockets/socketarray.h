@@ -5,10 +5,11 @@
 // event loop costs the same with ten or ten thousand idle connections. Output
 // is queued per socket (OutputQueue) and written with one call per socket at
 // the end of each pass and before the loop sleeps, a millisecond's worth at a
-// time, at once when a queue grows past kFlushThreshold, and the rest when the
-// kernel has room (EPOLLOUT). Memory for output is bounded per peer and over
-// all peers. Nothing here runs the event loop: a pass that leaves work starts
-// a zero-time timer for the next one, so window and timer events run between.
+// time, at once when a queue grows past kFlushThreshold, and the rest by a
+// later slice once the kernel has room (EPOLLOUT). Memory for output is bounded
+// per peer and over all peers. Nothing here runs the event loop: passes run
+// from a zero-time timer, started when epoll has events and again while work
+// is left, so window and timer events run between them.
 #pragma once
 
 #include <QObject>
