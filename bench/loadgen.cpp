@@ -1586,6 +1586,7 @@ int Parent::Broadcast(int64_t go) {
     printf("  join:    %s had its LST %.3f s after the joins were sent\n",
            o_.join_all ? "every client" : "the sender", Sec(last_lst - go));
     std::vector<double> times;
+    int64_t first_sent = 0, last_read = 0;  // the rounds' window, for the server's timer gap
     ServerCounters counters(o_.server_pid);  // over all the rounds
     for (int r = 0; r < o_.rounds; ++r) {
         Ctl round;
@@ -1600,6 +1601,8 @@ int Parent::Broadcast(int64_t go) {
             last = std::max(last, d.t[0]);
         }
         times.push_back(Sec(last - sent_at) * 1e3);
+        if (r == 0) first_sent = sent_at;
+        last_read = last;
     }
     const ServerUsage usage = counters.Stop();
     std::vector<double> sorted = times;
@@ -1614,8 +1617,9 @@ int Parent::Broadcast(int64_t go) {
     const std::string spent = o_.server_pid > 0 ? ReportUsage(counters, usage, 0) : "";
     printf(
         "result scenario=broadcast clients=%d rounds=%d median_ms=%.2f min_ms=%.2f "
-        "max_ms=%.2f%s\n",
-        o_.clients, o_.rounds, median, sorted.front(), sorted.back(), spent.c_str());
+        "max_ms=%.2f window_from_ns=%lld window_to_ns=%lld%s\n",
+        o_.clients, o_.rounds, median, sorted.front(), sorted.back(),
+        static_cast<long long>(first_sent), static_cast<long long>(last_read), spent.c_str());
     return 0;
 }
 

@@ -229,8 +229,9 @@ for entry in "${scenarios[@]}"; do
             [[ -z "$w" || "$w" == -* ]] || wpd_runs+=("$w")
             e="$(value deliveries_per_cpu_s)"
             [[ -z "$e" || "$e" == 0 ]] || eff_runs+=("$e")
-            # The largest gap of the server's 5 ms timer during the measuring window.
-            if [[ "$t" == server && "$label" == relay* || "$t" == server && "$label" == slowest* ]]; then
+            # The largest gap of the server's 5 ms timer during the measuring window (a
+            # broadcast's: from the first round's send to the last round's last read).
+            if [[ "$t" == server && "$label" =~ ^(relay|slowest|broadcast) ]]; then
                 gaps+=("$(awk -v f="$(value window_from_ns)" -v e="$(value window_to_ns)" '
                     /^gap / { split($2, a, "="); split($3, b, "=")
                               if (a[2] > f && a[2] - 1e9 < e && b[2] > m) m = b[2] }
@@ -269,7 +270,7 @@ echo "window, the broadcast's rounds); waited: seconds it was ready to run but w
 echo "(the rest of the machine's work); writes: its write calls (write, writev, sendto, sendmsg,"
 echo "sendmmsg) per delivery in the measuring window; M/CPU s: millions of deliveries per second of"
 echo "the target's own CPU time. Timer gap: the largest gap of the console's"
-echo "5 ms timer during the measuring window; idle KiB: resident KiB per joined idle client after"
+echo "5 ms timer during the measuring window (a broadcast's: its rounds); idle KiB: resident KiB per joined idle client after"
 echo "the storm. Medians of $repeat run(s). Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)."
 echo "Logs: $logs"
 printf '%-16s%-13s%-22s%-10s%-13s%-8s%-8s%-10s%-10s%-11s%s\n' scenario target result "vs relay" \
