@@ -15,10 +15,11 @@
 
 namespace chatcore {
 
-inline constexpr QChar FieldSeparator{2};     // STX, between the command and each field
-inline constexpr QChar MessageTerminator{4};  // EOT, ends every message
-inline constexpr char FieldSeparatorByte = '\x02';
-inline constexpr char MessageTerminatorByte = '\x04';
+inline constexpr char FieldSeparatorByte = '\x02';     // STX, between the command and each field
+inline constexpr char MessageTerminatorByte = '\x04';  // EOT, ends every message
+// The same in decoded text.
+inline constexpr QChar FieldSeparator{FieldSeparatorByte};
+inline constexpr QChar MessageTerminator{MessageTerminatorByte};
 
 // command + (FieldSeparator + field)... + MessageTerminator
 QString BuildMessage(const QString& command, const QStringList& fields);

@@ -20,7 +20,7 @@ void UserListMessage::Restart(qsizetype more) {
     bytes.resize(kHeadSize + serverName_.size() + 1);
     char* out = std::copy_n(kHead, kHeadSize, bytes.data());
     out = platform::encodeAnsiInto(out, serverName_);
-    *out = char(MessageTerminator.unicode());
+    *out = MessageTerminatorByte;
     bytes_ = std::move(bytes);
     last_ = 0;
 }
@@ -37,7 +37,7 @@ void UserListMessage::Add(int index, QStringView name) {
     resizeOwned(bytes_.size() + 2 + name.size());
     char* out = std::copy_n("\r\n", 2, bytes_.data() + at);
     out = platform::encodeAnsiInto(out, name);
-    *out = char(MessageTerminator.unicode());
+    *out = MessageTerminatorByte;
 }
 
 void UserListMessage::resizeOwned(qsizetype size) {

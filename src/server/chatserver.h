@@ -76,6 +76,8 @@ public:
     // Queues one complete wire message for every client connected now, in
     // ascending socket index. The socket array writes the queues.
     void Broadcast(const QString& message);
+    // The same for a message already in wire bytes.
+    void BroadcastWire(const QByteArray& bytes);
     // The operator's chat message: relayed to every client as the server's,
     // addressed to `addressee` ("&All" or a user's name), then logged.
     void SendServerMessage(const QString& text, const QString& addressee);
@@ -100,7 +102,9 @@ public:
     void CloseEvent(int index) override;
     QString PeerName(int index) const override { return room_.NameOf(index); }
     void HandleJoin(int index, const QString& message);
-    void HandleChatMessage(int index, const QString& message);
+    // With the message as it came on the wire: relayed unchanged, it is not
+    // encoded again.
+    void HandleChatMessage(int index, const QByteArray& message);
 
     // --- the user list ----------------------------------------------------------
     // Sends "LST", who is present now, to connection `index`.

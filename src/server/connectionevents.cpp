@@ -1,6 +1,7 @@
 // Connection events: a client connects, joins, chats and leaves.
 #include "chat/protocol.h"
 #include "platform/logthrottle.h"
+#include "platform/textcodec.h"
 #include "server/chatserver.h"
 #include "server/serverlog.h"
 
@@ -9,6 +10,7 @@ namespace server {
 using chatcore::BuildMessage;
 using chatcore::FieldSeparator;
 using chatcore::MessageTerminator;
+using chatcore::MessageTerminatorByte;
 using chatcore::SplitFields;
 
 namespace {
@@ -52,8 +54,8 @@ void ChatServer::HandleJoin(int index, const QString& message) {
     SendUserList(index);
 }
 
-void ChatServer::HandleChatMessage(int index, const QString& message) {
-    QStringList fields = SplitFields(message);
+void ChatServer::HandleChatMessage(int index, const QByteArray& message) {
+    QStringList fields = SplitFields(platform::decodeAnsi(message));
     // A message without a text field is malformed; it is dropped like the
     // other malformed messages rather than relayed half-empty.
     if (fields.size() < 3) return;
@@ -64,7 +66,7 @@ void ChatServer::HandleChatMessage(int index, const QString& message) {
     if (name.isEmpty() || sender != name) return;  // only a joined user speaks, as itself
     console_->LogChatLine(sender, fields[2]);
     if (sender == fields[1]) {
-        Broadcast(message + MessageTerminator);  // as it came, byte for byte
+        BroadcastWire(message + MessageTerminatorByte);  // as it came, byte for byte
     } else {
         fields[1] = sender;
         Broadcast(fields.join(FieldSeparator) + MessageTerminator);

@@ -105,7 +105,7 @@ void ChatServer::dispatch(int index, const QByteArray& message) {
     if (observer_) observer_(index, message);
     const QByteArrayView command = CommandOf(message);
     if (command == "MSG") {
-        HandleChatMessage(index, platform::decodeAnsi(message));
+        HandleChatMessage(index, message);
     } else if (command == "CON") {
         HandleJoin(index, platform::decodeAnsi(message));
     }

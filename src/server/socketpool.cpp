@@ -63,9 +63,12 @@ int ChatServer::AcceptClient(qintptr requestId) {
 }
 
 void ChatServer::Broadcast(const QString& message) {
+    if (sck_->UBound() == 0) return;  // nobody to encode it for
+    BroadcastWire(platform::encodeAnsi(message));
+}
+
+void ChatServer::BroadcastWire(const QByteArray& bytes) {
     const int high = sck_->UBound();
-    if (high == 0) return;
-    const QByteArray bytes = platform::encodeAnsi(message);
     for (int i = 1; i <= high; ++i) {
         sck_->SendData(i, bytes);  // a closed socket refuses; nothing to do about it
     }

@@ -47,6 +47,18 @@ TEST_F(ChatServer, UserListCarriesEveryNameInTheWireCodec) {
     EXPECT_EQ(ann->messages().last(), lst("Chat Server\r\nZo\xEB \x80\x81\xFF\r\nann"));
 }
 
+TEST_F(ChatServer, ChatInTheWireCodecIsRelayedByteForByte) {
+    auto zoe = connect();
+    zoe->send(wire("CON", {"Zo\xEB"}));
+    ASSERT_TRUE(zoe->waitForMessages(2));
+    auto ann = joined("ann");
+    const QByteArray said = wire("MSG", {"Zo\xEB", "\x80\x81\xE9\xFF", "&All"});
+    zoe->send(said);
+    ASSERT_TRUE(ann->waitForMessages(3));
+    EXPECT_EQ(ann->messages().last() + '\x04', said);
+    EXPECT_EQ(console.log.last(), QString::fromUtf16(u"Zo\u00EB: \u20AC\u0081\u00E9\u00FF"));
+}
+
 TEST_F(ChatServer, ClientThatNeverJoinedLeavesWithAnEmptyName) {
     auto watcher = joined("ann");
     auto ghost = connect();
