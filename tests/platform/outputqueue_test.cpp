@@ -3,8 +3,10 @@
 #include "platform/sockets/outputqueue.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <QByteArray>
+#include <deque>
 
 #include "support/namedrows.h"
 
@@ -94,6 +96,58 @@ TEST(OutputQueue, RoomBehindASharedMessageIsUsedOnlyWhileItsBlockIsHeld) {
     queue.append("fourth");
     EXPECT_EQ(take(queue, longOne.size() + 100), longOne + "fourth");
     EXPECT_TRUE(queue.empty());
+    EXPECT_EQ(pool.bytes(), 0);
+}
+
+// Heap bytes in use. AddressSanitizer's allocator keeps its own counts, so
+// there this cannot be measured.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kHeapMeasurable = false;
+#else
+constexpr bool kHeapMeasurable = true;
+#endif
+
+qint64 heapInUse() {
+    return qint64(mallinfo2().uordblks);
+}
+
+// Gives each queue a backlog of many chunks (shared long messages, short ones
+// in blocks), then writes it all out.
+void fillAndWriteOut(std::deque<OutputQueue>& queues) {
+    for (int k = 0; k < 40; ++k) {
+        const QByteArray message(OutputQueue::kShareFrom + k, char('a' + k % 26));
+        for (OutputQueue& queue : queues) {
+            queue.append(message);
+            queue.append("short");
+        }
+    }
+    for (OutputQueue& queue : queues) {
+        while (!queue.empty()) take(queue, 100000);
+    }
+}
+
+// Most connections sit idle between messages: once a backlog of many chunks
+// has been written, the queue holds nothing at all, not even its list of
+// chunks, or every connection that once fell behind keeps that list for good.
+TEST(OutputQueue, AQueueWrittenOutHoldsNoMemory) {
+    if (!kHeapMeasurable) GTEST_SKIP() << "heap in use is measured without AddressSanitizer";
+    constexpr int kQueues = 200;
+    OutputPool pool;
+    {
+        // The pool keeps what it grew to for a while, by design: let it grow
+        // first, with queues of its own, so that only the queues are measured.
+        std::deque<OutputQueue> warmUp;
+        for (int i = 0; i < kQueues; ++i) warmUp.emplace_back(&pool);
+        fillAndWriteOut(warmUp);
+    }
+    std::deque<OutputQueue> queues;
+    for (int i = 0; i < kQueues; ++i) queues.emplace_back(&pool);
+
+    const qint64 before = heapInUse();
+    fillAndWriteOut(queues);
+    const qint64 kept = heapInUse() - before;
+    EXPECT_LE(kept, 16 * kQueues) << "the written queues keep " << kept / kQueues
+                                  << " bytes each";
     EXPECT_EQ(pool.bytes(), 0);
 }
 

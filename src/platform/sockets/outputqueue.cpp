@@ -142,7 +142,11 @@ void OutputQueue::consume(qsizetype n) {
         ++head_;
     }
     if (head_ == chunks_.size()) {
-        chunks_.clear();
+        // The list's own memory goes too: most peers sit idle between
+        // messages, and a backlog's list of chunks would otherwise stay with
+        // the connection for good. One small allocation on the next message
+        // is all it costs.
+        std::vector<Chunk>().swap(chunks_);
         head_ = 0;
         tail_ = nullptr;  // its block went back with the last chunk
         room_ = 0;
