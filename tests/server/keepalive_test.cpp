@@ -5,6 +5,9 @@
 // staged on loopback without privileges; the timings the system will apply
 // are read back from the accepted sockets.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include "support/keepaliveprobe.h"
 #include "support/serverfixture.h"
@@ -28,6 +31,24 @@ TEST_F(KeepAlive, AcceptedClientsAreGivenUpWithinTwoMinutesOfSilence) {
         // as soon, instead of the system's quarter of an hour.
         EXPECT_GT(t.unacknowledgedLimitMs, 0);
         EXPECT_LE(t.unacknowledgedLimitMs, 120 * 1000);
+    }
+}
+
+// Every message goes out at once, even while the peer has not yet
+// acknowledged the one before. With Nagle's algorithm a small message waits
+// for that acknowledgement, which the peer may hold back some 40 ms: a slow
+// reader's messages then trickle at a few a round trip, and the whole room
+// with it. The server gathers what it writes itself.
+TEST_F(KeepAlive, AcceptedClientsAreWrittenWithoutWaitingForAcknowledgements) {
+    auto ann = joined("Ann");
+    auto bob = connect();
+    const std::vector<int> accepted = testsupport::acceptedSockets(port);
+    ASSERT_EQ(accepted.size(), 2u);
+    for (int fd : accepted) {
+        int noDelay = 0;
+        socklen_t size = sizeof noDelay;
+        ASSERT_EQ(getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, &size), 0);
+        EXPECT_NE(noDelay, 0);
     }
 }
 

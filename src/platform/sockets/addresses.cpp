@@ -5,6 +5,7 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -36,6 +37,12 @@ int listenOn(int family, quint16 port, QString* error) {
     // timer, so setting them here costs nothing per connection, where
     // setting them on each accepted socket would take five more system calls.
     enableKeepAlive(fd);
+    // No Nagle: every write goes out at once. The server gathers each peer's
+    // queue into one write already; Nagle would hold a small message back
+    // until the peer acknowledged the last, and a peer may delay that by
+    // some 40 ms, which throttled a room of slow readers to less than half
+    // of what the loopback carries. Accepted sockets inherit it as well.
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     sockaddr_storage addr{};
     socklen_t len = 0;
     if (family == AF_INET6) {
