@@ -1,9 +1,12 @@
+// What the server asks of the system for every accepted connection, read
+// back from the accepted sockets.
+//
 // A client that vanishes without a close (a laptop put to sleep, a cable
 // pulled) must not stay in the room for hours: the server's side of every
 // connection is probed, so the system ends it within about two minutes and
 // the server's close handling sends its "LEA". The vanishing itself cannot be
 // staged on loopback without privileges; the timings the system will apply
-// are read back from the accepted sockets.
+// are checked instead.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
