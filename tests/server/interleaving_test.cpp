@@ -3,7 +3,10 @@
 // message per pass here, so that messages stay in flight across passes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "server/rawpeer.h"
 #include "support/serveraccess.h"
@@ -135,6 +138,38 @@ TEST_F(Interleaving, CloseWhileMessagesWaitComesAfterThem) {
     }
     auto carl = joined("carl");  // the server goes on
     EXPECT_EQ(console.users, (QStringList{"Chat Server", "carl"}));
+}
+
+// Each close is a leave that goes to everyone: peers that all close at once
+// are raised a slice at a time, with the loop's other events between the
+// slices, and every one of them leaves.
+TEST_F(Interleaving, ClosesThatComeAtOnceAreRaisedASliceAPass) {
+    service.sockets.setCloseSlice(std::chrono::microseconds{0});  // one per pass
+    auto bob = joined("bob");
+    std::vector<std::unique_ptr<testsupport::LoopbackClient>> leaving;
+    for (const char* name : {"c1", "c2", "c3", "c4", "c5"}) leaving.push_back(joined(name));
+    auto left = [&] { return console.log.filter("has left the room.").size(); };
+    qsizetype atLastPass = 0, mostInOnePass = 0;
+    bool closed = false;
+    service.sockets.setPassProbe([&] {
+        mostInOnePass = std::max(mostInOnePass, left() - atLastPass);
+        atLastPass = left();
+        // All five end their streams between two passes: the next pass
+        // finds them all.
+        if (!closed) leaving.clear();
+        closed = true;
+    });
+    bob->say("bob", "bye, all");  // brings the next pass
+    ASSERT_TRUE(waitFor([&] { return left() == 5; }));
+    mostInOnePass = std::max(mostInOnePass, left() - atLastPass);  // the last pass's
+    EXPECT_EQ(mostInOnePass, 1);
+    ASSERT_TRUE(waitFor([&] {
+        const QList<QByteArray> seen = bob->messages();
+        return std::count_if(seen.begin(), seen.end(),
+                             [](const QByteArray& m) { return m.startsWith("LEA"); }) == 5;
+    }));
+    EXPECT_EQ(console.users, (QStringList{"Chat Server", "bob"}));
+    service.sockets.setCloseSlice(platform::SocketArray::kCloseSlice);
 }
 
 TEST_F(Interleaving, ConnectionClosedWhileItsJoinIsHandledLeavesNoListEntry) {

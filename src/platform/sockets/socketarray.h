@@ -60,6 +60,9 @@ public:
     static constexpr qsizetype kReadGate = kOutputCap / 2;
     // Longest stretch of writing in one pass; the rest waits for the next.
     static constexpr std::chrono::microseconds kWriteSlice{1000};
+    // Longest stretch of raising closes in one pass: each is a leave that
+    // goes to everyone, and a thousand peers may close at once.
+    static constexpr std::chrono::microseconds kCloseSlice{1000};
     // While the handler has messages left, queues are written at most this
     // often: each pass would otherwise write every queue for the few
     // messages it handled, and under load the writes would cost more than
@@ -99,6 +102,8 @@ public:
     // Called at the start of every pass. Tests use it to make something
     // happen between two passes.
     void setPassProbe(std::function<void()> probe) { passProbe_ = std::move(probe); }
+    // Replaces kCloseSlice; with zero, a pass raises one close. For tests.
+    void setCloseSlice(std::chrono::microseconds slice) { closeSlice_ = slice; }
 
     // Memory held by the output of all peers now.
     qsizetype outputMemory() const { return pool_.bytes(); }
@@ -143,7 +148,9 @@ private:
     void trackPeaks();
     bool memoryToReturn() const { return pool_.idleBytes() > 0 || outputPeak_ > kTrimAfter; }
     void returnIdleMemory();
-    void raiseDroppedCloses();
+    // Raises the closes found so far, for at most closeSlice_ (and at least
+    // one); true when none is left.
+    bool raiseCloses();
     void pauseListener(bool paused);
     void closeFd(Slot& s);
 
@@ -161,9 +168,11 @@ private:
     std::chrono::steady_clock::time_point lastWrite_{};
     bool workLeft_ = false;  // the handler said it has messages left
     std::vector<int> holds_;   // indexes whose reading was held during this pass
-    std::deque<std::pair<int, quint32>> dropped_;  // closes to raise, with the serial dropped
+    // Closes to raise, the peer's own and drops, with the serial that closed.
+    std::deque<std::pair<int, quint32>> closes_;
     qintptr pendingRequest_ = -1;
-    bool dropTimerPosted_ = false;
+    bool closeTimerPosted_ = false;
+    std::chrono::microseconds closeSlice_ = kCloseSlice;
     quint32 lastSerial_ = 0;
     std::function<void()> passProbe_;
     qsizetype outputCap_ = kOutputCap;

@@ -35,13 +35,15 @@ void SocketArray::fail(int index) {
     ::shutdown(s->fd, SHUT_RDWR);
     s->state = Closing;
     s->out.clear();
-    dropped_.emplace_back(index, s->serial);
+    closes_.emplace_back(index, s->serial);
     // The close event is raised at the end of the pass, or from the loop when
     // no pass is under way, never from inside the send or read that found
     // the failure: the caller may be in the middle of a handler.
-    if (!dropTimerPosted_) {
-        dropTimerPosted_ = true;
-        QTimer::singleShot(0, this, [this] { raiseDroppedCloses(); });
+    if (!closeTimerPosted_) {
+        closeTimerPosted_ = true;
+        QTimer::singleShot(0, this, [this] {
+            if (!raiseCloses()) passSoon();
+        });
     }
 }
 
@@ -63,16 +65,20 @@ void SocketArray::enforceBudget() {
     }
 }
 
-void SocketArray::raiseDroppedCloses() {
-    dropTimerPosted_ = false;
+bool SocketArray::raiseCloses() {
+    closeTimerPosted_ = false;
     // Taken from the front one by one: a close handler may drop further
-    // peers, which join the end.
-    while (!dropped_.empty()) {
-        const auto [index, serial] = dropped_.front();
-        dropped_.pop_front();
+    // peers, which join the end. A close raised for a socket that has since
+    // been closed, or handed to a new connection, is stale.
+    const auto deadline = std::chrono::steady_clock::now() + closeSlice_;
+    while (!closes_.empty()) {
+        const auto [index, serial] = closes_.front();
+        closes_.pop_front();
         const Slot* s = slot(index);
         if (s && s->serial == serial && s->state == Closing) events_->CloseEvent(index);
+        if (std::chrono::steady_clock::now() >= deadline) break;
     }
+    return closes_.empty();
 }
 
 void SocketArray::trackPeaks() {

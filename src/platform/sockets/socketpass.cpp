@@ -29,10 +29,10 @@ __attribute__((no_sanitize("vptr"))) void SocketArray::DispatchPending() {
                       events[i].events);
     }
     workLeft_ = events_->HandleWaiting();
-    raiseDroppedCloses();
+    const bool closed = raiseCloses();
     maskHeldSockets();
     const bool written = writeWhenDue();
-    if (workLeft_ || !written || n == kMaxEvents) {
+    if (workLeft_ || !closed || !written || n == kMaxEvents) {
         passSoon();
     } else {
         notifier_->setEnabled(true);  // epoll tells when there is more
@@ -120,10 +120,11 @@ void SocketArray::readFrom(int index) {
         // only hold memory, out of the budget's reach, while its last
         // messages are handled.
         s->out.clear();
+        // Raised at the end of the pass, after the messages it read have
+        // had their turn, and within the pass's slice for closes.
+        closes_.emplace_back(index, serial);
     }
     if (got > 0) events_->DataArrival(index, s->in.size());
-    s = slot(index);
-    if (ended && s && s->serial == serial) events_->CloseEvent(index);
 }
 
 void SocketArray::flush(int index) {
