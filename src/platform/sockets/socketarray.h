@@ -171,7 +171,6 @@ private:
     // Closes to raise, the peer's own and drops, with the serial that closed.
     std::deque<std::pair<int, quint32>> closes_;
     qintptr pendingRequest_ = -1;
-    bool closeTimerPosted_ = false;
     std::chrono::microseconds closeSlice_ = kCloseSlice;
     quint32 lastSerial_ = 0;
     std::function<void()> passProbe_;

@@ -36,15 +36,10 @@ void SocketArray::fail(int index) {
     s->state = Closing;
     s->out.clear();
     closes_.emplace_back(index, s->serial);
-    // The close event is raised at the end of the pass, or from the loop when
-    // no pass is under way, never from inside the send or read that found
-    // the failure: the caller may be in the middle of a handler.
-    if (!closeTimerPosted_) {
-        closeTimerPosted_ = true;
-        QTimer::singleShot(0, this, [this] {
-            if (!raiseCloses()) passSoon();
-        });
-    }
+    // The close event is raised at the end of this pass, or of the next one
+    // when no pass is under way, never from inside the send or read that
+    // found the failure: the caller may be in the middle of a handler.
+    passSoon();
 }
 
 void SocketArray::enforceBudget() {
@@ -66,7 +61,6 @@ void SocketArray::enforceBudget() {
 }
 
 bool SocketArray::raiseCloses() {
-    closeTimerPosted_ = false;
     // Taken from the front one by one: a close handler may drop further
     // peers, which join the end. A close raised for a socket that has since
     // been closed, or handed to a new connection, is stale.

@@ -34,7 +34,7 @@ __attribute__((no_sanitize("vptr"))) void SocketArray::DispatchPending() {
     const bool written = writeWhenDue();
     if (workLeft_ || !closed || !written || n == kMaxEvents) {
         passSoon();
-    } else {
+    } else if (!passTimer_->isActive()) {  // a drop in this pass may have asked for one
         notifier_->setEnabled(true);  // epoll tells when there is more
     }
 }
