@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QScopedValueRollback>
 #include <QTextDocument>
 #include <algorithm>
 
@@ -20,10 +21,67 @@ QColor fromBgr(quint32 colour) {
 }
 
 bool isBreak(QChar c) {
-    // What QTextCursor::insertText starts a new block at: line feed, carriage
-    // return, the paragraph separator and the two frame marks.
-    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) ||
-           c == QChar(0xFDD1);
+    // What QTextCursor::insertText starts a new block at (line feed, carriage
+    // return, the paragraph separator and the two frame marks), and the line
+    // separator, which breaks the line inside a block: the box's own lines
+    // are held apart by it, so a writer's must count as a line too.
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator ||
+           c == QChar::LineSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
+}
+
+int separators(const QString& text) {
+    return int(text.count(QChar::LineSeparator));
+}
+
+// The line breaks in the document before `position`: each block's line
+// separators and the break that ends it. Walks the blocks from the first, so
+// it costs what lies before `position`.
+int breaksBefore(const QTextDocument& doc, int position) {
+    int breaks = 0;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const int end = block.position() + block.length();  // after its break
+        if (end > position) {
+            return breaks + separators(block.text().left(position - block.position()));
+        }
+        breaks += separators(block.text()) + 1;
+    }
+    return breaks;
+}
+
+// Where line `line` (counted from 0) of the document starts.
+int lineStart(const QTextDocument& doc, int line) {
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        const int inBlock = separators(text) + 1;
+        if (line < inBlock) {
+            qsizetype at = 0;
+            for (int i = 0; i < line; ++i) at = text.indexOf(QChar::LineSeparator, at) + 1;
+            return block.position() + int(at);
+        }
+        line -= inBlock;
+    }
+    return doc.characterCount() - 1;
+}
+
+// The start of the first whole line at or after `position`.
+int wholeLineFrom(const QTextDocument& doc, int position) {
+    const QTextBlock block = doc.findBlock(position);
+    const int at = position - block.position();
+    const QString text = block.text();
+    if (at == 0 || text.at(at - 1) == QChar::LineSeparator) return position;
+    const qsizetype next = text.indexOf(QChar::LineSeparator, at);
+    if (next >= 0) return block.position() + int(next) + 1;
+    return block.next().isValid() ? block.next().position() : doc.characterCount() - 1;
+}
+
+// The length of the line the cursor is in, which may share its block.
+int lineLengthAt(const QTextCursor& cursor) {
+    const QString text = cursor.block().text();
+    const int at = cursor.positionInBlock();
+    const qsizetype start = at > 0 ? text.lastIndexOf(QChar::LineSeparator, at - 1) + 1 : 0;
+    qsizetype end = text.indexOf(QChar::LineSeparator, at);
+    if (end < 0) end = text.size();
+    return int(end - start);
 }
 
 constexpr QChar kEllipsis(0x2026);
@@ -82,6 +140,13 @@ RichTextBox::RichTextBox(QWidget* parent) : QPlainTextEdit(parent) {
     connect(&flushTimer_, &QTimer::timeout, this, [this] {
         if (visibleToUser()) Flush();  // else the window's restore flushes
     });
+    // The box's own edits keep the count of breaks as they go; an edit through
+    // the view's own interface (clear(), say) has it counted again.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+        if (!editing_ && (removed > 0 || added > 0)) {
+            documentBreaks_ = breaksBefore(*document(), documentLength());
+        }
+    });
 }
 
 int RichTextBox::documentLength() const {
@@ -92,6 +157,7 @@ int RichTextBox::documentLength() const {
 QString RichTextBox::Text() const {
     QString text = document()->toRawText();
     text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
     for (const Run& run : pending_) text += run.text;
     return text;
 }
@@ -140,7 +206,8 @@ const QTextCharFormat& RichTextBox::charFormat() {
 
 int RichTextBox::openLineLength() const {
     if (pendingLines_ > 0) return pendingTail_;
-    return document()->lastBlock().length() - 1 + pendingLength_;
+    const QString last = document()->lastBlock().text();
+    return int(last.size() - last.lastIndexOf(QChar::LineSeparator) - 1) + pendingLength_;
 }
 
 void RichTextBox::SetSelText(const QString& text) {
@@ -155,9 +222,16 @@ void RichTextBox::SetSelText(const QString& text) {
         QTextCursor cursor = textCursor();
         if (cursor.hasSelection() || cursor.position() != documentLength()) {
             // Counted from the length of the line the caret is in.
-            const QString cut = normalise(text, cursor.block().length() - 1, kMaxLineChars).text;
-            cursor.insertText(cut, format);
+            const Normalised cut = normalise(text, lineLengthAt(cursor), kMaxLineChars);
+            const QString replaced = cursor.selectedText();
+            {
+                const QScopedValueRollback<bool> ours(editing_, true);
+                cursor.insertText(cut.text, format);
+            }
+            documentBreaks_ += cut.lines - separators(replaced) -
+                               int(replaced.count(QChar::ParagraphSeparator));
             setTextCursor(cursor);
+            dropOldestLines();  // the log's bounds hold wherever its lines go in
             emit Change();
             return;
         }
@@ -212,13 +286,39 @@ void RichTextBox::Flush() {
 
 void RichTextBox::flushText() {
     if (pending_.empty()) return;
+    // Lines share blocks, kLinesPerBlock to a block, held apart by line
+    // separators: a block and its layout cost some 500 bytes, which one per
+    // line made the larger part of what a full log holds. A block of long
+    // lines ends sooner, at kBlockChars, so that laying out the last block
+    // again stays cheap: a line as long as that has a block of its own.
+    QTextDocument* doc = document();
+    const QString lastBlock = doc->lastBlock().text();
+    int closedInBlock = separators(lastBlock);
+    qsizetype blockChars = lastBlock.size();
     // One edit for the whole batch: the layout and the view hear of one
     // change at the end of the document, not of one per run.
-    QTextCursor cursor(document());
+    QTextCursor cursor(doc);
     cursor.movePosition(QTextCursor::End);
-    cursor.beginEditBlock();
-    for (const Run& run : pending_) cursor.insertText(run.text, run.format);
-    cursor.endEditBlock();
+    {
+        const QScopedValueRollback<bool> ours(editing_, true);
+        cursor.beginEditBlock();
+        for (Run& run : pending_) {
+            QChar* const text = run.text.data();
+            for (qsizetype i = 0; i < run.text.size(); ++i, ++blockChars) {
+                if (text[i] != u'\n') continue;
+                if (closedInBlock < kLinesPerBlock - 1 && blockChars < kBlockChars) {
+                    text[i] = QChar::LineSeparator;
+                    ++closedInBlock;
+                } else {
+                    closedInBlock = 0;  // the block ends here
+                    blockChars = -1;
+                }
+            }
+            cursor.insertText(run.text, run.format);
+        }
+        cursor.endEditBlock();
+    }
+    documentBreaks_ += pendingLines_;
     pending_.clear();
     pendingLength_ = 0;
     pendingLines_ = 0;
@@ -228,20 +328,20 @@ void RichTextBox::flushText() {
 
 bool RichTextBox::dropOldestLines() {
     QTextDocument* doc = document();
-    // After the last line break comes an open (usually empty) block, so
-    // kKeptLines whole lines take kKeptLines + 1 blocks. The first line kept
-    // is the later of the two that each bound asks for.
-    const int excess = doc->blockCount() - (kKeptLines + 1);
-    int keepFrom = excess > 0 ? doc->findBlockByNumber(excess).position() : 0;
+    // Each line break ends a whole line; after the last comes the open
+    // (usually empty) line. The first line kept is the later of the two that
+    // each bound asks for.
+    const int excess = documentBreaks_ - kKeptLines;
+    int keepFrom = excess > 0 ? lineStart(*doc, excess) : 0;
     const int overChars = documentLength() - kKeptChars;
     if (overChars > 0) {
         // The line holding the first character within the budget is partly
         // over it: keep from the next whole line.
-        const QTextBlock first = doc->findBlock(overChars);
-        keepFrom =
-            std::max(keepFrom, first.position() == overChars ? overChars : first.next().position());
+        keepFrom = std::max(keepFrom, wholeLineFrom(*doc, overChars));
     }
     if (keepFrom <= 0) return false;
+    const int dropped = breaksBefore(*doc, keepFrom);
+    const QScopedValueRollback<bool> ours(editing_, true);
     // Not the document's own maximumBlockCount: it selects the blocks to drop
     // by moving a cursor block by block, which lays out every one of them.
     // Inside an edit block, setPosition does no layout at all.
@@ -253,6 +353,7 @@ bool RichTextBox::dropOldestLines() {
     // The removed text stays in the document's buffer until it is compacted,
     // which switching undo off (again) does once enough of it is garbage.
     doc->setUndoRedoEnabled(false);
+    documentBreaks_ -= dropped;
     return true;
 }
 

@@ -14,9 +14,16 @@ namespace platform {
 
 // Text positions count one character per line break: CR LF in inserted text
 // is one break, as are a lone CR, a lone LF and the other characters a
-// QTextDocument breaks a line at (U+2029, U+FDD0, U+FDD1). Text() gives every
-// break as "\n". So TextLength() == Text().size() at every moment, and
-// SelStart() runs from 0 to TextLength(): a QTextDocument position.
+// QTextDocument breaks a line at (U+2028, U+2029, U+FDD0, U+FDD1). Text()
+// gives every break as "\n". So TextLength() == Text().size() at every
+// moment, and SelStart() runs from 0 to TextLength(): a QTextDocument
+// position.
+//
+// The lines written at the end share the document's blocks, kLinesPerBlock
+// to a block, held apart by line separators (U+2028): a block and its layout
+// cost some 500 bytes, more than an ordinary line's text and formats. So a
+// line of the document is not a block: document()->toPlainText() gives each
+// break as "\n", and LineCount() counts the lines.
 //
 // Insertions at the end of the text are buffered and go into the document in
 // one edit when control returns to the event loop, at most once per
@@ -38,9 +45,10 @@ namespace platform {
 // The view is a QPlainTextEdit, not a QTextEdit: it keeps character formats
 // (font, size, bold, colour) just the same, but lays out only the lines in
 // sight, where QTextEdit lays out every line as it arrives (20 to 40 us a
-// line here) and the whole log again when old lines are dropped.
-// Wrapped, a line is laid out when it first comes into sight and again only
-// when the view's width changes; the cut keeps that at O(kMaxLineChars).
+// line here) and the whole log again when old lines are dropped. A block is
+// laid out when it first comes into sight, again when the view's width
+// changes, and the last one again when lines join it; kBlockChars and the cut
+// keep each at O(kBlockChars + kMaxLineChars).
 //
 // The operator may select text and move the caret with the mouse or keys, but
 // cannot edit: text enters only through SetSelText.
@@ -60,6 +68,11 @@ public:
     static constexpr int kMaxLineChars = 4000;
     static constexpr int kFlushGapMs = 15;
     static constexpr int kHiddenBatchLines = 1000;
+    // The lines a block holds at most, and the characters after which it
+    // takes no further line. A flush lays out the last block again, so these
+    // bound that work; the first shares out the block's own memory.
+    static constexpr int kLinesPerBlock = 16;
+    static constexpr int kBlockChars = 1024;
 
     explicit RichTextBox(QWidget* parent = nullptr);
 
@@ -67,6 +80,9 @@ public:
     // use TextLength(), which costs nothing.
     QString Text() const;
     int TextLength() const { return documentLength() + pendingLength_; }
+    // The lines of Text(): its breaks, and one for the open line after the
+    // last (empty after a line's break).
+    int LineCount() const { return documentBreaks_ + pendingLines_ + 1; }
 
     // The start of the selection (the caret when nothing is selected).
     int SelStart() const;
@@ -132,6 +148,8 @@ private:
     std::vector<std::pair<RunFormat, QTextCharFormat>> formatCache_;
     size_t nextCacheSlot_ = 0;
 
+    int documentBreaks_ = 0;  // line breaks in the document, of either kind
+    bool editing_ = false;    // the box's own edit, which counts its breaks itself
     std::vector<Run> pending_;
     int pendingLength_ = 0;
     int pendingLines_ = 0;

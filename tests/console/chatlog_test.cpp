@@ -157,7 +157,7 @@ TEST_F(ChatLog, ViewFollowsTheNewestLine) {
     for (int i = 0; i < 60; ++i)
         LogChatLine(&box, kServerName, "bob", QStringLiteral("line %1").arg(i));
     QScrollBar* bar = box.verticalScrollBar();
-    ASSERT_TRUE(testsupport::waitFor([&] { return box.document()->blockCount() == 61; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return testsupport::documentLines(*box.document()) == 61; }));
     EXPECT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), bar->maximum());
 
@@ -165,7 +165,7 @@ TEST_F(ChatLog, ViewFollowsTheNewestLine) {
     bar->setValue(0);
     LogPresenceLine(&box, kServerName, "alice", false);
     EXPECT_TRUE(testsupport::waitFor([&] { return bar->value() == bar->maximum(); }));
-    EXPECT_EQ(box.document()->blockCount(), 62);
+    EXPECT_EQ(testsupport::documentLines(*box.document()), 62);
 
     // Whatever changes the text, not only a writer (which puts the caret at
     // the end itself): the change handler takes the caret, and the view, to

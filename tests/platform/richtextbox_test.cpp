@@ -50,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BreakCase{"CrLfCrLf", "a\r\n\r\nb", "a\n\nb"},
                       BreakCase{"LfCr", "a\n\rb", "a\n\nb"}, BreakCase{"OnlyCrLf", "\r\n", "\n"},
                       BreakCase{"ParagraphSeparator", QString::fromUtf16(u"a\u2029b"), "a\nb"},
+                      BreakCase{"LineSeparator", QString::fromUtf16(u"a\u2028b"), "a\nb"},
                       BreakCase{"FrameMarks", QString::fromUtf16(u"a\uFDD0b\uFDD1"), "a\nb\n"},
                       BreakCase{"Empty", "", ""}),
     testsupport::RowName());
@@ -136,19 +137,26 @@ TEST(RichTextBox, KeepsTheNewestLines) {
     const int total = kReadmeLines + 5;
     for (int i = 0; i < kReadmeLines; ++i) box.SetSelText(QString("line %1\r\n").arg(i));
     box.Flush();
-    ASSERT_EQ(box.document()->blockCount(), kReadmeLines + 1);
-    EXPECT_EQ(box.document()->firstBlock().text(), "line 0");
+    const QTextDocument* doc = box.document();
+    ASSERT_EQ(testsupport::documentLines(*doc), kReadmeLines + 1);
+    EXPECT_TRUE(box.Text().startsWith("line 0\n"));
+    // Lines share the document's blocks, which is what keeps a full log small.
+    EXPECT_LE(doc->blockCount(), kReadmeLines / RichTextBox::kLinesPerBlock + 1);
     changes.clear();
 
+    // Five lines over: the oldest five go, from inside the first block.
     for (int i = kReadmeLines; i < total; ++i) box.SetSelText(QString("line %1\r\n").arg(i));
     EXPECT_EQ(box.TextLength(), box.Text().size());
+    EXPECT_EQ(box.LineCount(), total + 1);
     box.Flush();
 
-    const QTextDocument* doc = box.document();
-    EXPECT_EQ(doc->blockCount(), kReadmeLines + 1);
-    EXPECT_EQ(doc->firstBlock().text(), "line 5");
-    EXPECT_EQ(doc->lastBlock().previous().text(), QString("line %1").arg(total - 1));
-    EXPECT_TRUE(doc->lastBlock().text().isEmpty());
+    const QStringList lines = box.Text().split(u'\n');
+    EXPECT_EQ(doc->toPlainText(), box.Text());
+    EXPECT_EQ(testsupport::documentLines(*doc), kReadmeLines + 1);
+    EXPECT_EQ(box.LineCount(), kReadmeLines + 1);
+    EXPECT_EQ(lines.first(), "line 5");
+    EXPECT_EQ(lines[lines.size() - 2], QString("line %1").arg(total - 1));
+    EXPECT_TRUE(lines.last().isEmpty());
     EXPECT_EQ(box.TextLength(), box.Text().size());
     EXPECT_EQ(box.SelStart(), box.TextLength());
     EXPECT_EQ(box.textCursor().position(), box.TextLength());
@@ -160,8 +168,16 @@ TEST(RichTextBox, KeepsTheNewestLines) {
     box.SetSelText("newest\r\n");
     const int lineTen = box.Text().indexOf("line 10\n");
     box.SetSelStart(lineTen);
-    EXPECT_EQ(doc->firstBlock().text(), "line 6");
+    EXPECT_TRUE(box.Text().startsWith("line 6\n"));
     EXPECT_EQ(box.Text().mid(box.SelStart(), 8), "line 10\n");
+
+    // Lines the operator's caret puts inside the log count as well: the
+    // oldest make way for them too, and the bound holds.
+    box.SetSelText("put in\r\nby the caret\r\n");
+    box.Flush();
+    EXPECT_EQ(testsupport::documentLines(*doc), kReadmeLines + 1);
+    EXPECT_TRUE(box.Text().startsWith("line 8\n"));
+    EXPECT_TRUE(box.Text().contains("put in\nby the caret\nline 10\n"));
 }
 
 // --- the cut of long lines --------------------------------------------------
@@ -234,12 +250,12 @@ TEST(RichTextBox, KeepsNoMoreThanItsBudgetOfText) {
 
     EXPECT_LE(qint64(box.TextLength()) * 2, kReadmeTextBytes);
     EXPECT_EQ(box.TextLength(), box.Text().size());
-    const QTextDocument* doc = box.document();
     // Whole lines only: the oldest kept starts with its number, and every one
     // kept is a newest one.
-    EXPECT_EQ(doc->blockCount(), fit + 1);
-    EXPECT_EQ(doc->firstBlock().text().left(7), QString("%1 ").arg(total - fit, 6));
-    EXPECT_EQ(doc->lastBlock().previous().text(),
+    const QStringList lines = box.document()->toPlainText().split(u'\n');
+    EXPECT_EQ(lines.size(), fit + 1);
+    EXPECT_EQ(lines.first().left(7), QString("%1 ").arg(total - fit, 6));
+    EXPECT_EQ(lines[lines.size() - 2],
               QString("%1 ").arg(total - 1, 6) + chars(kMax - 7, 'z') + kEllipsis);
     EXPECT_EQ(box.SelStart(), box.TextLength());
     EXPECT_GT(changes.count(), total);  // the insertions, and the drops
@@ -274,7 +290,7 @@ TEST(RichTextBox, WaitsWhileTheWindowIsMinimisedOrHidden) {
 
     window.hide();
     for (int i = 0; i < RichTextBox::kHiddenBatchLines; ++i) box->SetSelText("x\r\n");
-    EXPECT_EQ(box->document()->blockCount(), RichTextBox::kHiddenBatchLines + 2);
+    EXPECT_EQ(testsupport::documentLines(*box->document()), RichTextBox::kHiddenBatchLines + 2);
     EXPECT_EQ(box->SelStart(), box->TextLength());
 }
 

@@ -21,7 +21,7 @@ struct TextRun {
     bool italic = false;
     bool underline = false;
     quint32 colour = 0;  // 0x00BBGGRR
-    int line = 0;        // the block the run lies in
+    int line = 0;        // the line the run lies in
 
     bool operator==(const TextRun&) const = default;
 };
@@ -33,6 +33,7 @@ inline std::ostream& operator<<(std::ostream& os, const TextRun& r) {
               << std::hex << r.colour << std::dec << '}';
 }
 
+// Lines end at a block's end and at a line separator (U+2028) inside one.
 inline std::vector<TextRun> textRuns(const QTextDocument& doc) {
     std::vector<TextRun> runs;
     int line = 0;
@@ -42,13 +43,24 @@ inline std::vector<TextRun> textRuns(const QTextDocument& doc) {
             const QTextCharFormat f = fragment.charFormat();
             const QStringList families = f.fontFamilies().toStringList();
             const QColor c = f.foreground().color();
-            runs.push_back({fragment.text(), families.value(0), f.fontPointSize(),
-                            f.fontWeight() >= QFont::Bold, f.fontItalic(), f.fontUnderline(),
-                            quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16,
-                            line});
+            const QStringList pieces = fragment.text().split(QChar::LineSeparator);
+            for (qsizetype i = 0; i < pieces.size(); ++i) {
+                if (i > 0) ++line;
+                if (pieces[i].isEmpty()) continue;
+                runs.push_back({pieces[i], families.value(0), f.fontPointSize(),
+                                f.fontWeight() >= QFont::Bold, f.fontItalic(), f.fontUnderline(),
+                                quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16,
+                                line});
+            }
         }
     }
     return runs;
+}
+
+// The lines of a document as a reader counts them: every break, of either
+// kind, and the open line after the last.
+inline int documentLines(const QTextDocument& doc) {
+    return int(doc.toPlainText().count(u'\n')) + 1;
 }
 
 }  // namespace testsupport
