@@ -36,6 +36,7 @@ TEST_P(LineBreaks, EachLineEndIsOneCharacter) {
     EXPECT_EQ(box.Text(), held);
     EXPECT_EQ(box.TextLength(), held.size());
     EXPECT_EQ(box.SelStart(), held.size());
+    EXPECT_EQ(box.LineCount(), held.count(u'\n') + 1);
     box.Flush();
     EXPECT_EQ(box.Text(), held);
     EXPECT_EQ(box.TextLength(), held.size());
