@@ -237,15 +237,29 @@ INSTANTIATE_TEST_SUITE_P(
     testsupport::RowName());
 
 // However long the lines, the box holds at most 32 MiB of text, in whole
-// lines, the newest ones.
-TEST(RichTextBox, KeepsNoMoreThanItsBudgetOfText) {
+// lines, the newest ones: lines cut at the limit, and lines short enough to
+// share the document's blocks, so that the cut falls inside one.
+struct BudgetCase {
+    const char* name;
+    int tailChars;  // after each line's number
+};
+
+class TextBudget : public ::testing::TestWithParam<BudgetCase> {};
+
+TEST_P(TextBudget, KeepsNoMoreThanItsBudgetOfText) {
     RichTextBox box;
     QSignalSpy changes(&box, &RichTextBox::Change);
-    const int lineChars = kMax + 2;  // the cut line, its ellipsis, its break
+    const QString tail = chars(GetParam().tailChars, 'z');
+    auto held = [&](int i) {
+        const QString line = QString("%1 ").arg(i, 6) + tail;
+        return line.size() > kMax ? line.left(kMax) + kEllipsis : line;
+    };
+    const int lineChars = int(held(0).size()) + 1;  // and its break
     const int fit = kReadmeTextChars / lineChars;
-    const int total = fit + 20;
+    // Lines 0 and 1 share a block, and so on: with an odd number over, the
+    // first line kept is the second of its block.
+    const int total = fit + 21;
     ASSERT_LT(total, kReadmeLines);  // the budget binds, not the line count
-    const QString tail = chars(60000, 'z');
     for (int i = 0; i < total; ++i) box.SetSelText(QString("%1 ").arg(i, 6) + tail + "\r\n");
     box.Flush();
 
@@ -255,12 +269,17 @@ TEST(RichTextBox, KeepsNoMoreThanItsBudgetOfText) {
     // kept is a newest one.
     const QStringList lines = box.document()->toPlainText().split(u'\n');
     EXPECT_EQ(lines.size(), fit + 1);
-    EXPECT_EQ(lines.first().left(7), QString("%1 ").arg(total - fit, 6));
-    EXPECT_EQ(lines[lines.size() - 2],
-              QString("%1 ").arg(total - 1, 6) + chars(kMax - 7, 'z') + kEllipsis);
+    EXPECT_EQ(box.LineCount(), fit + 1);
+    EXPECT_EQ(lines.first(), held(total - fit));
+    EXPECT_EQ(lines[lines.size() - 2], held(total - 1));
     EXPECT_EQ(box.SelStart(), box.TextLength());
     EXPECT_GT(changes.count(), total);  // the insertions, and the drops
 }
+
+INSTANTIATE_TEST_SUITE_P(RichTextBox, TextBudget,
+                         ::testing::Values(BudgetCase{"CutLines", 60000},
+                                           BudgetCase{"LinesThatShareBlocks", 993}),
+                         testsupport::RowName());
 
 // Nobody sees a minimised or hidden log: no edit until it is shown again, or
 // until a large batch has gathered.
