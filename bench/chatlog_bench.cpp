@@ -139,8 +139,7 @@ int main(int argc, char** argv) {
     window.showNormal();
     QCoreApplication::processEvents();
 
-    std::printf("lines in the log at the end: %d of %d written\n",
-                log->LineCount() - 1, next);
+    std::printf("lines in the log at the end: %d of %d written\n", log->LineCount() - 1, next);
     std::printf(
         "held by the full log: heap +%ld KiB, resident +%ld KiB; after all lines: "
         "heap +%ld KiB, resident +%ld KiB\n",

@@ -3,10 +3,10 @@
 #include <QColor>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QScopedValueRollback>
 #include <QTextDocument>
 #include <algorithm>
 
@@ -228,8 +228,8 @@ void RichTextBox::SetSelText(const QString& text) {
                 const QScopedValueRollback<bool> ours(editing_, true);
                 cursor.insertText(cut.text, format);
             }
-            documentBreaks_ += cut.lines - separators(replaced) -
-                               int(replaced.count(QChar::ParagraphSeparator));
+            documentBreaks_ +=
+                cut.lines - separators(replaced) - int(replaced.count(QChar::ParagraphSeparator));
             setTextCursor(cursor);
             dropOldestLines();  // the log's bounds hold wherever its lines go in
             emit Change();

@@ -157,7 +157,8 @@ TEST_F(ChatLog, ViewFollowsTheNewestLine) {
     for (int i = 0; i < 60; ++i)
         LogChatLine(&box, kServerName, "bob", QStringLiteral("line %1").arg(i));
     QScrollBar* bar = box.verticalScrollBar();
-    ASSERT_TRUE(testsupport::waitFor([&] { return testsupport::documentLines(*box.document()) == 61; }));
+    ASSERT_TRUE(
+        testsupport::waitFor([&] { return testsupport::documentLines(*box.document()) == 61; }));
     EXPECT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), bar->maximum());
 

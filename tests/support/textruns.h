@@ -47,10 +47,10 @@ inline std::vector<TextRun> textRuns(const QTextDocument& doc) {
             for (qsizetype i = 0; i < pieces.size(); ++i) {
                 if (i > 0) ++line;
                 if (pieces[i].isEmpty()) continue;
-                runs.push_back({pieces[i], families.value(0), f.fontPointSize(),
-                                f.fontWeight() >= QFont::Bold, f.fontItalic(), f.fontUnderline(),
-                                quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16,
-                                line});
+                runs.push_back(
+                    {pieces[i], families.value(0), f.fontPointSize(), f.fontWeight() >= QFont::Bold,
+                     f.fontItalic(), f.fontUnderline(),
+                     quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16, line});
             }
         }
     }
