@@ -314,6 +314,23 @@ TEST(RichTextBox, WaitsWhileTheWindowIsMinimisedOrHidden) {
     EXPECT_EQ(box->SelStart(), box->TextLength());
 }
 
+// The view's own interface can change the text too (a clear, say): the box's
+// count of lines follows, so that its bound still drops only what is over.
+TEST(RichTextBox, CountsLinesAfterAnEditThroughTheView) {
+    RichTextBox box;
+    for (int i = 0; i < 40; ++i) box.SetSelText(QString("line %1\r\n").arg(i));
+    box.Flush();
+    box.clear();
+    EXPECT_EQ(box.LineCount(), 1);
+    box.setPlainText("a\nb\u2028c");
+    EXPECT_EQ(box.LineCount(), 3);
+    box.SetSelStart(box.TextLength());
+    box.SetSelText("\r\nd\r\n");
+    box.Flush();
+    EXPECT_EQ(box.Text(), "a\nb\nc\nd\n");
+    EXPECT_EQ(box.LineCount(), 5);
+}
+
 // The operator's click lands in the text as shown, and keeps its caret when
 // the buffered lines go in; typing changes nothing.
 TEST(RichTextBox, OperatorSelectsButCannotEdit) {
