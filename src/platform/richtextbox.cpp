@@ -331,16 +331,19 @@ bool RichTextBox::dropOldestLines() {
     // Each line break ends a whole line; after the last comes the open
     // (usually empty) line. The first line kept is the later of the two that
     // each bound asks for.
-    const int excess = documentBreaks_ - kKeptLines;
-    int keepFrom = excess > 0 ? lineStart(*doc, excess) : 0;
+    int dropped = std::max(documentBreaks_ - kKeptLines, 0);  // whole lines, so breaks
+    int keepFrom = dropped > 0 ? lineStart(*doc, dropped) : 0;
     const int overChars = documentLength() - kKeptChars;
     if (overChars > 0) {
         // The line holding the first character within the budget is partly
         // over it: keep from the next whole line.
-        keepFrom = std::max(keepFrom, wholeLineFrom(*doc, overChars));
+        const int fromBudget = wholeLineFrom(*doc, overChars);
+        if (fromBudget > keepFrom) {
+            keepFrom = fromBudget;
+            dropped = breaksBefore(*doc, keepFrom);
+        }
     }
     if (keepFrom <= 0) return false;
-    const int dropped = breaksBefore(*doc, keepFrom);
     const QScopedValueRollback<bool> ours(editing_, true);
     // Not the document's own maximumBlockCount: it selects the blocks to drop
     // by moving a cursor block by block, which lays out every one of them.
