@@ -18,7 +18,7 @@ namespace {
 int findAsTheConsole(const McListBox& list, const QString& name) {
     const QString wanted = listText(name);
     for (int i = 0; i < list.ListCount(); ++i) {
-        if (sameName(list.List(i), wanted)) return i;
+        if (sameName(list.ListView(i), wanted)) return i;
     }
     return -1;
 }

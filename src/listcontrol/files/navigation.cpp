@@ -31,7 +31,7 @@ int McListBox::treeLevelStart(const QString& text) const {
 void McListBox::toggleTreeNode() {
     const int node = state_.ListIndex;
     if (node < 0 || node >= store_.count()) return;  // an empty list: nothing to open
-    const QString prefix = withSeparator(store_.text(node));
+    const QString prefix = withSeparator(store_.text(node).toString());
 
     // Close: the rows after the node that lie below it. A drive's row is never
     // one of them, though every path begins with "/" (the prefix of "/").

@@ -53,7 +53,11 @@ void McListBox::Clear() {
 }
 
 QString McListBox::List(int index) const {
-    if (index < 0 || index > store_.count() - 1) return QString();
+    return ListView(index).toString();
+}
+
+QStringView McListBox::ListView(int index) const {
+    if (index < 0 || index > store_.count() - 1) return {};
     return store_.text(index);
 }
 
@@ -90,7 +94,7 @@ QString McListBox::Text() const {
     if (store_.count() == 0) return QString();
     const int at = state_.ListIndex;
     if (at < 0 || at >= store_.count()) return QString();
-    return store_.text(at);
+    return store_.text(at).toString();
 }
 
 void McListBox::clampListIndex() {

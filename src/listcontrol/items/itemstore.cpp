@@ -31,15 +31,12 @@ QString ItemStore::withPiece(const QString& encoded, int n, const QString& value
     return pieces.join(kSeparator);
 }
 
-std::unique_ptr<ItemStore::Entry> ItemStore::makeEntry(const QString& encoded) {
-    auto entry = std::make_unique<Entry>();
-    entry->encoded = encoded;
-    entry->text = piece(encoded, 0).toString();
-    return entry;
+ItemStore::Entry ItemStore::makeEntry(const QString& encoded) {
+    return Entry{encoded, piece(encoded, 0).size()};
 }
 
 void ItemStore::insert(int i, const QString& encoded) {
-    entries_.insert(entries_.begin() + i, makeEntry(encoded));
+    entries_.insert(i, makeEntry(encoded));
     unsortedFrom(i);
 }
 
@@ -49,7 +46,7 @@ void ItemStore::replace(int i, const QString& encoded) {
 }
 
 void ItemStore::removeAt(int i) {
-    entries_.erase(entries_.begin() + i);
+    entries_.removeAt(i);
     if (i < sortedCount_) --sortedCount_;  // removing keeps the order
 }
 

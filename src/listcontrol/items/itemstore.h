@@ -11,10 +11,18 @@
 #include <string>
 #include <vector>
 
+// One item of the store (below).
+struct ItemStoreEntry {
+    QString encoded;
+    qsizetype textLength = 0;  // of piece 0
+};
+Q_DECLARE_TYPEINFO(ItemStoreEntry, Q_RELOCATABLE_TYPE);
+
 // An ordered store of encoded items, numbered from 0 here (the control's public
 // numbering). Indexes are not checked: the control checks them and reports the
-// errors. The text piece of every entry is kept split off, so reading a text is
-// a reference-count increment; the console reads the texts to find a leaving user.
+// errors. Each entry keeps the length of its text piece, so reading a text is
+// a view into the encoded string, with no search and no copy: the console
+// reads every text to find a leaving user.
 class ItemStore {
 public:
     static const QString kSeparator;  // "<%S%>"
@@ -29,8 +37,12 @@ public:
     static QString withPiece(const QString& encoded, int n, const QString& value);
 
     int count() const { return int(entries_.size()); }
-    const QString& entry(int i) const { return entries_[i]->encoded; }
-    const QString& text(int i) const { return entries_[i]->text; }
+    const QString& entry(int i) const { return entries_[i].encoded; }
+    // Valid until the store changes.
+    QStringView text(int i) const {
+        const Entry& e = entries_[i];
+        return QStringView(e.encoded).first(e.textLength);
+    }
 
     void insert(int i, const QString& encoded);
     void append(const QString& encoded) { insert(count(), encoded); }
@@ -56,10 +68,7 @@ public:
     void sort(int order);
 
 private:
-    struct Entry {
-        QString encoded;
-        QString text;  // piece 0 of encoded
-    };
+    using Entry = ItemStoreEntry;
     // A collation key: the locale's key, or in the C locale the case-folded
     // code points (which is how that locale compares).
     struct SortKey {
@@ -67,7 +76,7 @@ private:
         std::u32string folded;
     };
     struct Keyed;
-    static std::unique_ptr<Entry> makeEntry(const QString& encoded);
+    static Entry makeEntry(const QString& encoded);
     void unsortedFrom(int i) { sortedCount_ = std::min(sortedCount_, i); }
     // Sets up the collator for the default locale; a new locale unsorts the store.
     void prepareCollation();
@@ -76,9 +85,10 @@ private:
     // The same order as the keys give, without keeping any.
     int compareTexts(const QString& a, const QString& b) const;
 
-    // Entries are held by pointer: inserting, removing and sorting then move
-    // one pointer per entry, whatever an entry holds.
-    std::vector<std::unique_ptr<Entry>> entries_;
+    // Entries are held by value, one allocation each (the encoded string),
+    // which matters with one entry per connected user. QList moves them as
+    // plain bytes on an insertion or a removal in the middle.
+    QList<Entry> entries_;
     std::unique_ptr<QCollator> collator_;
     bool plainLocale_ = false;  // the C locale: case-insensitive code point order
     int sortedCount_ = 0;       // entries [0, sortedCount_) are in sortedOrder_

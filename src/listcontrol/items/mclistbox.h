@@ -104,6 +104,9 @@ public:
     QString Text() const;
     // Text of item `index`; "" for an index outside the list.
     QString List(int index) const;
+    // The same without a copy, for walks over many items (a user list's
+    // search for a leaving user); valid until the list changes.
+    QStringView ListView(int index) const;
     // Replaces the text only; shows at the next repaint. Throws outside the list.
     void setList(int index, const QString& text);
     bool FullRowSelect() const { return state_.FullRowSelect; }

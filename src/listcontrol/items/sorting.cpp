@@ -40,7 +40,7 @@ int ItemStore::compareTexts(const QString& a, const QString& b) const {
 }
 
 struct ItemStore::Keyed {
-    std::unique_ptr<Entry> entry;
+    Entry entry;
     SortKey key;
 };
 
@@ -62,13 +62,13 @@ void ItemStore::sort(int order) {
     std::vector<Keyed> tail;
     tail.reserve(n - front);
     for (std::size_t i = front; i < n; ++i) {
-        const QString& encoded = entries_[i]->encoded;
-        tail.push_back({std::move(entries_[i]), makeKey(encoded)});
+        SortKey key = makeKey(entries_[i].encoded);
+        tail.push_back({std::move(entries_[i]), std::move(key)});
     }
     std::stable_sort(tail.begin(), tail.end(), before);
     entries_.resize(front);
 
-    std::vector<std::unique_ptr<Entry>> merged;
+    QList<Entry> merged;
     merged.reserve(n);
     if (tail.size() * std::size_t(std::bit_width(front)) < front) {
         // Each new entry goes after the front's entries that it does not sort
@@ -78,7 +78,7 @@ void ItemStore::sort(int order) {
         for (Keyed& k : tail) {
             const auto at =
                 std::upper_bound(from, entries_.end(), k.entry, [&](const auto& a, const auto& b) {
-                    const int cmp = compareTexts(a->encoded, b->encoded);
+                    const int cmp = compareTexts(a.encoded, b.encoded);
                     return order == -1 ? cmp < 0 : cmp > 0;
                 });
             std::move(from, at, std::back_inserter(merged));
@@ -89,9 +89,9 @@ void ItemStore::sort(int order) {
     } else {
         std::vector<Keyed> sorted;
         sorted.reserve(front);
-        for (auto& e : entries_) {
-            const QString& encoded = e->encoded;
-            sorted.push_back({std::move(e), makeKey(encoded)});
+        for (Entry& e : entries_) {
+            SortKey key = makeKey(e.encoded);
+            sorted.push_back({std::move(e), std::move(key)});
         }
         // On ties the sorted front comes first.
         auto a = sorted.begin(), b = tail.begin();

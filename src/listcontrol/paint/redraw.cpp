@@ -107,7 +107,7 @@ void McListBox::paintRows() {
     int lastTop = -1;
     for (int i = first; i <= last; ++i) {
         const QString& entry = store_.entry(i);
-        QString text = store_.text(i);
+        QString text = store_.text(i).toString();
         const int icon = paintedIcon(entry);
         const bool selected = selectionPosition(i) > 0;
         const int top = roundEven((i - first) * pitch);

@@ -124,7 +124,7 @@ void McListBox::showTip(int row) {
     ListState& s = state_;
     const int item = scroll_->ScrollValue(Qt::Vertical) + row - 1;
     const bool exists = item >= 0 && item < store_.count();
-    QString text = exists ? store_.text(item) : QString();
+    QString text = exists ? store_.text(item).toString() : QString();
     s.RowOriginX = -scroll_->ScrollValue(Qt::Horizontal);
     if (s.treeMode()) CheckItem(text, s.RowOriginX, -1);
     surface_.SetBold(exists && ItemStore::piece(store_.entry(item), 2) == u"True");
