@@ -113,23 +113,6 @@ public:
 private:
     friend struct ::ChatServerAccess;
 
-    // What the server keeps per connection beside its record; reset when the
-    // connection leaves.
-    struct Session {
-        // Complete messages not yet handled: pending[next] onwards. A vector
-        // read from an index rather than a deque, since an empty deque already
-        // allocates a block, and this is kept for every idle connection.
-        // They are kept as they came on the wire, half the size of their text,
-        // and decoded when handled.
-        std::vector<QByteArray> pending;
-        std::size_t next = 0;
-        // Moves the next pending message into `message`; false when none is left.
-        bool takeNext(QByteArray& message);
-        // Messages wait: the connection is in waiting_, with its reading held.
-        bool hasPending() const { return next < pending.size(); }
-        bool closing = false;  // the peer closed; leave once its messages are handled
-    };
-
     void dispatch(int index, const QByteArray& message);
     // Handles up to `count` of the connection's messages, fewer once
     // `deadline` has passed, and says how many. When it has none left, its
@@ -137,7 +120,9 @@ private:
     int handleTurn(int index, int count, std::chrono::steady_clock::time_point deadline);
     void overflow(int index);
     void leave(int index);
-    Session& session(int index);
+    // Connection `index`'s record, the table grown to it if need be: a close
+    // event may come for a socket the server never accepted a connection on.
+    ClientRecord& record(int index);
 
     ClientTable Clients;
     ChatConsole* console_;
@@ -145,7 +130,6 @@ private:
     platform::SocketControl* sck_ = nullptr;
     quint16 port_ = kPort;
     qsizetype maxMessage_ = kMaxMessage;
-    std::vector<Session> sessions_;
     std::deque<int> waiting_;  // connections with messages to handle, in turn
     int passMessages_ = kPassMessages;
     std::chrono::microseconds passTime_ = kPassTime;

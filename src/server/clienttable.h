@@ -9,9 +9,26 @@
 
 namespace server {
 
+// Every connection has one, idle ones included, so it holds no more than it
+// must. The peer's address is not copied here: the socket keeps it, in binary,
+// from the accepting of the connection until the server closes the socket
+// (SocketControl::RemoteHostIP), and as text it would cost every connection an
+// allocation of its own.
 struct ClientRecord {
-    QString RemoteIP;  // the peer's address, set when the connection is accepted
-    QByteArray Buffer; // received bytes that do not yet end in a MessageTerminator
+    QByteArray Buffer;  // received bytes that do not yet end in a MessageTerminator
+
+    // Complete messages not yet handled: pending[next] onwards. A vector read
+    // from an index rather than a deque, since an empty deque already
+    // allocates a block. They are kept as they came on the wire, half the size
+    // of their text, and decoded when handled.
+    std::vector<QByteArray> pending;
+    quint32 next = 0;
+    bool closing = false;  // the peer closed; leave once its messages are handled
+
+    // Moves the next pending message into `message`; false when none is left.
+    bool takeNext(QByteArray& message);
+    // Messages wait: the connection is in the server's turns, its reading held.
+    bool hasPending() const { return next < pending.size(); }
 };
 
 // Indexed by socket index from 0; element 0 (the listener) exists but is never
@@ -30,8 +47,7 @@ public:
     // The server indexes only what it has checked (has(), or a connection it
     // accepted and that has not left).
     const ClientRecord& operator[](int index) const { return records_[checked(index)]; }
-    QByteArray& BufferOf(int index) { return records_[checked(index)].Buffer; }
-    void SetRemoteIP(int index, const QString& ip) { records_[checked(index)].RemoteIP = ip; }
+    ClientRecord& operator[](int index) { return records_[checked(index)]; }
 
 private:
     std::size_t checked(int index) const {

@@ -48,7 +48,7 @@ void ChatServer::HandleJoin(int index, const QString& message) {
     const QString name = withoutLineBreaks(fields.value(1));
     // The log's line first, then the list's steps; the "ENT" only queues, so
     // it may follow them.
-    console_->LogPresence(name, true, Clients[index].RemoteIP);
+    console_->LogPresence(name, true, sck_->RemoteHostIP(index));
     room_.Join(index, name);
     Broadcast(BuildMessage("ENT", {name}));
     SendUserList(index);
@@ -77,23 +77,21 @@ void ChatServer::HandleChatMessage(int index, const QByteArray& message) {
 void ChatServer::CloseEvent(int index) {
     // What the peer sent before it closed is handled before it leaves: with
     // messages still waiting, the turn that handles the last of them leaves.
-    Session& s = session(index);
-    if (s.closing) return;
-    if (s.hasPending()) {
-        s.closing = true;
+    ClientRecord& r = record(index);
+    if (r.closing) return;
+    if (r.hasPending()) {
+        r.closing = true;
         return;
     }
     leave(index);
 }
 
 void ChatServer::leave(int index) {
+    const QString address = sck_->RemoteHostIP(index);  // gone once it is closed
     sck_->Close(index);
     if (!Clients.has(index)) return;
     const QString name = room_.NameOf(index);
-    const QString address = Clients[index].RemoteIP;
-    Clients.BufferOf(index).clear();
-    Clients.SetRemoteIP(index, {});
-    session(index) = Session{};
+    Clients[index] = ClientRecord{};
     Broadcast(BuildMessage("LEA", {name}));
     console_->LogPresence(name, false, address);
     room_.Leave(index);

@@ -10,9 +10,9 @@ using chatcore::CommandOf;
 using chatcore::MessageTerminatorByte;
 using chatcore::TakeCompleteMessages;
 
-ChatServer::Session& ChatServer::session(int index) {
-    if (index >= int(sessions_.size())) sessions_.resize(std::size_t(index) + 1);
-    return sessions_[std::size_t(index)];
+ClientRecord& ChatServer::record(int index) {
+    Clients.GrowTo(index);
+    return Clients[index];
 }
 
 void ChatServer::DataArrival(int index, qint64 /*bytes*/) {
@@ -20,8 +20,9 @@ void ChatServer::DataArrival(int index, qint64 /*bytes*/) {
 }
 
 void ChatServer::ExtractMessages(int index, const QByteArray& arrival) {
-    if (!Clients.has(index) || session(index).closing) return;
-    QByteArray& buffer = Clients.BufferOf(index);
+    if (!Clients.has(index) || Clients[index].closing) return;
+    ClientRecord& r = Clients[index];
+    QByteArray& buffer = r.Buffer;
     buffer += arrival;
     // Only an arrival with a terminator can complete a message: looking for
     // one in the whole buffer every time would make a message that trickles
@@ -31,8 +32,7 @@ void ChatServer::ExtractMessages(int index, const QByteArray& arrival) {
         return;
     }
     const QList<QByteArray> complete = TakeCompleteMessages(buffer);
-    Session& s = session(index);
-    const bool waiting = s.hasPending();
+    const bool waiting = r.hasPending();
     for (const QByteArray& message : complete) {
         // The cap is on a message's length, so a peer's fate does not depend on
         // how its bytes were cut into arrivals. What came before is handled.
@@ -40,10 +40,10 @@ void ChatServer::ExtractMessages(int index, const QByteArray& arrival) {
             overflow(index);
             break;
         }
-        if (!CommandOf(message).isEmpty()) s.pending.push_back(message);
+        if (!CommandOf(message).isEmpty()) r.pending.push_back(message);
     }
     if (buffer.size() > maxMessage_) overflow(index);
-    if (s.hasPending() && !waiting) {
+    if (r.hasPending() && !waiting) {
         // Not read again until these are handled; see HoldReading.
         waiting_.push_back(index);
         sck_->HoldReading(index, true);
@@ -53,11 +53,11 @@ void ChatServer::ExtractMessages(int index, const QByteArray& arrival) {
 void ChatServer::overflow(int index) {
     // Nobody sends a chat line this long; keeping it would let one peer grow
     // the server's memory without bound. The socket layer raises the close.
-    Clients.BufferOf(index).clear();
+    Clients[index].Buffer.clear();
     sck_->Drop(index, "it sent a message longer than the longest the server accepts");
 }
 
-bool ChatServer::Session::takeNext(QByteArray& message) {
+bool ClientRecord::takeNext(QByteArray& message) {
     if (next == pending.size()) return false;
     message = std::move(pending[next++]);
     // The emptied queue gives its memory back: most connections sit idle.
@@ -77,7 +77,7 @@ bool ChatServer::HandleWaiting() {
         const int index = waiting_.front();
         waiting_.pop_front();
         left -= handleTurn(index, std::min(left, kTurnMessages), deadline);
-        if (session(index).hasPending()) waiting_.push_back(index);
+        if (record(index).hasPending()) waiting_.push_back(index);
         if (passTime_.count() > 0 && std::chrono::steady_clock::now() >= deadline) break;
     }
     return !waiting_.empty();
@@ -88,16 +88,16 @@ int ChatServer::handleTurn(int index, int count, std::chrono::steady_clock::time
     // clients can take a good part of a pass.
     int handled = 0;
     QByteArray message;
-    while (handled < count && session(index).takeNext(message)) {
+    while (handled < count && record(index).takeNext(message)) {
         dispatch(index, message);
         ++handled;
         if (passTime_.count() > 0 && std::chrono::steady_clock::now() >= deadline) break;
     }
-    Session& s = session(index);
-    if (s.hasPending()) return handled;
+    ClientRecord& r = record(index);
+    if (r.hasPending()) return handled;
     sck_->HoldReading(index, false);
     // A close, the peer's or a drop, takes effect once what came before it is handled.
-    if (s.closing) leave(index);
+    if (r.closing) leave(index);
     return handled;
 }
 

@@ -29,7 +29,6 @@ void ChatServer::CloseAllSockets() {
     }
     // Nothing that waited is handled for connections that are gone.
     Clients.clear();
-    sessions_.clear();
     waiting_.clear();
     room_.Clear();
 }
@@ -58,7 +57,6 @@ int ChatServer::AcceptClient(qintptr requestId) {
     if (!sck_->Accept(index, requestId)) return 0;
     // The index's earlier connection, if any, left the room when it closed.
     Clients.GrowTo(index);
-    Clients.SetRemoteIP(index, sck_->RemoteHostIP(index));
     return index;
 }
 

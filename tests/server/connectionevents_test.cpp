@@ -186,6 +186,7 @@ TEST_F(ChatServer, ClosedSocketIsReusedAndTheTableKeepsItsSize) {
     EXPECT_EQ(service.server.ClientsUpperBound(), 3);
     b->close();
     ASSERT_TRUE(waitFor([&] { return console.log.last() == "b has left the room."; }));
+    EXPECT_EQ(console.addresses.last(), "127.0.0.1");  // the leave's, read before the close
     EXPECT_TRUE(ChatServerAccess::clients(service.server)[2].RemoteIP.isEmpty());
     auto d = joined("d");
     EXPECT_EQ(ChatServerAccess::clients(service.server)[2].Name, "d");

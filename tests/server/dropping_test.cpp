@@ -99,6 +99,7 @@ TEST_P(DropReports, NameThePeerAndTheReason) {
     ASSERT_TRUE(waitFor([&] { return console.log.contains("victim has joined the room."); }));
     GetParam().provoke(service, console, victim);
     ASSERT_TRUE(waitFor([&] { return console.log.contains("victim has left the room."); }));
+    EXPECT_EQ(console.addresses.last(), "127.0.0.1") << "the leave does not say where it came from";
     const auto reports = capture.find("parlomine.sockets", "dropped 127.0.0.1 (victim): ");
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports[0].text.contains(GetParam().reason)) << reports[0].text.toStdString();

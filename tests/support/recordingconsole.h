@@ -23,6 +23,10 @@ public:
     void LogPresenceLine(const QString& name, bool joined) override {
         log << name + (joined ? " has joined the room." : " has left the room.");
     }
+    void LogPresence(const QString& name, bool joined, const QString& address) override {
+        addresses << address;
+        LogPresenceLine(name, joined);
+    }
     void LogChatLine(const QString& sender, const QString& text) override {
         log << sender + ": " + text;
         if (onChatLine) onChatLine();
@@ -39,6 +43,7 @@ public:
 
     QStringList log;
     QStringList users;
+    QStringList addresses;  // of every join and leave, in turn
     bool minimized = false;
     int flashes = 0;
     int unmatchedLeaves = 0;

@@ -18,8 +18,9 @@ struct ChatServerAccess {
         int UpperBound() const { return s_.Clients.UpperBound(); }
         bool empty() const { return s_.Clients.empty(); }
         Client operator[](int index) const {
+            // The record does not copy the address: it is the socket's.
             const server::ClientRecord& record = s_.Clients[index];
-            return {s_.room_.NameOf(index), record.RemoteIP, record.Buffer};
+            return {s_.room_.NameOf(index), s_.sck_->RemoteHostIP(index), record.Buffer};
         }
 
     private:
@@ -28,8 +29,8 @@ struct ChatServerAccess {
     static Clients clients(const server::ChatServer& s) { return Clients(s); }
     // Complete messages of connection `index` that wait to be handled.
     static std::size_t waitingMessages(const server::ChatServer& s, int index) {
-        if (index >= int(s.sessions_.size())) return 0;
-        const auto& session = s.sessions_[std::size_t(index)];
-        return session.pending.size() - session.next;
+        if (!s.Clients.has(index)) return 0;
+        const server::ClientRecord& record = s.Clients[index];
+        return record.pending.size() - record.next;
     }
 };

@@ -103,21 +103,32 @@ quint16 boundPort(int fd) {
     return 0;
 }
 
-QString peerAddress(int fd) {
+PeerAddress peerAddress(int fd) {
+    PeerAddress address;
     sockaddr_storage addr{};
     socklen_t len = sizeof addr;
-    if (getpeername(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return {};
-    char text[INET6_ADDRSTRLEN] = {};
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return address;
+    static_assert(sizeof address.bytes == sizeof(in6_addr));
     if (addr.ss_family == AF_INET) {
-        inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&addr)->sin_addr, text, sizeof text);
+        // ::ffff:a.b.c.d
+        address.bytes[10] = address.bytes[11] = 0xff;
+        std::memcpy(&address.bytes[12], &reinterpret_cast<sockaddr_in*>(&addr)->sin_addr, 4);
     } else if (addr.ss_family == AF_INET6) {
-        const in6_addr& a = reinterpret_cast<sockaddr_in6*>(&addr)->sin6_addr;
-        if (IN6_IS_ADDR_V4MAPPED(&a)) {
-            // ::ffff:a.b.c.d: the last four bytes are the IPv4 address.
-            inet_ntop(AF_INET, &a.s6_addr[12], text, sizeof text);
-        } else {
-            inet_ntop(AF_INET6, &a, text, sizeof text);
-        }
+        std::memcpy(address.bytes, &reinterpret_cast<sockaddr_in6*>(&addr)->sin6_addr, 16);
+    }
+    return address;
+}
+
+QString addressText(const PeerAddress& address) {
+    in6_addr a;
+    std::memcpy(&a, address.bytes, sizeof a);
+    if (IN6_IS_ADDR_UNSPECIFIED(&a)) return {};
+    char text[INET6_ADDRSTRLEN] = {};
+    if (IN6_IS_ADDR_V4MAPPED(&a)) {
+        // The last four bytes are the IPv4 address.
+        inet_ntop(AF_INET, &a.s6_addr[12], text, sizeof text);
+    } else {
+        inet_ntop(AF_INET6, &a, text, sizeof text);
     }
     return QString::fromLatin1(text);
 }

@@ -24,9 +24,19 @@ int acceptConnection(int listener);
 // The port a socket is bound to, 0 when unknown.
 quint16 boundPort(int fd);
 
-// The peer's address as text; an IPv4 peer of a dual-stack socket reads as
-// plain dotted IPv4, never in its IPv6-mapped form.
-QString peerAddress(int fd);
+// A peer's address in 16 bytes, IPv4 in its IPv6-mapped form: a socket holds
+// it for as long as it is connected, and as text it would cost every
+// connection an allocation of its own. All zeros when unknown.
+struct PeerAddress {
+    quint8 bytes[16] = {};
+};
+
+// The peer's address; all zeros when it cannot be read.
+PeerAddress peerAddress(int fd);
+
+// The address as text: an IPv4 address (mapped) as plain dotted IPv4, never
+// in its IPv6-mapped form; "" when unknown.
+QString addressText(const PeerAddress& address);
 
 // The address other machines reach this one at: the first non-loopback IPv4
 // address of an interface that is up, else the loopback address. The second

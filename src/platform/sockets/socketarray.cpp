@@ -104,7 +104,7 @@ void SocketArray::closeFd(Slot& s) {
     s.readGated = false;
     s.parked = false;
     s.interest = 0;
-    s.remoteIP.clear();
+    s.remote = {};
     s.in.clear();
     // Whatever was queued for the former connection is not the next one's.
     s.out.clear();
@@ -168,7 +168,7 @@ bool SocketArray::Accept(int index, qintptr requestId) {
     }
     pendingRequest_ = -1;
     s->state = Connected;
-    s->remoteIP = sockets::peerAddress(s->fd);
+    s->remote = sockets::peerAddress(s->fd);
     return true;
 }
 
@@ -182,8 +182,7 @@ bool SocketArray::updateInterest(int index, Slot& s, bool add) {
     if (epoll_ctl(epoll_, add ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, s.fd, &ev) != 0) {
         // The kernel is short of memory or past fs.epoll.max_user_watches.
         qCWarning(lcSockets, "socket %d: epoll_ctl(%s) failed: %s; %s", index, add ? "ADD" : "MOD",
-                  strerror(errno),
-                  add ? "the connection is refused" : "the connection is dropped");
+                  strerror(errno), add ? "the connection is refused" : "the connection is dropped");
         return false;
     }
     s.interest = wanted;
@@ -242,7 +241,7 @@ QString SocketArray::LocalIP(int index) const {
 
 QString SocketArray::RemoteHostIP(int index) const {
     const Slot* s = slot(index);
-    return s ? s->remoteIP : QString();
+    return s ? sockets::addressText(s->remote) : QString();
 }
 
 quint32 SocketArray::Serial(int index) const {

@@ -69,6 +69,8 @@ public:
     virtual QByteArray GetData(int index) = 0;
 
     virtual QString LocalIP(int index) const = 0;
+    // The peer's address, from the accepting of its connection until the
+    // socket is closed (through a close event as well); "" otherwise.
     virtual QString RemoteHostIP(int index) const = 0;
 
     // Changes whenever socket `index` takes a new connection or is closed, so

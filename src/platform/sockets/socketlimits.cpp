@@ -22,7 +22,7 @@ void SocketArray::dropForLimit(int index, const char* reason) {
     static std::map<std::string, LogThrottle> throttles;
     auto it = throttles.try_emplace(reason, std::chrono::minutes(1)).first;
     it->second.warn(lcSockets, QStringLiteral("dropped %1 (%2): %3")
-                                   .arg(s->remoteIP, events_->PeerName(index),
+                                   .arg(sockets::addressText(s->remote), events_->PeerName(index),
                                         QString::fromUtf8(reason)));
     fail(index);
 }
@@ -56,7 +56,9 @@ void SocketArray::enforceBudget() {
     });
     for (const auto& [cost, index] : queues) {
         if (pool_.bytes() <= outputBudget_) break;
-        dropForLimit(index, "the output of all peers passed its budget, and its queue was one of the longest");
+        dropForLimit(
+            index,
+            "the output of all peers passed its budget, and its queue was one of the longest");
     }
 }
 

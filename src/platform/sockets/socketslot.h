@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <QString>
 
+#include "platform/sockets/addresses.h"
 #include "platform/sockets/cellpool.h"
 #include "platform/sockets/outputqueue.h"
 #include "platform/sockets/socketarray.h"
@@ -35,7 +36,7 @@ struct alignas(64) SocketArray::Slot {
     int fd = -1;
     quint32 serial = 0;
     quint16 localPort = 0;
-    QString remoteIP;
+    sockets::PeerAddress remote;  // see RemoteHostIP
     QByteArray in;
 };
 
