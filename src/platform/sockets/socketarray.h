@@ -104,6 +104,10 @@ public:
     void setPassProbe(std::function<void()> probe) { passProbe_ = std::move(probe); }
     // Replaces kCloseSlice; with zero, a pass raises one close. For tests.
     void setCloseSlice(std::chrono::microseconds slice) { closeSlice_ = slice; }
+    // Replaces kWriteSlice; with zero, a pass writes 16 queues. For tests.
+    void setWriteSlice(std::chrono::microseconds slice) { writeSlice_ = slice; }
+    // Entries the list of queues to write has room for. For tests.
+    std::size_t writeListCapacity() const { return dirty_.capacity(); }
 
     // Memory held by the output of all peers now.
     qsizetype outputMemory() const { return pool_.bytes(); }
@@ -172,6 +176,7 @@ private:
     std::deque<std::pair<int, quint32>> closes_;
     qintptr pendingRequest_ = -1;
     std::chrono::microseconds closeSlice_ = kCloseSlice;
+    std::chrono::microseconds writeSlice_ = kWriteSlice;
     quint32 lastSerial_ = 0;
     std::function<void()> passProbe_;
     qsizetype outputCap_ = kOutputCap;

@@ -93,6 +93,9 @@ void SocketArray::returnIdleMemory() {
         outputPeak_ = recentPeak_;
     }
     recentPeak_ = pool_.bytes();
+    // The list of queues to write keeps its memory from pass to pass; once
+    // everything is written it can go too.
+    if (dirty_.empty()) std::vector<int>().swap(dirty_);
     if (more) {
         returnTimer_->start(kReturnSoon);
     } else if (memoryToReturn()) {

@@ -163,7 +163,7 @@ bool SocketArray::writeQueues(bool sliced) {
     // the loop later. The slots are looked up afresh, since a handler may
     // have closed or removed any of them since they were queued.
     trackPeaks();
-    const auto deadline = std::chrono::steady_clock::now() + kWriteSlice;
+    const auto deadline = std::chrono::steady_clock::now() + writeSlice_;
     std::size_t i = written_;
     for (; i < dirty_.size(); ++i) {
         // Reading the clock costs about as much as a short write's queue
@@ -178,6 +178,15 @@ bool SocketArray::writeQueues(bool sliced) {
         if (!s->watchingWrite || s->writable) flush(dirty_[i]);
     }
     if (i < dirty_.size()) {
+        // A slot written here that gets more output before the list is done
+        // goes on its end again. While the writing is behind (a join storm
+        // broadcasts to every slot, join after join), the written part would
+        // grow past a million entries and keep that memory for good: drop it
+        // once it is the larger half, which costs a move of what is left.
+        if (2 * i >= dirty_.size()) {
+            dirty_.erase(dirty_.begin(), dirty_.begin() + std::ptrdiff_t(i));
+            i = 0;
+        }
         written_ = i;
         return false;
     }
