@@ -21,11 +21,9 @@ void Room::Join(int index, const QString& name) {
     const bool wasJoined = member.joined;
     member.name = name;
     member.joined = true;
-    if (!wasListed && member.listed()) {
-        list_.Add(index, name);
-    } else if (wasListed && earlier != name) {
-        list_.Invalidate();  // off the list, or listed under another name
-    }
+    const bool sameLine = wasListed && earlier == name;
+    if (wasListed && !sameLine) list_.Remove(index);  // off the list, or renamed
+    if (member.listed() && !sameLine) list_.Add(index, name);
     // One entry per connection: a second join replaces the first one's entry,
     // so that repeated joins cannot grow the list without end. A name already
     // on the list (in any case) gives up its entry to the newcomer's.
@@ -38,7 +36,7 @@ void Room::Leave(int index) {
     QString name;
     if (index >= 0 && index < int(members_.size())) {
         Member& member = members_[std::size_t(index)];
-        if (member.listed()) list_.Invalidate();
+        if (member.listed()) list_.Remove(index);
         name = std::move(member.name);
         member = Member{};
     }
@@ -47,23 +45,12 @@ void Room::Leave(int index) {
 
 void Room::Clear() {
     members_.clear();
-    list_.Invalidate();
+    list_.Clear();
     entries_.clear();
     entries_.insert(serverName_.toLower(), 1);
 }
 
-const QByteArray& Room::ListMessage() {
-    if (list_.IsStale()) {
-        // Sized once rather than grown name by name: the room may be large.
-        qsizetype length = 0;
-        for (const Member& member : members_) {
-            if (member.listed()) length += 2 + member.name.size();
-        }
-        list_.Restart(length);
-        for (std::size_t i = 0; i < members_.size(); ++i) {
-            if (members_[i].listed()) list_.Add(int(i), members_[i].name);
-        }
-    }
+const QByteArray& Room::ListMessage() const {
     return list_.Bytes();
 }
 

@@ -48,9 +48,9 @@ public:
     void Clear();
 
     // "LST" as wire bytes. A join storm sends one per join, as long as the
-    // room, so the bytes are kept between calls and shared with whoever holds
-    // a copy (an output queue); a join at the end of the room appends to them.
-    const QByteArray& ListMessage();
+    // room, so the bytes are kept, changed in place by each join and leave,
+    // and shared with whoever holds a copy (an output queue).
+    const QByteArray& ListMessage() const;
 
 private:
     struct Member {

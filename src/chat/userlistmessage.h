@@ -5,40 +5,47 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <vector>
 
 namespace chatcore {
 
 // "LST", STX, the server's name, then CR LF and a name for each listed record
-// in index order, then EOT. A record listed above every index the bytes hold
-// (a newcomer's first join, the common case) is appended; any other change
-// makes the bytes stale, and they are built afresh when next needed.
+// in index order, then EOT. A name goes in and out at its place: in a join
+// storm joins come in any order, and building the list afresh after each one
+// that came below the last listed index encoded every name in the room again
+// (a seventh of the server's time in a storm of 20,000).
 class UserListMessage {
 public:
-    explicit UserListMessage(QString serverName) : serverName_(std::move(serverName)) {}
+    explicit UserListMessage(QString serverName);
 
-    bool IsStale() const { return bytes_.isEmpty(); }
-    // Someone left, was renamed, or joined below the last listed index.
-    void Invalidate() {
-        bytes_ = QByteArray();
-        last_ = 0;
-    }
-    // Starts afresh with the server's name alone, with room for `more` bytes of
-    // names and separators, so that a rebuild allocates once.
-    void Restart(qsizetype more);
-    // The record at `index` has joined the list under `name`.
+    // The record at `index` (from 1), not listed now, is listed under `name`.
     void Add(int index, QStringView name);
-    // The whole message; not while stale.
-    const QByteArray& Bytes() const {
-        Q_ASSERT(!IsStale());
-        return bytes_;
-    }
+    // The record at `index`, listed now, is listed no more.
+    void Remove(int index);
+    // Nobody is listed.
+    void Clear();
+    const QByteArray& Bytes() const { return bytes_; }
 
 private:
-    void resizeOwned(qsizetype size);
+    // Where the entry of `index` (its CR LF and name) starts in the bytes;
+    // the entry's place when it is not listed.
+    qsizetype offsetOf(int index) const;
+    // The bytes of the entry at `index`: 0 when it is not listed.
+    qsizetype entrySize(int index) const;
+    void addToSizes(int index, qsizetype delta);
+    // Makes the bytes `size` long, copied first if an output queue still
+    // holds them; the bytes from `at` on move by the change.
+    void resizeAt(qsizetype at, qsizetype size);
 
     QString serverName_;
-    QByteArray bytes_;  // the message, or empty while stale
-    int last_ = 0;      // the highest index whose name the bytes hold; 0 for none
+    QByteArray bytes_;
+    qsizetype headSize_ = 0;  // "LST", STX and the server's name
+    // The entries' sizes by index, as a Fenwick tree (1-based; node i holds
+    // the sizes of indexes i - lowbit(i) + 1 to i), so that an entry's place
+    // is a sum of a few nodes. Its size is a power of two, doubled as the
+    // indexes grow: the new top node then holds the total, every other new
+    // node nothing.
+    std::vector<qsizetype> sizes_;
 };
 
 }  // namespace chatcore

@@ -15,8 +15,8 @@ QString decodeAnsi(const QByteArray& bytes);
 // Text to bytes for the wire. Characters outside Windows-1252 become '?', as the
 // platform's own best-fit conversion does; everything decodeAnsi gives maps back.
 QByteArray encodeAnsi(const QString& text);
-// The same, written at `out`, which has room for text.size() bytes; gives the
-// end of what it wrote.
+// The same, written at `out`: exactly text.size() bytes, one for each UTF-16
+// unit (each half of a surrogate pair becomes '?'); gives the end.
 char* encodeAnsiInto(char* out, QStringView text);
 
 }  // namespace platform

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <random>
 #include <variant>
 #include <vector>
 
+#include "platform/textcodec.h"
 #include "support/namedrows.h"
 #include "support/qtprinters.h"
 
@@ -118,5 +122,52 @@ INSTANTIATE_TEST_SUITE_P(
              {Join{2, "ann"}, {"+ann"}, {"ann"}},
              {Join{1, "Chat Server"}, {"-Chat Server", "+Chat Server"}, {"Chat Server", "ann"}}}}),
     testsupport::RowName());
+
+// Thousands of connections joining, rejoining and leaving in no order, with
+// names of every width in the wire's code page: "LST" is always the server's
+// name, then every listed name in index order.
+TEST(RoomAtScale, LstFollowsJoinsAndLeavesInAnyOrder) {
+    StepRecorder view;
+    chatcore::Room room(kServer, &view);
+    // Sockets fill from the bottom, so the lower half joins first, each half
+    // in no order: the list's bookkeeping grows while it holds many names.
+    std::vector<int> order(3000);
+    for (int i = 0; i < int(order.size()); ++i) order[std::size_t(i)] = i + 1;
+    std::mt19937 random(18);
+    std::shuffle(order.begin(), order.begin() + 1500, random);
+    std::shuffle(order.begin() + 1500, order.end(), random);
+    // Characters outside the code page and a pair of surrogates go out as
+    // '?', one byte for each UTF-16 unit.
+    const QStringList tails{"", QStringLiteral("\u20AC"), QStringLiteral("\U0001F600x"), "abc"};
+    std::map<int, QString> listed;
+    const auto expected = [&] {
+        QString text = kServer;
+        for (const auto& [index, name] : listed) text += "\r\n" + name;
+        return "LST\x02" + platform::encodeAnsi(text) + '\x04';
+    };
+    int step = 0;
+    for (int index : order) {
+        const QString name = "u" + QString::number(index) + tails[index % tails.size()];
+        room.Join(index, name);
+        listed[index] = name;
+        if (++step % 3 == 0) {  // someone listed earlier leaves or is renamed
+            const int other = order[std::size_t(step / 2)];
+            if (other % 2) {
+                room.Leave(other);
+                listed.erase(other);
+            } else if (listed.count(other)) {
+                room.Join(other, "r" + QString::number(other));
+                listed[other] = "r" + QString::number(other);
+            }
+        }
+        if (step % 250 == 0) {
+            ASSERT_EQ(room.ListMessage(), expected()) << "after step " << step;
+        }
+    }
+    EXPECT_EQ(room.ListMessage(), expected());
+    room.Clear();
+    room.Join(5000, "last");
+    EXPECT_EQ(room.ListMessage(), lst({"last"}));
+}
 
 }  // namespace
