@@ -3,7 +3,7 @@
 // a broadcast queues its message for every client and returns, so no handler
 // runs inside another.
 //
-// A connection's complete messages wait in its session and are handled in
+// A connection's complete messages wait in its record and are handled in
 // the socket array's passes (HandleWaiting), a bounded number per pass and a
 // few per connection in turn, so that one client that writes fast gets its
 // share of the server and no more. While messages of its own wait, the
@@ -120,9 +120,6 @@ private:
     int handleTurn(int index, int count, std::chrono::steady_clock::time_point deadline);
     void overflow(int index);
     void leave(int index);
-    // Connection `index`'s record, the table grown to it if need be: a close
-    // event may come for a socket the server never accepted a connection on.
-    ClientRecord& record(int index);
 
     ClientTable Clients;
     ChatConsole* console_;

@@ -77,11 +77,13 @@ void ChatServer::HandleChatMessage(int index, const QByteArray& message) {
 void ChatServer::CloseEvent(int index) {
     // What the peer sent before it closed is handled before it leaves: with
     // messages still waiting, the turn that handles the last of them leaves.
-    ClientRecord& r = record(index);
-    if (r.closing) return;
-    if (r.hasPending()) {
-        r.closing = true;
-        return;
+    if (Clients.has(index)) {
+        ClientRecord& r = Clients[index];
+        if (r.closing) return;
+        if (r.hasPending()) {
+            r.closing = true;
+            return;
+        }
     }
     leave(index);
 }

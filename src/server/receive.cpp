@@ -10,11 +10,6 @@ using chatcore::CommandOf;
 using chatcore::MessageTerminatorByte;
 using chatcore::TakeCompleteMessages;
 
-ClientRecord& ChatServer::record(int index) {
-    Clients.GrowTo(index);
-    return Clients[index];
-}
-
 void ChatServer::DataArrival(int index, qint64 /*bytes*/) {
     ExtractMessages(index, sck_->GetData(index));
 }
@@ -77,7 +72,7 @@ bool ChatServer::HandleWaiting() {
         const int index = waiting_.front();
         waiting_.pop_front();
         left -= handleTurn(index, std::min(left, kTurnMessages), deadline);
-        if (record(index).hasPending()) waiting_.push_back(index);
+        if (Clients.has(index) && Clients[index].hasPending()) waiting_.push_back(index);
         if (passTime_.count() > 0 && std::chrono::steady_clock::now() >= deadline) break;
     }
     return !waiting_.empty();
@@ -88,12 +83,14 @@ int ChatServer::handleTurn(int index, int count, std::chrono::steady_clock::time
     // clients can take a good part of a pass.
     int handled = 0;
     QByteArray message;
-    while (handled < count && record(index).takeNext(message)) {
+    // A handler may close everything (the table is emptied then).
+    while (handled < count && Clients.has(index) && Clients[index].takeNext(message)) {
         dispatch(index, message);
         ++handled;
         if (passTime_.count() > 0 && std::chrono::steady_clock::now() >= deadline) break;
     }
-    ClientRecord& r = record(index);
+    if (!Clients.has(index)) return handled;
+    ClientRecord& r = Clients[index];
     if (r.hasPending()) return handled;
     sck_->HoldReading(index, false);
     // A close, the peer's or a drop, takes effect once what came before it is handled.
