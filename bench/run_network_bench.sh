@@ -234,7 +234,7 @@ for entry in "${scenarios[@]}"; do
             if [[ "$t" == server && "$label" =~ ^(relay|slowest|broadcast) ]]; then
                 gaps+=("$(awk -v f="$(value window_from_ns)" -v e="$(value window_to_ns)" '
                     /^gap / { split($2, a, "="); split($3, b, "=")
-                              if (a[2] > f && a[2] - 1e9 < e && b[2] > m) m = b[2] }
+                              if (a[2] > f && a[2] - 1e8 < e && b[2] > m) m = b[2] }
                     END { printf "%.1f", m }' "$logs/$t.log")")
             fi
             [[ "$status" == 4 ]] && incomplete=" (INCOMPLETE)"
