@@ -20,9 +20,12 @@ UserListMessage::UserListMessage(QString serverName) : serverName_(std::move(ser
     Clear();
 }
 
+qsizetype UserListMessage::headSize() const {
+    return kHeadSize + serverName_.size();
+}
+
 void UserListMessage::Clear() {
-    headSize_ = kHeadSize + serverName_.size();
-    QByteArray bytes(headSize_ + 1, Qt::Uninitialized);
+    QByteArray bytes(headSize() + 1, Qt::Uninitialized);
     char* out = std::copy_n(kHead, kHeadSize, bytes.data());
     *platform::encodeAnsiInto(out, serverName_) = MessageTerminatorByte;
     bytes_ = std::move(bytes);
@@ -33,8 +36,9 @@ void UserListMessage::Add(int index, QStringView name) {
     Q_ASSERT(index >= 1 && entrySize(index) == 0);
     if (index < 1) return;  // the listener's index: never a connection
     while (std::size_t(index) >= sizes_.size()) {
-        // Doubled: nodes n+1 to 2n-1 cover new indexes only, node 2n all.
-        const qsizetype total = offsetOf(int(sizes_.size())) - headSize_;
+        // Doubled: nodes n+1 to 2n-1 cover new indexes only, node 2n all:
+        // every entry, the bytes between the head and the terminator.
+        const qsizetype total = bytes_.size() - headSize() - 1;
         const std::size_t top = 2 * (sizes_.size() - 1);
         sizes_.resize(top + 1, 0);
         sizes_[top] = total;
@@ -58,7 +62,7 @@ void UserListMessage::Remove(int index) {
 
 qsizetype UserListMessage::offsetOf(int index) const {
     // The sizes of indexes 1 to index - 1.
-    qsizetype sum = headSize_;
+    qsizetype sum = headSize();
     for (std::size_t i = std::min(std::size_t(index - 1), sizes_.size() - 1); i > 0; i &= i - 1)
         sum += sizes_[i];
     return sum;

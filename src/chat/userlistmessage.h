@@ -27,6 +27,8 @@ public:
     const QByteArray& Bytes() const { return bytes_; }
 
 private:
+    // "LST", STX and the server's name.
+    qsizetype headSize() const;
     // Where the entry of `index` (its CR LF and name) starts in the bytes;
     // the entry's place when it is not listed.
     qsizetype offsetOf(int index) const;
@@ -39,7 +41,6 @@ private:
 
     QString serverName_;
     QByteArray bytes_;
-    qsizetype headSize_ = 0;  // "LST", STX and the server's name
     // The entries' sizes by index, as a Fenwick tree (1-based; node i holds
     // the sizes of indexes i - lowbit(i) + 1 to i), so that an entry's place
     // is a sum of a few nodes. Its size is a power of two, doubled as the

@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QLoggingCategory>
-#include <QString>
 
 #include "platform/sockets/addresses.h"
 #include "platform/sockets/cellpool.h"
