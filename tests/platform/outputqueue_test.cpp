@@ -32,7 +32,7 @@ QByteArray take(OutputQueue& queue, qsizetype most) {
 
 struct MixCase {
     const char* name;
-    qsizetype longSize;   // shared between queues from OutputQueue::kShareFrom on
+    qsizetype longSize;  // shared between queues from OutputQueue::kShareFrom on
     qsizetype shortSize;
 };
 
@@ -58,7 +58,8 @@ TEST_P(OutputMix, CostStaysCloseToTheBytesHeldAndTheBytesComeOutInOrder) {
     EXPECT_EQ(pool.bytes(), queue.cost());
 
     QByteArray written;
-    for (qsizetype step = 1; !queue.empty(); step = step * 3 % 7919 + 1) written += take(queue, step);
+    for (qsizetype step = 1; !queue.empty(); step = step * 3 % 7919 + 1)
+        written += take(queue, step);
     EXPECT_EQ(written, expected);
     EXPECT_EQ(queue.cost(), 0);
     EXPECT_EQ(pool.bytes(), 0);
@@ -146,8 +147,45 @@ TEST(OutputQueue, AQueueWrittenOutHoldsNoMemory) {
     const qint64 before = heapInUse();
     fillAndWriteOut(queues);
     const qint64 kept = heapInUse() - before;
-    EXPECT_LE(kept, 16 * kQueues) << "the written queues keep " << kept / kQueues
-                                  << " bytes each";
+    EXPECT_LE(kept, 16 * kQueues) << "the written queues keep " << kept / kQueues << " bytes each";
+    EXPECT_EQ(pool.bytes(), 0);
+}
+
+// A broadcast to idle peers fills every queue with one message and writes
+// it out. The lists the queues gave back are used again by the next one,
+// with nothing more from the heap, and go back to it once unused for two
+// calls of returnIdle (the owner's timer).
+TEST(OutputQueue, ListsOfEmptiedQueuesServeTheNextMessageAndAreReturnedOnceUnused) {
+    constexpr int kQueues = 300;
+    OutputPool pool;
+    std::deque<OutputQueue> queues;
+    for (int i = 0; i < kQueues; ++i) queues.emplace_back(&pool);
+    const auto broadcast = [&](const QByteArray& message) {
+        for (OutputQueue& queue : queues) queue.append(message);
+        const qint64 heapFilled = heapInUse();
+        for (OutputQueue& queue : queues) EXPECT_EQ(take(queue, 1000), message);
+        return heapFilled;
+    };
+
+    broadcast("first");
+    EXPECT_GT(pool.idleBytes(), 0u) << "the emptied queues' lists are kept";
+    const qint64 heapBefore = heapInUse();
+    const qint64 heapFilled = broadcast("second");
+    if (kHeapMeasurable) {
+        EXPECT_LE(heapFilled - heapBefore, 8 * kQueues)
+            << "the second broadcast took " << (heapFilled - heapBefore) / kQueues
+            << " bytes of heap a queue";
+    }
+
+    // Blocks are kept for a while too: look far enough ahead for them.
+    const auto later = platform::BlockPool::Clock::now() + 2 * platform::BlockPool::kKeepIdle;
+    queues.front().append("third");  // one list in use across the first call
+    pool.returnIdle(later);
+    EXPECT_GT(pool.idleBytes(), 0u) << "lists used since the last call are kept";
+    EXPECT_EQ(take(queues.front(), 100), "third");
+    pool.returnIdle(later);
+    pool.returnIdle(later);
+    EXPECT_EQ(pool.idleBytes(), 0u);
     EXPECT_EQ(pool.bytes(), 0);
 }
 

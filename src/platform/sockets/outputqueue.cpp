@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/sockets/poison.h"
 
@@ -19,6 +20,74 @@ struct OutputPool::Shared {
     QByteArray bytes;
     OutputPool* pool;
 };
+
+// The chunk lists of queues that emptied, kept for the next queues that get
+// output. Most queues hold one message at a time: a broadcast to thousands of
+// idle peers took a list from the heap for each and gave it back once
+// written, and the allocator's part of that was a fair share of what the
+// broadcast cost beside the writes. Only short lists are kept; a backlog's
+// long list goes back to the heap with its queue's last chunk.
+struct OutputPool::SpareLists {
+    using List = std::vector<OutputQueue::Chunk>;
+    static constexpr std::size_t kLongestKept = 4;  // chunks a kept list has room for at most
+    static std::size_t bytesOf(const List& list) {
+        return list.capacity() * sizeof(OutputQueue::Chunk);
+    }
+    std::vector<List> lists;            // taken from the back
+    std::size_t bytes = 0;              // the lists' own memory
+    std::size_t unusedSinceReturn = 0;  // the fewest lists kept since returnIdle: the bottom ones
+};
+
+OutputPool::OutputPool() : spares_(std::make_unique<SpareLists>()) {}
+OutputPool::~OutputPool() = default;
+
+std::size_t OutputPool::idleBytes() const {
+    return blocks_.idleBytes() + spares_->bytes;
+}
+
+bool OutputPool::returnIdle(BlockPool::Clock::time_point now) {
+    // The lists at the bottom that no queue took since the last call have
+    // stayed unused a whole interval of the caller's timer.
+    auto& lists = spares_->lists;
+    const auto unused = lists.begin() + std::ptrdiff_t(spares_->unusedSinceReturn);
+    for (auto it = lists.begin(); it != unused; ++it) spares_->bytes -= SpareLists::bytesOf(*it);
+    lists.erase(lists.begin(), unused);
+    if (lists.empty()) std::vector<SpareLists::List>().swap(lists);
+    spares_->unusedSinceReturn = lists.size();
+    return blocks_.returnIdle(now);
+}
+
+void OutputPool::lendList(OutputQueue& queue) {
+    auto& lists = spares_->lists;
+    if (queue.chunks_.capacity() > 0 || lists.empty()) return;
+    queue.chunks_ = std::move(lists.back());
+    lists.pop_back();
+    spares_->bytes -= SpareLists::bytesOf(queue.chunks_);
+    spares_->unusedSinceReturn = std::min(spares_->unusedSinceReturn, lists.size());
+}
+
+void OutputPool::keepList(OutputQueue& queue) {
+    // Its chunks have been released: what is left of them holds nothing.
+    auto& list = queue.chunks_;
+    list.clear();
+    if (list.capacity() == 0) return;
+    if (list.capacity() > SpareLists::kLongestKept) {
+        std::vector<OutputQueue::Chunk>().swap(list);
+        return;
+    }
+    spares_->bytes += SpareLists::bytesOf(list);
+    spares_->lists.push_back(std::exchange(list, {}));
+}
+
+void OutputQueue::addChunk(Chunk chunk) {
+    if (chunks_.capacity() == 0) pool_->lendList(*this);
+    chunks_.push_back(std::move(chunk));
+}
+
+void OutputQueue::giveBackList() {
+    pool_->keepList(*this);
+    head_ = 0;
+}
 
 const char* OutputQueue::Chunk::data() const {
     return shared ? shared->bytes.constData() : bytes;
@@ -55,7 +124,7 @@ void OutputQueue::appendSlowly(const QByteArray& bytes) {
             shared = std::make_shared<OutputPool::Shared>(bytes, pool_);
             pool_->last_ = shared;
         }
-        chunks_.push_back(Chunk{nullptr, std::move(shared), bytes.size()});
+        addChunk(Chunk{nullptr, std::move(shared), bytes.size()});
         cost_ += bytes.size();
         return;
     }
@@ -89,7 +158,7 @@ void OutputQueue::startBlock() {
     }
     char* block = pool_->blocks_.allocate(std::size_t(capacity));
     poison(block, std::size_t(capacity));  // the room not yet written
-    chunks_.push_back(Chunk{block, nullptr, 0, block, capacity});
+    addChunk(Chunk{block, nullptr, 0, block, capacity});
     cost_ += capacity;
     pool_->bytes_ += capacity;
     tail_ = block;
@@ -104,7 +173,7 @@ void OutputQueue::continueBehindShared() {
     Chunk next{behindShared_, nullptr, 0, owner->block, owner->capacity};
     owner->block = nullptr;
     owner->capacity = 0;
-    chunks_.push_back(std::move(next));
+    addChunk(std::move(next));
     tail_ = behindShared_;
     room_ = behindSharedRoom_;
     behindShared_ = nullptr;
@@ -142,12 +211,10 @@ void OutputQueue::consume(qsizetype n) {
         ++head_;
     }
     if (head_ == chunks_.size()) {
-        // The list's own memory goes too: most peers sit idle between
-        // messages, and a backlog's list of chunks would otherwise stay with
-        // the connection for good. One small allocation on the next message
-        // is all it costs.
-        std::vector<Chunk>().swap(chunks_);
-        head_ = 0;
+        // The list goes too: most peers sit idle between messages, and a
+        // backlog's list of chunks would otherwise stay with the connection
+        // for good. A short one waits in the pool for the next queue.
+        giveBackList();
         tail_ = nullptr;  // its block went back with the last chunk
         room_ = 0;
         behindShared_ = nullptr;
@@ -179,13 +246,12 @@ void OutputQueue::release(Chunk& chunk) {
 
 void OutputQueue::clear() {
     for (std::size_t i = head_; i < chunks_.size(); ++i) release(chunks_[i]);
-    std::vector<Chunk>().swap(chunks_);  // give the list's own memory back too
+    giveBackList();
     tail_ = nullptr;
     room_ = 0;
     behindShared_ = nullptr;
     behindSharedRoom_ = 0;
     tailAdded_ = 0;
-    head_ = 0;
     offset_ = 0;
     pending_ = 0;
 }

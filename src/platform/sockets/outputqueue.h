@@ -25,19 +25,34 @@ class OutputQueue;
 // What the output queues of one socket array hold together.
 class OutputPool {
 public:
+    OutputPool();
+    ~OutputPool();
+    OutputPool(const OutputPool&) = delete;
+    OutputPool& operator=(const OutputPool&) = delete;
+
     // Bytes of memory held by all the queues: their blocks whole, and each
     // shared buffer once, however many queues send it.
     qsizetype bytes() const { return bytes_; }
-    // Memory kept for blocks but holding none: see BlockPool::returnIdle.
-    std::size_t idleBytes() const { return blocks_.idleBytes(); }
-    bool returnIdle(BlockPool::Clock::time_point now) { return blocks_.returnIdle(now); }
+    // Memory kept for the queues but holding nothing: empty slabs (see
+    // BlockPool::returnIdle) and the chunk lists of queues that emptied.
+    std::size_t idleBytes() const;
+    // Gives back what has stayed unused for a while: slabs as
+    // BlockPool::returnIdle does, and the chunk lists no queue has taken
+    // since the last call. True when more is left for a call soon.
+    bool returnIdle(BlockPool::Clock::time_point now);
 
 private:
     friend class OutputQueue;
     struct Shared;
+    struct SpareLists;
+    // A kept list for a queue that has none, if there is one; the emptied
+    // queue's list into the kept ones, if it is short.
+    void lendList(OutputQueue& queue);
+    void keepList(OutputQueue& queue);
 
     qsizetype bytes_ = 0;
     BlockPool blocks_;
+    std::unique_ptr<SpareLists> spares_;
     std::weak_ptr<Shared> last_;  // the buffer shared last, for the next queue that sends it
 };
 
@@ -70,6 +85,17 @@ public:
         if (room_ > 0) __builtin_prefetch(tail_, 1);
     }
 
+    // Ask for what gather() reads, in two steps for a caller that writes
+    // many queues in turn (see SocketArray::writeQueues): the chunk first,
+    // and its bytes once the chunk has arrived.
+    void prefetchHead() const {
+        if (head_ < chunks_.size()) __builtin_prefetch(&chunks_[head_]);
+    }
+    void prefetchBytes() const {
+        if (head_ < chunks_.size() && chunks_[head_].bytes)
+            __builtin_prefetch(chunks_[head_].bytes + offset_);
+    }
+
     // Points up to `max` iovecs at the bytes to write next; gives how many.
     int gather(iovec* iov, int max);
     // The kernel took the first `n` bytes: chunks written whole are freed.
@@ -77,6 +103,8 @@ public:
     void clear();
 
 private:
+    friend class OutputPool;
+
     // Bytes in one of the queue's own blocks, or a buffer shared with other
     // queues. One block can hold several chunks, with shared buffers between
     // them: the last of them gives the block back.
@@ -84,12 +112,14 @@ private:
         const char* bytes = nullptr;                 // in an own block, or
         std::shared_ptr<OutputPool::Shared> shared;  // a buffer shared with other queues
         qsizetype size = 0;                          // bytes in it
-        char* block = nullptr;   // the block this chunk gives back once written
-        qsizetype capacity = 0;  // of `block`
+        char* block = nullptr;                       // the block this chunk gives back once written
+        qsizetype capacity = 0;                      // of `block`
         const char* data() const;
     };
 
     void release(Chunk& chunk);
+    void addChunk(Chunk chunk);
+    void giveBackList();
     void appendSlowly(const QByteArray& bytes);
     void startBlock();
     void continueBehindShared();
@@ -119,6 +149,8 @@ private:
     OutputPool* pool_;
     // A vector read from `head_` rather than a deque: an empty vector allocates
     // nothing, and thousands of idle connections each have an empty queue.
+    // An emptied queue hands its list to the pool, for the next queue that
+    // gets output.
     std::vector<Chunk> chunks_;
     std::size_t head_ = 0;  // the first chunk not yet written whole
     qsizetype offset_ = 0;  // bytes of that chunk written already

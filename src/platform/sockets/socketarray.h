@@ -131,6 +131,7 @@ private:
     // Writes queues in the order they were dirtied, for at most kWriteSlice
     // when `sliced`; true when none is left.
     bool writeQueues(bool sliced);
+    void prefetchAhead(std::size_t i) const;
     // Writes a slice when nothing waits to be handled or kWriteEvery has
     // passed since the last; true when no queue is left to write.
     bool writeWhenDue();
@@ -170,8 +171,8 @@ private:
     std::vector<int> dirty_;   // indexes with queued output, in the order they got it
     std::size_t written_ = 0;  // dirty_ up to here is written
     std::chrono::steady_clock::time_point lastWrite_{};
-    bool workLeft_ = false;  // the handler said it has messages left
-    std::vector<int> holds_;   // indexes whose reading was held during this pass
+    bool workLeft_ = false;   // the handler said it has messages left
+    std::vector<int> holds_;  // indexes whose reading was held during this pass
     // Closes to raise, the peer's own and drops, with the serial that closed.
     std::deque<std::pair<int, quint32>> closes_;
     qintptr pendingRequest_ = -1;

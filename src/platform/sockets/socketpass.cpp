@@ -35,7 +35,7 @@ __attribute__((no_sanitize("vptr"))) void SocketArray::DispatchPending() {
     if (workLeft_ || !closed || !written || n == kMaxEvents) {
         passSoon();
     } else if (!passTimer_->isActive()) {  // a drop in this pass may have asked for one
-        notifier_->setEnabled(true);  // epoll tells when there is more
+        notifier_->setEnabled(true);       // epoll tells when there is more
     }
 }
 
@@ -134,10 +134,18 @@ void SocketArray::flush(int index) {
     constexpr int kMaxChunks = 64;
     iovec iov[kMaxChunks];
     while (!s->out.empty()) {
-        msghdr message{};
-        message.msg_iov = iov;
-        message.msg_iovlen = std::size_t(s->out.gather(iov, kMaxChunks));
-        const ssize_t n = ::sendmsg(s->fd, &message, MSG_NOSIGNAL);
+        const int chunks = s->out.gather(iov, kMaxChunks);
+        ssize_t n;
+        if (chunks == 1) {
+            // Most writes are one message to a peer that keeps up: send()
+            // spares the kernel copying in and checking a vector of one.
+            n = ::send(s->fd, iov[0].iov_base, iov[0].iov_len, MSG_NOSIGNAL);
+        } else {
+            msghdr message{};
+            message.msg_iov = iov;
+            message.msg_iovlen = std::size_t(chunks);
+            n = ::sendmsg(s->fd, &message, MSG_NOSIGNAL);
+        }
         if (n > 0) {
             s->out.consume(n);
         } else if (n < 0 && errno == EINTR) {
@@ -172,6 +180,7 @@ bool SocketArray::writeQueues(bool sliced) {
             std::chrono::steady_clock::now() >= deadline) {
             break;
         }
+        prefetchAhead(i);
         Slot* s = slot(dirty_[i]);
         if (!s || !s->dirty) continue;
         s->dirty = false;
@@ -197,6 +206,21 @@ bool SocketArray::writeQueues(bool sliced) {
     // nothing to give back.
     if (memoryToReturn() && !returnTimer_->isActive()) returnTimer_->start(kReturnInterval);
     return true;
+}
+
+void SocketArray::prefetchAhead(std::size_t i) const {
+    // After a broadcast, thousands of queues were filled since the one the
+    // walk is at: its slot, its chunk and its bytes are three misses, and the
+    // bytes on another page each time. A write is a system call of several
+    // microseconds, time enough for each step to arrive before the next step
+    // reads it: the slot three queues ahead, its chunk two, its bytes one.
+    // The slots looked at here are only read; a stale index finds no slot.
+    const auto at = [this](std::size_t k) -> const Slot* {
+        return k < dirty_.size() ? slot(dirty_[k]) : nullptr;
+    };
+    if (const Slot* s = at(i + 3)) __builtin_prefetch(s);
+    if (const Slot* s = at(i + 2)) s->out.prefetchHead();
+    if (const Slot* s = at(i + 1)) s->out.prefetchBytes();
 }
 
 bool SocketArray::writeWhenDue() {
