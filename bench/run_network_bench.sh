@@ -15,7 +15,8 @@
 #                   generator's IRC mode (bench/peers.sh installs them and runs them all)
 #   SCALE           "normal" (default), "full" (19,980 clients: storm, broadcast, slowest-reader
 #                   relay, idle memory) or "all"
-#   REPEAT          runs of each scenario and target, the median reported (default 1)
+#   REPEAT          runs of each scenario and target, the targets in turn, the median reported
+#                   (default 1)
 #   ONLY            the scenarios to run, as an extended regular expression on their labels
 #                   (for example "slowest 1000|storm .*")
 #   SERVER_CPU, LOADGEN_CPU   the cores they are pinned to (default 0 and 1; "" to not pin)
@@ -184,11 +185,14 @@ run=0
 for entry in "${scenarios[@]}"; do
     label="${entry%%|*}"
     read -r -a args <<<"${entry#*|}"
-    for t in "${active[@]}"; do
-        cell["$label/$t"]="-"
-        values=() gaps=() idles=() fault_runs=() cpu_runs=() wait_runs=() wpd_runs=() eff_runs=()
-        incomplete=""
-        for ((rep = 1; rep <= repeat; rep++)); do
+    # Per target, each run's figures, space-separated.
+    declare -A values=() idles=() fault_runs=() cpu_runs=() wait_runs=() wpd_runs=() eff_runs=()
+    declare -A incomplete=()
+    gaps=()
+    # The targets take turns, run by run: a host whose speed drifts over minutes (a shared
+    # machine does) then slows or speeds up every target's runs alike, not one target's set.
+    for ((rep = 1; rep <= repeat; rep++)); do
+        for t in "${active[@]}"; do
             echo "== $label against $t (run $rep of $repeat)"
             [[ -z "${unusable[$t]:-}" ]] || continue
             if ! start_target "$t"; then
@@ -215,20 +219,20 @@ for entry in "${scenarios[@]}"; do
             [[ -n "$result" ]] || continue
             value() { sed -n "s/.* $1=\([^ ]*\).*/\1/p" <<<"$result"; }
             case "$label" in
-                storm*) values+=("$(value join_s)")
-                        idles+=("$(awk -v a="$(value server_rss_mib)" -v f="$fresh" \
-                            -v n="$(value clients)" 'BEGIN { printf "%.2f", (a * 1024 - f) / n }')") ;;
-                relay* | slowest*) values+=("$(value window_rate)") ;;
-                broadcast*) values+=("$(value median_ms)") ;;
+                storm*) values["$t"]+=" $(value join_s)"
+                        idles["$t"]+=" $(awk -v a="$(value server_rss_mib)" -v f="$fresh" \
+                            -v n="$(value clients)" 'BEGIN { printf "%.2f", (a * 1024 - f) / n }')" ;;
+                relay* | slowest*) values["$t"]+=" $(value window_rate)" ;;
+                broadcast*) values["$t"]+=" $(value median_ms)" ;;
             esac
-            fault_runs+=("$(value server_faults)")
-            cpu_runs+=("$(value server_cpu_s)")
-            wait_runs+=("$(value server_waited_s)")
+            fault_runs["$t"]+=" $(value server_faults)"
+            cpu_runs["$t"]+=" $(value server_cpu_s)"
+            wait_runs["$t"]+=" $(value server_waited_s)"
             # -1: the write calls could not be counted here (the loadgen's output says why)
             w="$(value writes_per_delivery)"
-            [[ -z "$w" || "$w" == -* ]] || wpd_runs+=("$w")
+            [[ -z "$w" || "$w" == -* ]] || wpd_runs["$t"]+=" $w"
             e="$(value deliveries_per_cpu_s)"
-            [[ -z "$e" || "$e" == 0 ]] || eff_runs+=("$e")
+            [[ -z "$e" || "$e" == 0 ]] || eff_runs["$t"]+=" $e"
             # The largest gap of the server's 5 ms timer during the measuring window (a
             # broadcast's: from the first round's send to the last round's last read).
             if [[ "$t" == server && "$label" =~ ^(relay|slowest|broadcast) ]]; then
@@ -237,27 +241,33 @@ for entry in "${scenarios[@]}"; do
                               if (a[2] > f && a[2] - 1e8 < e && b[2] > m) m = b[2] }
                     END { printf "%.1f", m }' "$logs/$t.log")")
             fi
-            [[ "$status" == 4 ]] && incomplete=" (INCOMPLETE)"
+            [[ "$status" == 4 ]] && incomplete["$t"]=" (INCOMPLETE)"
         done
-        [[ "${#values[@]}" -gt 0 ]] || { [[ -n "${unusable[$t]:-}" ]] || cell["$label/$t"]="error"; continue; }
-        v="$(median "${values[@]}")"
-        case "$label" in
-            storm*) number["$label/$t"]="$v"; cell["$label/$t"]="$v s"
-                    idle["$label/$t"]="$(median "${idles[@]}")" ;;
-            # A rate of 0 (nothing read by every client within the window) has no inverse.
-            relay* | slowest*) number["$label/$t"]="$(awk -v r="$v" 'BEGIN { if (r > 0) print 1 / r }')"
-                               cell["$label/$t"]="$(awk -v r="$v" 'BEGIN { printf "%.2f M/s", r / 1e6 }')" ;;
-            broadcast*) number["$label/$t"]="$v"; cell["$label/$t"]="$v ms" ;;
-        esac
-        cell["$label/$t"]+="$incomplete"
-        faults["$label/$t"]="$(median "${fault_runs[@]}")"
-        cpu["$label/$t"]="$(median "${cpu_runs[@]}")"
-        waited["$label/$t"]="$(median "${wait_runs[@]}")"
-        [[ "${#wpd_runs[@]}" -eq 0 ]] || wpd["$label/$t"]="$(median "${wpd_runs[@]}")"
-        [[ "${#eff_runs[@]}" -eq 0 ]] ||
-            per_cpu["$label/$t"]="$(awk -v e="$(median "${eff_runs[@]}")" 'BEGIN { printf "%.2f", e / 1e6 }')"
-        [[ "${#gaps[@]}" -gt 0 ]] && gap["$label"]="$(median "${gaps[@]}") ms"
     done
+    for t in "${active[@]}"; do
+        cell["$label/$t"]="-"
+        [[ -n "${values[$t]:-}" ]] || { [[ -n "${unusable[$t]:-}" ]] || cell["$label/$t"]="error"; continue; }
+        # shellcheck disable=SC2086  # the runs' figures, one word each
+        {
+            v="$(median ${values[$t]})"
+            case "$label" in
+                storm*) number["$label/$t"]="$v"; cell["$label/$t"]="$v s"
+                        idle["$label/$t"]="$(median ${idles[$t]})" ;;
+                # A rate of 0 (nothing read by every client within the window) has no inverse.
+                relay* | slowest*) number["$label/$t"]="$(awk -v r="$v" 'BEGIN { if (r > 0) print 1 / r }')"
+                                   cell["$label/$t"]="$(awk -v r="$v" 'BEGIN { printf "%.2f M/s", r / 1e6 }')" ;;
+                broadcast*) number["$label/$t"]="$v"; cell["$label/$t"]="$v ms" ;;
+            esac
+            cell["$label/$t"]+="${incomplete[$t]:-}"
+            faults["$label/$t"]="$(median ${fault_runs[$t]})"
+            cpu["$label/$t"]="$(median ${cpu_runs[$t]})"
+            waited["$label/$t"]="$(median ${wait_runs[$t]})"
+            [[ -z "${wpd_runs[$t]:-}" ]] || wpd["$label/$t"]="$(median ${wpd_runs[$t]})"
+            [[ -z "${eff_runs[$t]:-}" ]] ||
+                per_cpu["$label/$t"]="$(awk -v e="$(median ${eff_runs[$t]})" 'BEGIN { printf "%.2f", e / 1e6 }')"
+        }
+    done
+    [[ "${#gaps[@]}" -gt 0 ]] && gap["$label"]="$(median "${gaps[@]}") ms"
 done
 
 echo
