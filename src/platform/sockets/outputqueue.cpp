@@ -84,9 +84,17 @@ void OutputQueue::addChunk(Chunk chunk) {
     chunks_.push_back(std::move(chunk));
 }
 
-void OutputQueue::giveBackList() {
+void OutputQueue::becomeEmpty() {
+    // Every chunk has been released; the blocks went back with them.
     pool_->keepList(*this);
     head_ = 0;
+    offset_ = 0;
+    tail_ = nullptr;
+    room_ = 0;
+    behindShared_ = nullptr;
+    behindSharedRoom_ = 0;
+    tailAdded_ = 0;
+    pending_ = 0;
 }
 
 const char* OutputQueue::Chunk::data() const {
@@ -214,11 +222,7 @@ void OutputQueue::consume(qsizetype n) {
         // The list goes too: most peers sit idle between messages, and a
         // backlog's list of chunks would otherwise stay with the connection
         // for good. A short one waits in the pool for the next queue.
-        giveBackList();
-        tail_ = nullptr;  // its block went back with the last chunk
-        room_ = 0;
-        behindShared_ = nullptr;
-        behindSharedRoom_ = 0;
+        becomeEmpty();
     } else if (head_ >= 64 && head_ * 2 >= chunks_.size()) {
         // Move the live chunks to the front now and then, so that a queue that
         // never empties does not keep a growing list of written ones.
@@ -246,14 +250,7 @@ void OutputQueue::release(Chunk& chunk) {
 
 void OutputQueue::clear() {
     for (std::size_t i = head_; i < chunks_.size(); ++i) release(chunks_[i]);
-    giveBackList();
-    tail_ = nullptr;
-    room_ = 0;
-    behindShared_ = nullptr;
-    behindSharedRoom_ = 0;
-    tailAdded_ = 0;
-    offset_ = 0;
-    pending_ = 0;
+    becomeEmpty();
 }
 
 }  // namespace platform

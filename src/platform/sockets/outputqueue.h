@@ -119,7 +119,8 @@ private:
 
     void release(Chunk& chunk);
     void addChunk(Chunk chunk);
-    void giveBackList();
+    // Hands the list to the pool and sets every field as a new queue has it.
+    void becomeEmpty();
     void appendSlowly(const QByteArray& bytes);
     void startBlock();
     void continueBehindShared();
