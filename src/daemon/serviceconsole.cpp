@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include "platform/logtext.h"
+
 namespace service {
 
 ServiceConsole::ServiceConsole(bool logMessages, std::FILE* stream)
@@ -54,17 +56,7 @@ bool ServiceConsole::IsJournal(std::FILE* stream) {
 }
 
 QString Printable(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0)) {
-            out += QStringLiteral("\\x%1").arg(uint(u), 2, 16, QChar('0'));
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return platform::logText(text);
 }
 
 }  // namespace service

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <queue>
 #include <vector>
 
 #include "chat/room.h"
@@ -44,6 +45,18 @@ public:
     static constexpr std::chrono::microseconds kPassTime{1000};
     // Messages of one connection handled before the next connection's turn.
     static constexpr int kTurnMessages = 16;
+    // Everything read from all connections and not yet handled, partial
+    // messages and complete ones that wait, together. Far more than a room
+    // of thousands ever holds at once (each connection reads at most 64 KiB
+    // before its messages are handled), little enough that many connections
+    // that each keep within their own limits cannot take the machine's
+    // memory. See checkInputBudget for what happens near it.
+    static constexpr qsizetype kInputBudget = 64 * 1024 * 1024;
+    // Longest name the room keeps, lists and logs, in characters; a longer
+    // one is cut. Four times what the chat client lets a user type: a name
+    // is a word or two, and one of 64 KiB would cost every newcomer's user
+    // list and the operator's list that much, outside every budget.
+    static constexpr qsizetype kMaxName = 256;
 
     // `serverName` is the operator's chat name: the first name of every user
     // list, the sender of the operator's messages, and the console's own entry.
@@ -64,6 +77,14 @@ public:
     // The longest message accepted; the program keeps kMaxMessage. The fuzz
     // harness lowers it so that a few bytes reach both sides of the limit.
     void setMaxMessage(qsizetype length) { maxMessage_ = length; }
+    // Replaces kInputBudget; tests use a small one.
+    void setInputBudget(qsizetype bytes) { inputBudget_ = bytes; }
+    // Each connection's share: `rate` bytes a second with a burst of `burst`
+    // (see FloodGate). Off (rate 0) unless set: the programs set it from
+    // their settings, where it is on by default.
+    void setFloodLimit(qint64 rate, qint64 burst) { flood_.set(rate, burst); }
+    // Bytes read from all connections and not handled yet.
+    qsizetype inputHeld() const { return inputHeld_; }
 
     // --- the socket pool and the client table --------------------------------
     // Closes everything and listens on the port. False, with the reason in
@@ -118,8 +139,25 @@ private:
     // `deadline` has passed, and says how many. When it has none left, its
     // reading resumes or, if it closed, it leaves.
     int handleTurn(int index, int count, std::chrono::steady_clock::time_point deadline);
-    void overflow(int index);
+    // Drops a connection whose message passed the longest accepted; its
+    // bytes from `from` on are discarded, the complete messages before are
+    // still handled.
+    void overflow(int index, qsizetype from);
     void leave(int index);
+    // Input accounting: brings the total up to date with the record's buffer.
+    void recount(ClientRecord& r);
+    // Gives the memory of handled messages back.
+    void compact(ClientRecord& r);
+    // Keeps a connection's reading held while its messages wait, or while the
+    // input budget is tight and it holds more than its share.
+    void updateHold(int index);
+    void checkInputBudget(int index);
+    void dropLargestPartials();
+    void releaseBudgetHolds();
+    void updateReadLimit();
+    // A connection past its allowance waits for the clock, out of the turns.
+    void rest(int index);
+    void wakeRested(std::chrono::steady_clock::time_point now);
 
     ClientTable Clients;
     ChatConsole* console_;
@@ -128,6 +166,17 @@ private:
     quint16 port_ = kPort;
     qsizetype maxMessage_ = kMaxMessage;
     std::deque<int> waiting_;  // connections with messages to handle, in turn
+    // Connections past their allowance, by the time they have some again.
+    std::priority_queue<std::pair<std::chrono::steady_clock::time_point, int>,
+                        std::vector<std::pair<std::chrono::steady_clock::time_point, int>>,
+                        std::greater<>>
+        resting_;
+    FloodGate flood_;
+    qsizetype inputBudget_ = kInputBudget;
+    qsizetype inputHeld_ = 0;
+    int holders_ = 0;               // records holding input
+    std::vector<int> budgetHeld_;   // connections held while the budget is tight
+    qsizetype readLimit_ = 0;       // what the sockets were last told
     int passMessages_ = kPassMessages;
     std::chrono::microseconds passTime_ = kPassTime;
     std::function<void(int, const QByteArray&)> observer_;

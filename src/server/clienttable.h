@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <vector>
 
+#include "server/floodgate.h"
+
 namespace server {
 
 // Every connection has one, idle ones included, so it holds no more than it
@@ -14,20 +16,28 @@ namespace server {
 // (SocketControl::RemoteHostIP), and as text it would cost every connection an
 // allocation of its own.
 struct ClientRecord {
-    QByteArray Buffer;  // received bytes that do not yet end in a MessageTerminator
+    // Bytes received and not yet handled, as they came on the wire: complete
+    // messages, each with its terminator, from `next` up to `complete`, then
+    // the start of a message still arriving. One buffer for all of them, so
+    // that a read of many short messages costs about its bytes, not a heap
+    // object per message; messages are cut out as they are handled.
+    QByteArray Buffer;
+    qint32 next = 0;
+    qint32 complete = 0;
+    qint32 counted = 0;  // what the server's input total holds for this record
+    bool closing = false;     // the peer closed; leave once its messages are handled
+    bool budgetHeld = false;  // not read while the input budget is tight
+    bool resting = false;     // past its allowance; handled again once it has some
+    FloodCredit credit;
 
-    // Complete messages not yet handled: pending[next] onwards. A vector read
-    // from an index rather than a deque, since an empty deque already
-    // allocates a block. They are kept as they came on the wire, half the size
-    // of their text, and decoded when handled.
-    std::vector<QByteArray> pending;
-    quint32 next = 0;
-    bool closing = false;  // the peer closed; leave once its messages are handled
-
-    // Moves the next pending message into `message`; false when none is left.
+    // Moves the next message to handle into `message`; false when none is
+    // left. Pieces that no handler takes (three bytes or fewer, or no command
+    // the server knows) are passed over.
     bool takeNext(QByteArray& message);
     // Messages wait: the connection is in the server's turns, its reading held.
-    bool hasPending() const { return next < pending.size(); }
+    bool hasPending() const { return next < complete; }
+    // The start of a message still arriving.
+    QByteArrayView tail() const { return QByteArrayView(Buffer).sliced(complete); }
 };
 
 // Indexed by socket index from 0; element 0 (the listener) exists but is never

@@ -15,11 +15,12 @@ using chatcore::SplitFields;
 
 namespace {
 
-// The user list separates names by CR LF and the protocol has no escaping:
-// a name holding either would show as several users, forged ones included,
-// in every newcomer's list. The room keeps, shows and relays such a name
-// with spaces in their place.
-QString withoutLineBreaks(QString name) {
+// A name as the room keeps, lists and logs it. The user list separates names
+// by CR LF and the protocol has no escaping: a name holding either would show
+// as several users, forged ones included, in every newcomer's list, so the
+// room has spaces in their place. A name longer than kMaxName is cut.
+QString nameForRoom(QString name) {
+    name.truncate(ChatServer::kMaxName);
     return name.replace(QChar('\r'), QChar(' ')).replace(QChar('\n'), QChar(' '));
 }
 
@@ -45,7 +46,7 @@ void ChatServer::ConnectionRequest(int /*index*/, qintptr requestId) {
 void ChatServer::HandleJoin(int index, const QString& message) {
     const QStringList fields = SplitFields(message);
     if (fields.isEmpty()) return;
-    const QString name = withoutLineBreaks(fields.value(1));
+    const QString name = nameForRoom(fields.value(1));
     // The log's line first, then the list's steps; the "ENT" only queues, so
     // it may follow them.
     console_->LogPresence(name, true, sck_->RemoteHostIP(index));
@@ -59,9 +60,9 @@ void ChatServer::HandleChatMessage(int index, const QByteArray& message) {
     // A message without a text field is malformed; it is dropped like the
     // other malformed messages rather than relayed half-empty.
     if (fields.size() < 3) return;
-    // A client that joined with a line break in its name still sends that
-    // name; it speaks under the name the room knows.
-    const QString sender = withoutLineBreaks(fields[1]);
+    // A client that joined with a line break in its name, or a name too long,
+    // still sends that name; it speaks under the name the room knows.
+    const QString sender = nameForRoom(fields[1]);
     const QString& name = room_.NameOf(index);
     if (name.isEmpty() || sender != name) return;  // only a joined user speaks, as itself
     console_->LogChatLine(sender, fields[2]);
@@ -93,7 +94,10 @@ void ChatServer::leave(int index) {
     sck_->Close(index);
     if (!Clients.has(index)) return;
     const QString name = room_.NameOf(index);
-    Clients[index] = ClientRecord{};
+    ClientRecord& r = Clients[index];
+    r.Buffer = QByteArray();
+    recount(r);
+    r = ClientRecord{};
     Broadcast(BuildMessage("LEA", {name}));
     console_->LogPresence(name, false, address);
     room_.Leave(index);

@@ -1,5 +1,8 @@
 // Receiving: cutting each connection's stream into messages and handling each
-// exactly once, in order, a bounded number per pass.
+// exactly once, in order, a bounded number per pass and within each sender's
+// allowance.
+#include <algorithm>
+
 #include "chat/protocol.h"
 #include "platform/textcodec.h"
 #include "server/chatserver.h"
@@ -8,7 +11,8 @@ namespace server {
 
 using chatcore::CommandOf;
 using chatcore::MessageTerminatorByte;
-using chatcore::TakeCompleteMessages;
+using platform::DropReason;
+using Clock = std::chrono::steady_clock;
 
 void ChatServer::DataArrival(int index, qint64 /*bytes*/) {
     ExtractMessages(index, sck_->GetData(index));
@@ -17,85 +21,147 @@ void ChatServer::DataArrival(int index, qint64 /*bytes*/) {
 void ChatServer::ExtractMessages(int index, const QByteArray& arrival) {
     if (!Clients.has(index) || Clients[index].closing) return;
     ClientRecord& r = Clients[index];
-    QByteArray& buffer = r.Buffer;
-    buffer += arrival;
-    // Only an arrival with a terminator can complete a message: looking for
-    // one in the whole buffer every time would make a message that trickles
-    // in byte by byte cost the square of its length.
-    if (!arrival.contains(MessageTerminatorByte)) {
-        if (buffer.size() > maxMessage_) overflow(index);
-        return;
-    }
-    const QList<QByteArray> complete = TakeCompleteMessages(buffer);
     const bool waiting = r.hasPending();
-    for (const QByteArray& message : complete) {
-        // The cap is on a message's length, so a peer's fate does not depend on
-        // how its bytes were cut into arrivals. What came before is handled.
-        if (message.size() > maxMessage_) {
-            overflow(index);
+    const qsizetype from = r.Buffer.size();
+    r.Buffer += arrival;
+    // Only the arrival can hold new terminators: looking for one in the whole
+    // buffer every time would make a message that trickles in byte by byte
+    // cost the square of its length. The cap is on a message's length, so a
+    // peer's fate does not depend on how its bytes were cut into arrivals;
+    // the messages before the long one are handled.
+    qsizetype start = r.complete;
+    qsizetype end;
+    bool overflowed = false;
+    while ((end = r.Buffer.indexOf(MessageTerminatorByte, std::max(start, from))) >= 0) {
+        if (end - start > maxMessage_) {
+            overflowed = true;
             break;
         }
-        if (!CommandOf(message).isEmpty()) r.pending.push_back(message);
+        start = end + 1;
     }
-    if (buffer.size() > maxMessage_) overflow(index);
+    r.complete = qint32(start);
+    if (overflowed || r.Buffer.size() - r.complete > maxMessage_) overflow(index, r.complete);
+    recount(r);
     if (r.hasPending() && !waiting) {
         // Not read again until these are handled; see HoldReading.
         waiting_.push_back(index);
-        sck_->HoldReading(index, true);
+        updateHold(index);
     }
+    checkInputBudget(index);
 }
 
-void ChatServer::overflow(int index) {
+void ChatServer::overflow(int index, qsizetype from) {
     // Nobody sends a chat line this long; keeping it would let one peer grow
     // the server's memory without bound. The socket layer raises the close.
-    Clients[index].Buffer.clear();
-    sck_->Drop(index, "it sent a message longer than the longest the server accepts");
+    ClientRecord& r = Clients[index];
+    r.Buffer = from == 0 ? QByteArray() : r.Buffer.first(from);
+    recount(r);
+    sck_->Drop(index, DropReason::LongMessage);
 }
 
 bool ClientRecord::takeNext(QByteArray& message) {
-    if (next == pending.size()) return false;
-    message = std::move(pending[next++]);
-    // The emptied queue gives its memory back: most connections sit idle.
-    if (next == pending.size()) {
-        std::vector<QByteArray>().swap(pending);
-        next = 0;
+    while (next < complete) {
+        const qsizetype end = Buffer.indexOf(MessageTerminatorByte, next);
+        const QByteArrayView piece = QByteArrayView(Buffer).sliced(next, end - next);
+        next = qint32(end + 1);
+        // Pieces of three bytes or fewer (the empty ones between two
+        // terminators among them) and commands the server does not take are
+        // dropped without a word.
+        if (piece.size() > 3 && !CommandOf(piece).isEmpty()) {
+            message = piece.toByteArray();
+            return true;
+        }
     }
-    return true;
+    return false;
+}
+
+void ChatServer::compact(ClientRecord& r) {
+    // The handled messages give their memory back: most connections sit idle,
+    // and one that sent a burst must not keep its size.
+    if (r.next == 0) return;
+    r.Buffer = r.complete == r.Buffer.size() ? QByteArray() : r.Buffer.sliced(r.complete);
+    r.next = r.complete = 0;
+    recount(r);
+}
+
+void ChatServer::recount(ClientRecord& r) {
+    // What the allocator holds for the buffer, not only its bytes: that is
+    // what the machine pays.
+    const qint32 now = qint32(r.Buffer.capacity());
+    if ((now > 0) != (r.counted > 0)) holders_ += now > 0 ? 1 : -1;
+    inputHeld_ += now - r.counted;
+    r.counted = now;
+    updateReadLimit();
 }
 
 bool ChatServer::HandleWaiting() {
+    const auto now = Clock::now();
+    wakeRested(now);
     // Connections take turns: each handles a few of its messages and, if it
     // has more, goes to the back.
-    const auto deadline = std::chrono::steady_clock::now() + passTime_;
+    const auto deadline = now + passTime_;
     int left = passMessages_;
     while (!waiting_.empty() && left > 0) {
         const int index = waiting_.front();
         waiting_.pop_front();
         left -= handleTurn(index, std::min(left, kTurnMessages), deadline);
-        if (Clients.has(index) && Clients[index].hasPending()) waiting_.push_back(index);
-        if (passTime_.count() > 0 && std::chrono::steady_clock::now() >= deadline) break;
+        if (Clients.has(index) && Clients[index].hasPending() && !Clients[index].resting)
+            waiting_.push_back(index);
+        if (passTime_.count() > 0 && Clock::now() >= deadline) break;
     }
+    // Holds for the budget end once it is no longer tight, or once nothing
+    // that waits can bring it down (only unfinished messages are left, and
+    // they finish only if their senders are read).
+    if (!budgetHeld_.empty() &&
+        (inputHeld_ < inputBudget_ / 2 || (waiting_.empty() && resting_.empty())))
+        releaseBudgetHolds();
     return !waiting_.empty();
 }
 
-int ChatServer::handleTurn(int index, int count, std::chrono::steady_clock::time_point deadline) {
+int ChatServer::handleTurn(int index, int count, Clock::time_point deadline) {
     // The clock is read after every message: one broadcast to thousands of
     // clients can take a good part of a pass.
     int handled = 0;
     QByteArray message;
     // A handler may close everything (the table is emptied then).
-    while (handled < count && Clients.has(index) && Clients[index].takeNext(message)) {
+    while (handled < count && Clients.has(index) && Clients[index].hasPending()) {
+        if (!flood_.allows(Clients[index].credit, Clock::now())) {
+            rest(index);
+            return handled;
+        }
+        if (!Clients[index].takeNext(message)) break;
         dispatch(index, message);
         ++handled;
-        if (passTime_.count() > 0 && std::chrono::steady_clock::now() >= deadline) break;
+        if (Clients.has(index)) flood_.charge(Clients[index].credit, message.size() + 1);
+        if (passTime_.count() > 0 && Clock::now() >= deadline) break;
     }
     if (!Clients.has(index)) return handled;
     ClientRecord& r = Clients[index];
     if (r.hasPending()) return handled;
-    sck_->HoldReading(index, false);
+    compact(r);
+    updateHold(index);
     // A close, the peer's or a drop, takes effect once what came before it is handled.
     if (r.closing) leave(index);
     return handled;
+}
+
+void ChatServer::rest(int index) {
+    ClientRecord& r = Clients[index];
+    r.resting = true;
+    const Clock::time_point due = flood_.due(r.credit);
+    resting_.emplace(due, index);
+    sck_->PassAt(due);
+}
+
+void ChatServer::wakeRested(Clock::time_point now) {
+    while (!resting_.empty() && resting_.top().first <= now) {
+        const int index = resting_.top().second;
+        resting_.pop();
+        if (!Clients.has(index) || !Clients[index].resting) continue;
+        Clients[index].resting = false;
+        waiting_.push_back(index);
+    }
+    if (!resting_.empty()) sck_->PassAt(resting_.top().first);
 }
 
 void ChatServer::dispatch(int index, const QByteArray& message) {

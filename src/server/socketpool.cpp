@@ -30,6 +30,11 @@ void ChatServer::CloseAllSockets() {
     // Nothing that waited is handled for connections that are gone.
     Clients.clear();
     waiting_.clear();
+    resting_ = {};
+    budgetHeld_.clear();
+    inputHeld_ = 0;
+    holders_ = 0;
+    updateReadLimit();
     room_.Clear();
 }
 
@@ -40,6 +45,9 @@ int ChatServer::FindFreeSocket() {
         sck_->Close(1);
         return 1;
     }
+    // A full pool refuses without a walk of all 32,766 sockets: in a storm of
+    // connections it is asked thousands of times a second.
+    if (high == SocketControl::kMaxIndex && sck_->ConnectionCount() == high) return 0;
     for (int i = 1; i <= high; ++i) {
         if (sck_->State(i) == SocketControl::Closed) return i;
     }

@@ -9,8 +9,8 @@ void ChatServer::SendUserList(int index) {
     // as the room per join, and encoding every name again for each took over
     // a tenth of the server's time in the storm. The output queue shares them.
     const QByteArray& list = room_.ListMessage();
-    sck_->SetOutputAllowance(list.size());
     sck_->SendData(index, list);
+    sck_->SetOutputAllowance(index, list.size());
 }
 
 }  // namespace server

@@ -71,7 +71,7 @@ public:
         return QStringLiteral("10.1.0.%1").arg(index);
     }
     quint32 Serial(int index) const override { return has(index) ? at(index).serial : 0; }
-    void Drop(int index, const char* /*reason*/) override {
+    void Drop(int index, platform::DropReason /*reason*/) override {
         if (State(index) != Connected) return;
         at(index).state = Closing;
         at(index).kernel.clear();

@@ -29,14 +29,14 @@ QString longMessage() {
 // In a large room the user list alone can be longer than the cap on a peer's
 // unread output; the newcomer still receives it, and stays.
 TEST_F(Dropping, ANewcomerGetsAUserListLongerThanTheOutputCap) {
-    constexpr qsizetype kCap = 64 * 1024;
+    constexpr qsizetype kCap = 8 * 1024;
     service.sockets.setOutputLimits(kCap, platform::SocketArray::kOutputBudget);
     std::vector<std::unique_ptr<testsupport::LoopbackClient>> room;
     QByteArray expected =
         "LST\x02"
         "Chat Server";
-    for (char c : {'a', 'b', 'c'}) {
-        const QString name(30000, QChar(c));
+    for (int i = 0; i < 40; ++i) {
+        const QString name = QString(250, QChar('a' + i % 26)) + QString::number(i);
         room.push_back(joined(name));
         expected += "\r\n" + name.toLatin1();
     }

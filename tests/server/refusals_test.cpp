@@ -29,7 +29,7 @@ public:
     QString LocalIP(int) const override { return {}; }
     QString RemoteHostIP(int) const override { return {}; }
     quint32 Serial(int) const override { return 0; }
-    void Drop(int, const char*) override {}
+    void Drop(int, platform::DropReason) override {}
 
 private:
     int upperBound_;

@@ -42,7 +42,7 @@ public:
     QString LocalIP(int) const override { return "10.0.0.1"; }
     QString RemoteHostIP(int index) const override { return QString("peer%1").arg(index); }
     quint32 Serial(int) const override { return 0; }
-    void Drop(int, const char*) override {}
+    void Drop(int, platform::DropReason) override {}
 
     static constexpr int kAbsent = -1;
     std::vector<int> states;

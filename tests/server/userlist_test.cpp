@@ -190,7 +190,11 @@ INSTANTIATE_TEST_SUITE_P(
         // copy, so the lazy client's queue holds the very bytes the next
         // join extends.
         ListCase{"JoinWhileAQueueStillHoldsThePreviousList",
-                 {join(QByteArray(3000, 'x')), joinBehindBacklog("lazy"), join("next")}}),
+                 {join(QByteArray(250, 'x')), join(QByteArray(250, 'y')),
+                  join(QByteArray(250, 'z')), join(QByteArray(250, 'w')),
+                  join(QByteArray(250, 'v')), join(QByteArray(250, 'u')),
+                  join(QByteArray(250, 't')), join(QByteArray(250, 's')),
+                  joinBehindBacklog("lazy"), join("next")}}),
     testsupport::RowName());
 
 }  // namespace

@@ -10,7 +10,7 @@ struct ChatServerAccess {
     struct Client {
         QString Name;
         QString RemoteIP;
-        QByteArray Buffer;
+        QByteArray Buffer;  // the start of a message still arriving
     };
     class Clients {
     public:
@@ -20,7 +20,8 @@ struct ChatServerAccess {
         Client operator[](int index) const {
             // The record does not copy the address: it is the socket's.
             const server::ClientRecord& record = s_.Clients[index];
-            return {s_.room_.NameOf(index), s_.sck_->RemoteHostIP(index), record.Buffer};
+            return {s_.room_.NameOf(index), s_.sck_->RemoteHostIP(index),
+                    record.tail().toByteArray()};
         }
 
     private:
@@ -30,7 +31,10 @@ struct ChatServerAccess {
     // Complete messages of connection `index` that wait to be handled.
     static std::size_t waitingMessages(const server::ChatServer& s, int index) {
         if (!s.Clients.has(index)) return 0;
-        const server::ClientRecord& record = s.Clients[index];
-        return record.pending.size() - record.next;
+        server::ClientRecord record = s.Clients[index];  // takeNext moves on
+        std::size_t count = 0;
+        QByteArray message;
+        while (record.takeNext(message)) ++count;
+        return count;
     }
 };

@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <cstring>
+#include <functional>
 
 struct ifaddrs;
 
@@ -29,6 +31,16 @@ quint16 boundPort(int fd);
 // connection an allocation of its own. All zeros when unknown.
 struct PeerAddress {
     quint8 bytes[16] = {};
+    bool operator==(const PeerAddress&) const = default;
+    bool known() const { return *this != PeerAddress{}; }
+};
+
+struct PeerAddressHash {
+    std::size_t operator()(const PeerAddress& a) const noexcept {
+        quint64 half[2];
+        std::memcpy(half, a.bytes, sizeof half);
+        return std::hash<quint64>()(half[0] * 0x9E3779B97F4A7C15ull ^ half[1]);
+    }
 };
 
 // The peer's address; all zeros when it cannot be read.

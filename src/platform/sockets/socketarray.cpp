@@ -40,6 +40,13 @@ SocketArray::SocketArray(SocketEvents* events, QObject* parent) : QObject(parent
     connect(passTimer_, &QTimer::timeout, this, &SocketArray::DispatchPending);
     returnTimer_ = new QTimer(this);
     connect(returnTimer_, &QTimer::timeout, this, &SocketArray::returnIdleMemory);
+    wakeTimer_ = new QTimer(this);
+    wakeTimer_->setSingleShot(true);
+    wakeTimer_->setTimerType(Qt::PreciseTimer);
+    connect(wakeTimer_, &QTimer::timeout, this, &SocketArray::passSoon);
+    acceptTimer_ = new QTimer(this);
+    acceptTimer_->setSingleShot(true);
+    connect(acceptTimer_, &QTimer::timeout, this, [this] { pauseListener(AcceptError, false); });
     // Output queued by other handlers (the operator's send, a timer) goes out
     // once per pass of the loop, just before it sleeps.
     if (auto* dispatcher = QAbstractEventDispatcher::instance(thread())) {
@@ -87,6 +94,10 @@ int SocketArray::State(int index) const {
 }
 
 void SocketArray::closeFd(Slot& s) {
+    if (s.fd >= 0 && (s.state == Connected || s.state == Closing)) {
+        --connections_;
+        countAddress(s.remote, -1);
+    }
     if (s.fd >= 0) {
         // Removing it from the epoll set cannot matter once it is closed, but a
         // descriptor duplicated elsewhere would keep it there.
@@ -104,6 +115,7 @@ void SocketArray::closeFd(Slot& s) {
     s.readGated = false;
     s.parked = false;
     s.interest = 0;
+    s.allowance = 0;
     s.remote = {};
     s.in.clear();
     // Whatever was queued for the former connection is not the next one's.
@@ -115,9 +127,10 @@ void SocketArray::Close(int index) {
     if (!s) return;
     closeFd(*s);
     if (index == 0) {
-        listenerPaused_ = false;
-    } else if (listenerPaused_) {
-        pauseListener(false);  // a descriptor is free again
+        listenerPaused_ = 0;
+        acceptTimer_->stop();
+    } else if (listenerPaused_ & NoDescriptors) {
+        pauseListener(NoDescriptors, false);  // a descriptor is free again
     }
 }
 
@@ -147,7 +160,7 @@ bool SocketArray::Listen(int index, QString* error) {
     s->fd = sockets::openListener(s->localPort, error);
     if (s->fd < 0) return false;
     s->state = Listening;
-    if (index == 0) listenerPaused_ = false;  // a new listener starts watched
+    if (index == 0) listenerPaused_ = 0;  // a new listener starts watched
     epoll_event ev{};
     ev.events = EPOLLIN;
     ev.data.u64 = tag(index, s->serial);
@@ -169,6 +182,8 @@ bool SocketArray::Accept(int index, qintptr requestId) {
     pendingRequest_ = -1;
     s->state = Connected;
     s->remote = sockets::peerAddress(s->fd);
+    ++connections_;
+    countAddress(s->remote, 1);
     return true;
 }
 
@@ -210,8 +225,8 @@ bool SocketArray::SendData(int index, const QByteArray& bytes) {
     // Only output the kernel refused counts against the cap: a queue the
     // writing has not reached yet is no sign of a peer that stopped reading
     // (and a queue is written at once long before it nears the cap).
-    if (s->watchingWrite && s->out.cost() > outputCap_ + outputAllowance_) {
-        dropForLimit(index, "its unread output passed the cap for one peer");
+    if (s->watchingWrite && s->out.cost() > outputCap_ + s->allowance) {
+        dropForLimit(index, DropReason::OutputCap);
         return false;
     }
     if (pool_.bytes() > outputBudget_) {
@@ -249,8 +264,23 @@ quint32 SocketArray::Serial(int index) const {
     return s ? s->serial : 0;
 }
 
-void SocketArray::Drop(int index, const char* reason) {
+void SocketArray::Drop(int index, DropReason reason) {
     if (index > 0) dropForLimit(index, reason);
+}
+
+void SocketArray::SetOutputAllowance(int index, qsizetype bytes) {
+    Slot* s = slot(index);
+    if (s && index > 0 && s->state == Connected) s->allowance = bytes;
+}
+
+void SocketArray::PassAt(std::chrono::steady_clock::time_point when) {
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
+        when - std::chrono::steady_clock::now());
+    const int ms = int(std::clamp<qint64>(wait.count(), 0, 24 * 3600 * 1000));
+    // One timer for every wait: only the earliest matters, and a pass asks
+    // again for the next.
+    if (wakeTimer_->isActive() && wakeTimer_->remainingTime() <= ms) return;
+    wakeTimer_->start(ms);
 }
 
 void SocketArray::HoldReading(int index, bool held) {

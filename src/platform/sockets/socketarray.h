@@ -17,8 +17,10 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/sockets/addresses.h"
 #include "platform/sockets/outputqueue.h"
 #include "platform/sockets/socketcontrol.h"
 
@@ -52,12 +54,20 @@ public:
     static constexpr qsizetype kOutputBudget = qsizetype(4) * 1024 * 1024 * 1024;
     // Bytes read from one socket per pass, so one busy peer cannot starve the rest.
     static constexpr qsizetype kReadChunk = 64 * 1024;
-    // A peer whose output the kernel refused and that still holds this much
-    // is not read until it has taken most of it: a client that writes but
+    // A peer whose output the kernel refused and that still holds half its
+    // cap is not read until it has taken most of it: a client that writes but
     // reads slowly is slowed by its own backlog rather than queued without
-    // end. Half the cap, so that the cap is for peers that stopped reading.
-    // A gated peer that closes its end is still seen to leave.
-    static constexpr qsizetype kReadGate = kOutputCap / 2;
+    // end. Half, so that the cap is for peers that stopped reading. A gated
+    // peer that closes its end is still seen to leave.
+    qsizetype readGate() const { return outputCap_ / 2; }
+    // While this many closes wait to be raised, no connection is accepted:
+    // each close is a leave that goes to everyone and closes are raised a
+    // slice at a time, so a loop of connects and resets must not outrun them
+    // and fill the table with closing sockets.
+    static constexpr std::size_t kClosesBeforeAccept = 64;
+    // After an accept error other than the ones handled, the listener rests
+    // this long rather than spin on a connection it cannot take.
+    static constexpr std::chrono::milliseconds kAcceptErrorPause{100};
     // Longest stretch of writing in one pass; the rest waits for the next.
     static constexpr std::chrono::microseconds kWriteSlice{1000};
     // Longest stretch of raising closes in one pass: each is a leave that
@@ -74,6 +84,7 @@ public:
     ~SocketArray() override;
 
     int UBound() const override;
+    int ConnectionCount() const override { return connections_; }
     void Load(int index) override;
     void Unload(int index) override;
     int State(int index) const override;
@@ -87,9 +98,11 @@ public:
     QString LocalIP(int index) const override;
     QString RemoteHostIP(int index) const override;
     quint32 Serial(int index) const override;
-    void Drop(int index, const char* reason) override;
+    void Drop(int index, DropReason reason) override;
     void HoldReading(int index, bool held) override;
-    void SetOutputAllowance(qsizetype bytes) override { outputAllowance_ = bytes; }
+    void SetOutputAllowance(int index, qsizetype bytes) override;
+    void SetReadLimit(qsizetype bytes) override { readLimit_ = std::min(bytes, kReadChunk); }
+    void PassAt(std::chrono::steady_clock::time_point when) override;
 
     // One pass: reads the ready sockets, lets the events' handler handle what
     // waits, writes a slice of the queued output, and comes back soon when
@@ -113,6 +126,12 @@ public:
     qsizetype outputMemory() const { return pool_.bytes(); }
     // Memory freed by drained queues and kept for the next batch.
     std::size_t keptOutputMemory() const { return pool_.idleBytes(); }
+    // Connections from one address at most, closing ones included; 0 for no
+    // limit (the default here; the programs set theirs).
+    void setMaxPerAddress(int count) { maxPerAddress_ = count; }
+    // Drops and refusals so far, by reason.
+    const SocketCounters& counters() const { return counters_; }
+
     // Replaces kOutputCap and kOutputBudget; tests use small ones.
     void setOutputLimits(qsizetype perPeer, qsizetype total) {
         outputCap_ = perPeer;
@@ -148,7 +167,7 @@ private:
     void maskHeldSockets();
     void fail(int index);
     // Drops a peer that broke a limit, and says so.
-    void dropForLimit(int index, const char* reason);
+    void dropForLimit(int index, DropReason reason);
     void enforceBudget();
     void trackPeaks();
     bool memoryToReturn() const { return pool_.idleBytes() > 0 || outputPeak_ > kTrimAfter; }
@@ -156,17 +175,27 @@ private:
     // Raises the closes found so far, for at most closeSlice_ (and at least
     // one); true when none is left.
     bool raiseCloses();
-    void pauseListener(bool paused);
+    // The listener leaves the epoll set while any reason holds it (a bit of
+    // PauseReason each), and comes back once none does.
+    enum PauseReason : unsigned { NoDescriptors = 1, ClosesWaiting = 2, AcceptError = 4 };
+    void pauseListener(PauseReason reason, bool paused);
+    // Refuses the pending connection `fd` (closes it) and counts it.
+    void refuse(int fd, RefusalReason reason);
+    // The peer's address may have one more connection.
+    bool addressHasRoom(const sockets::PeerAddress& address) const;
+    void countAddress(const sockets::PeerAddress& address, int delta);
     void closeFd(Slot& s);
 
     SocketEvents* events_;
     OutputPool pool_;  // before slots_: the queues give their memory back to it
     int epoll_ = -1;
     int spareFd_ = -1;  // reserved descriptor, see acceptPending()
-    bool listenerPaused_ = false;
+    unsigned listenerPaused_ = 0;  // PauseReason bits
     QSocketNotifier* notifier_ = nullptr;
     QTimer* passTimer_ = nullptr;    // the next pass, while work is left
     QTimer* returnTimer_ = nullptr;  // runs only while there is memory to give back
+    QTimer* wakeTimer_ = nullptr;    // a pass that waits on the clock (PassAt)
+    QTimer* acceptTimer_ = nullptr;  // ends the listener's rest after an accept error
     std::vector<std::unique_ptr<Slot>> slots_;
     std::vector<int> dirty_;   // indexes with queued output, in the order they got it
     std::size_t written_ = 0;  // dirty_ up to here is written
@@ -181,7 +210,13 @@ private:
     quint32 lastSerial_ = 0;
     std::function<void()> passProbe_;
     qsizetype outputCap_ = kOutputCap;
-    qsizetype outputAllowance_ = 0;
+    qsizetype readLimit_ = kReadChunk;
+    int maxPerAddress_ = 0;
+    int connections_ = 0;
+    // Connections per address, for addresses that have any; only kept while
+    // a limit is set.
+    std::unordered_map<sockets::PeerAddress, int, sockets::PeerAddressHash> perAddress_;
+    SocketCounters counters_;
     qsizetype outputPeak_ = 0;  // most output memory seen since the last trim
     qsizetype recentPeak_ = 0;  // most seen since the return timer's last tick
     qsizetype outputBudget_ = kOutputBudget;

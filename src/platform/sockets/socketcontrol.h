@@ -6,6 +6,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <chrono>
+
+#include "platform/sockets/socketreasons.h"
 
 namespace platform {
 
@@ -46,6 +49,9 @@ public:
 
     // The highest index that exists (0 when only the listener does).
     virtual int UBound() const = 0;
+    // Client sockets that are not closed (connected or closing); -1 when the
+    // array does not keep count.
+    virtual int ConnectionCount() const { return -1; }
     // Creates the closed socket `index` (must not exist yet) / removes it.
     virtual void Load(int index) = 0;
     virtual void Unload(int index) = 0;
@@ -79,8 +85,8 @@ public:
     virtual quint32 Serial(int index) const = 0;
     // Ends the connection as if the peer had closed it: a CloseEvent follows
     // from the event loop. Used for peers that break the server's limits;
-    // `reason` completes the report "dropped ADDRESS (NAME): ...".
-    virtual void Drop(int index, const char* reason) = 0;
+    // the reason is counted and completes the report "dropped ADDRESS (NAME): ...".
+    virtual void Drop(int index, DropReason reason) = 0;
     // While held, socket `index` is not read: what the peer sends waits in the
     // kernel, and TCP's window slows the peer down. The server holds a
     // connection while messages of its own wait to be handled, so that one
@@ -88,11 +94,18 @@ public:
     // of a held socket shows once it is read again. Closing the socket ends
     // the hold.
     virtual void HoldReading(int /*index*/, bool /*held*/) {}
-    // Output a peer may hold beyond the cap on its unread output. The server
-    // sets it to the length of the user list every newcomer receives: in a
-    // large room the list alone can pass the cap, and a newcomer reading it
-    // is not a peer that stopped reading.
-    virtual void SetOutputAllowance(qsizetype /*bytes*/) {}
+    // Output peer `index` may hold beyond the cap on its unread output, until
+    // its queue has drained. The server sets it to the length of the user
+    // list it sends a newcomer: in a large room the list alone can pass the
+    // cap, and a newcomer reading it is not a peer that stopped reading.
+    virtual void SetOutputAllowance(int /*index*/, qsizetype /*bytes*/) {}
+    // The most a connection is read in one pass. The server lowers it while
+    // what it has read and not handled nears its budget, so that no read
+    // can take the rest at once.
+    virtual void SetReadLimit(qsizetype /*bytes*/) {}
+    // Runs a pass no later than `when`: work waits on the clock (a sender
+    // past its allowance).
+    virtual void PassAt(std::chrono::steady_clock::time_point /*when*/) {}
 };
 
 }  // namespace platform

@@ -6,24 +6,27 @@
 
 #include <QTimer>
 #include <algorithm>
-#include <map>
-#include <string>
+#include <vector>
 
+#include "platform/logtext.h"
 #include "platform/logthrottle.h"
 #include "platform/sockets/socketslot.h"
 
 namespace platform {
 
-void SocketArray::dropForLimit(int index, const char* reason) {
+void SocketArray::dropForLimit(int index, DropReason reason) {
     const Slot* s = slot(index);
     if (!s || s->state != Connected) return;
+    ++counters_[reason];
     // A peer that stops reading during a storm is one of many: one warning a
     // minute for each reason, with a count, and each drop as a debug message.
-    static std::map<std::string, LogThrottle> throttles;
-    auto it = throttles.try_emplace(reason, std::chrono::minutes(1)).first;
-    it->second.warn(lcSockets, QStringLiteral("dropped %1 (%2): %3")
-                                   .arg(sockets::addressText(s->remote), events_->PeerName(index),
-                                        QString::fromUtf8(reason)));
+    static std::vector<LogThrottle> throttles(std::size_t(DropReason::Count),
+                                              LogThrottle(std::chrono::minutes(1)));
+    throttles[std::size_t(reason)].warn(
+        lcSockets, QStringLiteral("dropped %1 (%2): %3")
+                       .arg(sockets::addressText(s->remote),
+                            logText(events_->PeerName(index), kLogNameLength),
+                            QString::fromUtf8(dropText(reason))));
     fail(index);
 }
 
@@ -56,9 +59,7 @@ void SocketArray::enforceBudget() {
     });
     for (const auto& [cost, index] : queues) {
         if (pool_.bytes() <= outputBudget_) break;
-        dropForLimit(
-            index,
-            "the output of all peers passed its budget, and its queue was one of the longest");
+        dropForLimit(index, DropReason::OutputBudget);
     }
 }
 

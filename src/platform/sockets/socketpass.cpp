@@ -30,6 +30,8 @@ __attribute__((no_sanitize("vptr"))) void SocketArray::DispatchPending() {
     }
     workLeft_ = events_->HandleWaiting();
     const bool closed = raiseCloses();
+    if ((listenerPaused_ & ClosesWaiting) && closes_.size() < kClosesBeforeAccept / 2)
+        pauseListener(ClosesWaiting, false);
     maskHeldSockets();
     const bool written = writeWhenDue();
     if (workLeft_ || !closed || !written || n == kMaxEvents) {
@@ -81,9 +83,9 @@ void SocketArray::dispatchEvent(int index, quint32 serial, quint32 events) {
         }
         return;
     }
-    // The output gate: see kReadGate. A peer that has closed its end is read
+    // The output gate: see readGate(). A peer that has closed its end is read
     // all the same: it sends nothing more, and its leave must be seen.
-    if (!gone && s->watchingWrite && s->out.cost() > kReadGate) {
+    if (!gone && s->watchingWrite && s->out.cost() > readGate()) {
         s->readGated = true;
         if (!updateInterest(index, *s)) fail(index);
         return;
@@ -97,8 +99,8 @@ void SocketArray::readFrom(int index) {
     bool ended = false;
     qsizetype got = 0;
     char buffer[16384];
-    while (got < kReadChunk) {
-        const std::size_t want = std::min(sizeof buffer, std::size_t(kReadChunk - got));
+    while (got < readLimit_) {
+        const std::size_t want = std::min(sizeof buffer, std::size_t(readLimit_ - got));
         const ssize_t n = ::recv(s->fd, buffer, want, 0);
         if (n > 0) {
             s->in.append(buffer, n);
@@ -162,7 +164,9 @@ void SocketArray::flush(int index) {
     // on every pass. A gated peer is read again once it has taken most of
     // its backlog.
     s->watchingWrite = !s->out.empty();
-    if (s->readGated && s->out.cost() <= kReadGate / 2) s->readGated = false;
+    if (s->readGated && s->out.cost() <= readGate() / 2) s->readGated = false;
+    // A newcomer's user list may pass the cap only until it has gone out.
+    if (s->out.empty()) s->allowance = 0;
     if (!updateInterest(index, *s)) fail(index);
 }
 
