@@ -5,6 +5,7 @@
 #include "app/commandline.h"
 #include "app/identity.h"
 #include "app/serverconfig.h"
+#include "app/serverlimits.h"
 #include "console/frmmain.h"
 #include "platform/process.h"
 
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
 
     frmMain console;
     if (settings->exitPage) console.setExitPage(QUrl(*settings->exitPage));
-    console.setLimits(settings->maxMessage, settings->outputCap, settings->outputBudget);
+    app::applyServerLimits(*settings, console.chatService());
     platform::TerminationSignals termination;
     QObject::connect(&termination, &platform::TerminationSignals::terminationRequested, &console,
                      &frmMain::Exit);

@@ -26,7 +26,19 @@ constexpr Setting kLogMessages{"log_messages", "log-messages"};
 constexpr Setting kMaxMessage{"max_message", "max-message"};
 constexpr Setting kOutputCap{"output_cap", "output-cap"};
 constexpr Setting kOutputBudget{"output_budget", "output-budget"};
-constexpr Setting kAll[] = {kPort, kExitPage, kLogMessages, kMaxMessage, kOutputCap, kOutputBudget};
+constexpr Setting kInputBudget{"input_budget", "input-budget"};
+constexpr Setting kMaxPerAddress{"max_per_address", "max-per-address"};
+constexpr Setting kFloodRate{"flood_rate", "flood-rate"};
+constexpr Setting kFloodBurst{"flood_burst", "flood-burst"};
+constexpr Setting kAll[] = {kPort,         kExitPage,      kLogMessages, kMaxMessage,
+                            kOutputCap,    kOutputBudget,  kInputBudget, kMaxPerAddress,
+                            kFloodRate,    kFloodBurst};
+
+// A budget for what all clients sent and the server has not handled must
+// hold at least a few of the longest messages; past a terabyte it is a
+// typing error. An allowance is at most 1 GiB a second.
+constexpr qint64 kInputBudgetLow = qint64(1) << 20;
+constexpr qint64 kFloodLimit = qint64(1) << 30;
 
 std::optional<bool> parseBool(const QString& text) {
     const QString t = text.trimmed().toLower();
@@ -80,6 +92,18 @@ std::optional<QString> apply(const Setting& setting, const QString& text,
         return size(1, kOutputLimit, settings.outputCap);
     } else if (key == kOutputBudget.key) {
         return size(1, kOutputLimit, settings.outputBudget);
+    } else if (key == kInputBudget.key) {
+        return size(kInputBudgetLow, kOutputLimit, settings.inputBudget);
+    } else if (key == kMaxPerAddress.key) {
+        bool ok = false;
+        const int count = text.trimmed().toInt(&ok);
+        if (!ok || count < 0 || count > 32766)
+            return quoted + " is not a number of connections from 0 (no limit) to 32766.";
+        settings.maxPerAddress = count;
+    } else if (key == kFloodRate.key || key == kFloodBurst.key) {
+        std::optional<qint64> bytes;
+        if (const auto error = size(0, kFloodLimit, bytes)) return error;
+        (key == kFloodRate.key ? settings.floodRate : settings.floodBurst) = *bytes;
     }
     return std::nullopt;
 }
@@ -156,6 +180,22 @@ void addServerOptions(CommandLine& commandLine, ServerProgram program) {
     commandLine.addOption(
         {kOutputBudget.option,
          "Drop the slowest readers while all unread output passes SIZE (default 4G).", "SIZE"});
+    commandLine.addOption({kInputBudget.option,
+                           "Read less, then drop the longest unfinished messages, while what "
+                           "all clients sent and the server has not handled nears SIZE "
+                           "(default 64M).",
+                           "SIZE"});
+    commandLine.addOption({kMaxPerAddress.option,
+                           "Refuse connections from an address that has N already (default "
+                           "1000; 0 for no limit).",
+                           "N"});
+    commandLine.addOption({kFloodRate.option,
+                           "Read a client that sends more than SIZE a second later (default "
+                           "64K; 0 for no limit).",
+                           "SIZE"});
+    commandLine.addOption({kFloodBurst.option,
+                           "What a client may send at once above its rate (default 256K).",
+                           "SIZE"});
 }
 
 std::optional<ServerSettings> readServerSettings(const CommandLine& commandLine, QString* error) {
@@ -180,6 +220,11 @@ std::optional<ServerSettings> readServerSettings(const CommandLine& commandLine,
     if (settings.outputCap && settings.outputBudget &&
         *settings.outputBudget < *settings.outputCap) {
         if (error) *error = "output_budget must be at least output_cap.";
+        return std::nullopt;
+    }
+    if (settings.floodRate > 0 && settings.floodBurst < 1024) {
+        // Below one message's least charge, a sender would wait for every message.
+        if (error) *error = "flood_burst must be at least 1K while flood_rate is set.";
         return std::nullopt;
     }
     return settings;

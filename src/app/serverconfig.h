@@ -18,6 +18,25 @@ struct ServerSettings {
     std::optional<qint64> maxMessage;
     std::optional<qint64> outputCap;
     std::optional<qint64> outputBudget;
+    std::optional<qint64> inputBudget;
+    // On by default for the programs (the server library leaves them off):
+    // a LAN's clients get them without anyone asking.
+    int maxPerAddress = kDefaultMaxPerAddress;
+    qint64 floodRate = kDefaultFloodRate;  // bytes a second; 0 for none
+    qint64 floodBurst = kDefaultFloodBurst;
+
+    // Connections from one address at most. A terminal server or an office
+    // behind one NAT may put a few hundred users behind one address; a
+    // thousand is more than any of them has, and 20 such hosts would still
+    // be needed to take the 20,000 sockets of a machine.
+    static constexpr int kDefaultMaxPerAddress = 1000;
+    // What one connection may send: 64 KiB a second, with a burst of 256 KiB.
+    // A person types a few lines a minute; a pasted page (a few KiB), and even
+    // four messages of the longest size, go through at once. A sender past
+    // it is read later, so even a reader on a 1 MB/s link keeps up with the
+    // fastest sender. Each message counts as at least 1 KiB.
+    static constexpr qint64 kDefaultFloodRate = 64 * 1024;
+    static constexpr qint64 kDefaultFloodBurst = 256 * 1024;
 };
 
 // The options only one of the programs has.
@@ -27,7 +46,8 @@ enum class ServerProgram { Console, Service };
 QString defaultConfigFile();
 
 // Declares --config and the settings' options: --port, --max-message,
-// --output-cap, --output-budget, and --exit-page for the console or
+// --output-cap, --output-budget, --input-budget, --max-per-address,
+// --flood-rate, --flood-burst, and --exit-page for the console or
 // --log-messages for the service.
 void addServerOptions(CommandLine& commandLine, ServerProgram program);
 

@@ -8,6 +8,7 @@
 
 #include "app/commandline.h"
 #include "app/serverconfig.h"
+#include "app/serverlimits.h"
 #include "daemon/readiness.h"
 #include "daemon/serviceconsole.h"
 #include "platform/process.h"
@@ -44,15 +45,11 @@ int main(int argc, char** argv) {
     if (!service::ServiceConsole::IsJournal(stderr))
         qSetMessagePattern(
             "%{time yyyy-MM-ddThh:mm:ss} %{if-category}%{category}: %{endif}%{message}");
+    console.takeQtMessages();
 
     server::ChatService chat(&console, kServerName);
     chat.server.setPort(settings->port);
-    if (settings->maxMessage) chat.server.setMaxMessage(*settings->maxMessage);
-    if (settings->outputCap || settings->outputBudget) {
-        chat.sockets.setOutputLimits(
-            settings->outputCap.value_or(platform::SocketArray::kOutputCap),
-            settings->outputBudget.value_or(platform::SocketArray::kOutputBudget));
-    }
+    app::applyServerLimits(*settings, chat);
 
     // Caught from here on: a stop asked for during the start is taken once
     // the loop runs, rather than killing the process half started.

@@ -8,8 +8,30 @@
 
 namespace service {
 
+namespace {
+
+ServiceConsole* qtMessageSink = nullptr;
+
+}  // namespace
+
 ServiceConsole::ServiceConsole(bool logMessages, std::FILE* stream)
-    : logMessages_(logMessages), stamped_(!IsJournal(stream)), stream_(stream) {}
+    : logMessages_(logMessages), stamped_(!IsJournal(stream)), writer_(fileno(stream)) {}
+
+ServiceConsole::~ServiceConsole() {
+    if (qtMessageSink == this) {
+        qInstallMessageHandler(nullptr);
+        qtMessageSink = nullptr;
+    }
+}
+
+void ServiceConsole::takeQtMessages() {
+    qtMessageSink = this;
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context,
+                              const QString& message) {
+        if (qtMessageSink)
+            qtMessageSink->writer_.write((qFormatLogMessage(type, context, message) + '\n').toUtf8());
+    });
+}
 
 void ServiceConsole::Note(const QString& text) {
     write(text);
@@ -17,7 +39,12 @@ void ServiceConsole::Note(const QString& text) {
 
 void ServiceConsole::LogSystemLine(quint32 /*colour*/, const QString& text) {
     // The server's lines start with the log's "> " marker; the journal has its own.
-    write(Printable(text.startsWith("> ") ? text.mid(2) : text));
+    const QString line = Printable(text.startsWith("> ") ? text.mid(2) : text);
+    if (line.endsWith(" connected!")) {
+        writeAbout(line.section(' ', 0, 0), line);
+    } else {
+        write(line);
+    }
 }
 
 void ServiceConsole::LogPresenceLine(const QString& name, bool joined) {
@@ -28,23 +55,36 @@ void ServiceConsole::LogPresence(const QString& name, bool joined, const QString
     const QString from = address.isEmpty() ? QString() : " (" + address + ")";
     if (name.isEmpty() && !joined) {
         // A connection that never joined, or joined with an empty name.
-        write("a connection" + from + " has left without a name.");
+        writeAbout(address, "a connection" + from + " has left without a name.");
         return;
     }
-    write('"' + Printable(name) + '"' + from +
-          (joined ? " has joined the room." : " has left the room."));
+    writeAbout(address, '"' + platform::logText(name, platform::kLogNameLength) + '"' + from +
+                            (joined ? " has joined the room." : " has left the room."));
 }
 
 void ServiceConsole::LogChatLine(const QString& sender, const QString& text) {
-    if (logMessages_) write('"' + Printable(sender) + "\": " + Printable(text));
+    if (logMessages_)
+        write('"' + platform::logText(sender, platform::kLogNameLength) + "\": " + Printable(text));
 }
 
 void ServiceConsole::write(const QString& line) {
     QByteArray bytes;
     if (stamped_) bytes = QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + ' ';
     bytes += line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream_);
-    std::fflush(stream_);
+    writer_.write(bytes);
+}
+
+void ServiceConsole::writeAbout(const QString& address, const QString& line) {
+    int heldBack = 0;
+    if (!throttle_.pass(address, &heldBack)) return;
+    if (heldBack > 0) {
+        write(QStringLiteral("%1 more lines about %2 were not written (more than %3 in %4 s).")
+                  .arg(heldBack)
+                  .arg(address)
+                  .arg(AddressThrottle::kLines)
+                  .arg(AddressThrottle::kWindow.count()));
+    }
+    write(line);
 }
 
 bool ServiceConsole::IsJournal(std::FILE* stream) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstdio>
 
+#include "daemon/addressthrottle.h"
+#include "daemon/logwriter.h"
 #include "server/chatconsole.h"
 
 namespace service {
@@ -17,6 +19,12 @@ public:
     // Lines carry a time stamp unless stderr is the journal, which stamps
     // them itself.
     explicit ServiceConsole(bool logMessages, std::FILE* stream = stderr);
+    ~ServiceConsole() override;
+
+    // Qt's own messages (the socket layer's warnings among them) go through
+    // this console's writer too, so that they keep their place among its
+    // lines and a slow journal stalls neither.
+    void takeQtMessages();
 
     // A line of the service's own (start, stop, failure).
     void Note(const QString& text);
@@ -36,15 +44,18 @@ public:
 
 private:
     void write(const QString& line);
+    // A line about a connection from `address`, throttled per address.
+    void writeAbout(const QString& address, const QString& line);
 
     bool logMessages_;
     bool stamped_;
-    std::FILE* stream_;
+    LogWriter writer_;
+    AddressThrottle throttle_;
 };
 
 // Names and chat text come from the network: control characters in them are
 // shown as \xNN, so that a peer cannot start a forged line of its own or send
-// escape sequences to the operator's terminal.
+// escape sequences to the operator's terminal (platform::logText).
 QString Printable(const QString& text);
 
 }  // namespace service
