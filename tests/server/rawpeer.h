@@ -19,9 +19,10 @@ namespace testsupport {
 
 class RawPeer {
 public:
-    // Connects to `address` (an IPv4 or IPv6 literal) on `port`; isOpen() says
-    // whether it worked.
-    RawPeer(const char* address, quint16 port) {
+    // Connects to `address` (an IPv4 or IPv6 literal) on `port`, from the
+    // IPv4 address `from` when given (another loopback address, for the
+    // limits per address); isOpen() says whether it worked.
+    RawPeer(const char* address, quint16 port, const char* from = nullptr) {
         sockaddr_storage addr{};
         socklen_t len = 0;
         auto* v4 = reinterpret_cast<sockaddr_in*>(&addr);
@@ -39,6 +40,16 @@ public:
         }
         fd_ = ::socket(addr.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd_ < 0) return;
+        if (from) {
+            sockaddr_in source{};
+            source.sin_family = AF_INET;
+            if (inet_pton(AF_INET, from, &source.sin_addr) != 1 ||
+                ::bind(fd_, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
+        }
         if (::connect(fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0) {
             ::close(fd_);
             fd_ = -1;
@@ -83,18 +94,25 @@ public:
         fd_ = -1;
     }
     // True when the server has closed the connection (end of stream or reset).
+    // What came before is kept in received().
     bool closedByServer() {
         char buffer[4096];
         for (;;) {
             const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-            if (n > 0) continue;
+            if (n > 0) {
+                received_.append(buffer, n);
+                continue;
+            }
             if (n < 0 && errno == EINTR) continue;
             return n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
         }
     }
 
+    const QByteArray& received() const { return received_; }
+
 private:
     int fd_ = -1;
+    QByteArray received_;
 };
 
 }  // namespace testsupport
