@@ -3,6 +3,10 @@
 namespace service {
 
 void AddressThrottle::forgetOld(Clock::time_point now) {
+    // A walk of every address: at most once a second, however many new
+    // addresses come while the table is full.
+    if (swept_ && now - *swept_ < std::chrono::seconds(1)) return;
+    swept_ = now;
     for (auto it = windows_.begin(); it != windows_.end();) {
         // A window with lines held back stays until its count has been said.
         if (now - it->start >= kWindow && it->held == 0) {

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 #include <chrono>
+#include <optional>
 
 namespace service {
 
@@ -34,6 +35,7 @@ private:
     void forgetOld(Clock::time_point now);
 
     QHash<QString, Window> windows_;
+    std::optional<Clock::time_point> swept_;
 };
 
 }  // namespace service
