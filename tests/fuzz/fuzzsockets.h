@@ -20,7 +20,8 @@ public:
     // server closed socket `index` (the start of its leave), the server dropped
     // the peer on `index`, the server sends `bytes` on `index`, a pass read
     // `bytes` from socket `index`.
-    std::function<void(int)> onAccept, onClose, onDrop;
+    std::function<void(int)> onAccept, onClose;
+    std::function<void(int, platform::DropReason)> onDrop;
     std::function<void(int, const QByteArray&)> onSend, onRead;
 
     int UBound() const override { return int(slots_.size()) - 1; }
@@ -71,12 +72,13 @@ public:
         return QStringLiteral("10.1.0.%1").arg(index);
     }
     quint32 Serial(int index) const override { return has(index) ? at(index).serial : 0; }
-    void Drop(int index, platform::DropReason /*reason*/) override {
+    void SetReadLimit(qsizetype bytes) override { readLimit_ = bytes; }
+    void Drop(int index, platform::DropReason reason) override {
         if (State(index) != Connected) return;
         at(index).state = Closing;
         at(index).kernel.clear();
         dropped_.emplace_back(index, at(index).serial);
-        if (onDrop) onDrop(index);
+        if (onDrop) onDrop(index, reason);
     }
     void HoldReading(int index, bool held) override {
         if (has(index)) at(index).held = held;
@@ -137,7 +139,7 @@ private:
     void read(platform::SocketEvents& events, int index, int chunk) {
         Slot& s = at(index);
         const quint32 serial = s.serial;
-        const qsizetype n = std::min<qsizetype>(chunk, s.kernel.size());
+        const qsizetype n = std::min<qsizetype>({chunk, readLimit_, s.kernel.size()});
         if (onRead) onRead(index, s.kernel.left(n));
         s.in += s.kernel.left(n);
         s.kernel.remove(0, n);
@@ -158,6 +160,7 @@ private:
     std::vector<std::pair<int, quint32>> dropped_;
     quint32 lastSerial_ = 0;
     int connecting_ = 0;
+    qsizetype readLimit_ = 64 * 1024;  // as the server last set it
     qintptr pendingRequest_ = -1;
     qintptr requests_ = 0;
 };

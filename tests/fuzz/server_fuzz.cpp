@@ -63,6 +63,10 @@ public:
         chunk_ = in_.ConsumeIntegralInRange(1, 48);
         server_.setMaxMessage(cap_);
         server_.setPassBudget(in_.ConsumeIntegralInRange(1, 6), std::chrono::microseconds{0});
+        // Mostly an input budget so small that it is near most of the time,
+        // so that its holds, its read limit and its drops take turns with
+        // everything else.
+        if (in_.ConsumeBool()) server_.setInputBudget(in_.ConsumeIntegralInRange(24, 400));
         server_.Attach(&sockets_);
         sockets_.onAccept = [this](int index) {
             connections_.emplace_back();
@@ -70,9 +74,17 @@ public:
             current_[index] = int(connections_.size()) - 1;
         };
         sockets_.onClose = [this](int index) { closed(index); };
-        sockets_.onDrop = [this](int index) {
+        sockets_.onDrop = [this](int index, platform::DropReason reason) {
             Connection* c = at(index);
-            CHECK(c && c->stream.overflowed, "dropped a peer within the limits", index);
+            CHECK(c, "dropped a socket with no connection", index);
+            if (reason == platform::DropReason::InputBudget) {
+                // Only a message still arriving is given up; the ones it
+                // completed before are still handled, and nothing after.
+                CHECK(!c->stream.overflowed && !c->stream.piece.isEmpty(),
+                      "dropped for the input budget with no unfinished message", index);
+                c->stream.overflowed = true;
+            }
+            CHECK(c->stream.overflowed, "dropped a peer within the limits", index);
             c->dropped = true;
         };
         // The model follows what the server reads, as it reads it.
