@@ -61,8 +61,11 @@ stop_all() {
 trap 'stop_all' EXIT
 trap 'stop_all; exit 130' INT TERM
 
-# taskset executes the program in its own process: $! is the server's pid.
-QT_QPA_PLATFORM=offscreen $(pin "$server_cpu") "$server" >"$logs/server.log" 2>&1 &
+# taskset executes the program in its own process: $! is the server's pid. The per-sender
+# allowance is off, as the peers' flood limits are: the bench measures the relay, and every
+# client connects from one address.
+QT_QPA_PLATFORM=offscreen $(pin "$server_cpu") "$server" --flood-rate 0 \
+    --max-per-address 0 >"$logs/server.log" 2>&1 &
 server_pid=$!
 wait_listening 6677 "$server_pid" || { echo "flood: the server does not listen (see $logs)" >&2; exit 1; }
 

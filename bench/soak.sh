@@ -40,7 +40,9 @@ stop_all() {
 trap 'stop_all' EXIT
 trap 'stop_all; exit 130' INT TERM
 
-QT_QPA_PLATFORM=offscreen "$server" >"$logs/server.log" 2>&1 &
+# Every client connects from one address, and the soak measures memory, not the allowance.
+QT_QPA_PLATFORM=offscreen "$server" --flood-rate 0 --max-per-address 0 \
+    >"$logs/server.log" 2>&1 &
 server_pid=$!
 wait_listening 6677 "$server_pid" || { echo "soak: the server does not listen (see $logs)" >&2; exit 1; }
 

@@ -7,13 +7,16 @@
 #include <map>
 #include <vector>
 
+#include "platform/logtext.h"
 #include "rawpeer.h"
+#include "support/logcapture.h"
 #include "support/serverfixture.h"
 
 namespace {
 
 using platform::DropReason;
 using platform::RefusalReason;
+using testsupport::LogCapture;
 using testsupport::RawPeer;
 using testsupport::waitFor;
 using testsupport::wire;
@@ -191,6 +194,23 @@ TEST_F(SharedLimits, ALongNameIsCutAndItsOwnerStillSpeaks) {
     ASSERT_TRUE(watcher->waitForMessages(4));
     EXPECT_EQ(watcher->messages()[2], wire("ENT", {cut}).chopped(1));
     EXPECT_EQ(watcher->messages()[3], wire("MSG", {cut, "hi", "&All"}).chopped(1));
+}
+
+// A drop's warning names the peer as the log may show it: control
+// characters escaped, a long name cut.
+TEST_F(SharedLimits, ADropWarningShowsTheNameEscapedAndCut) {
+    LogCapture log;
+    service.server.setMaxMessage(300);
+    RawPeer peer("127.0.0.1", port);
+    const QByteArray name = "\x1b[2J" + QByteArray(200, 'n');
+    ASSERT_TRUE(peer.send(wire("CON", {name})));
+    ASSERT_TRUE(waitFor([&] { return !console.log.filter("has joined the room.").isEmpty(); }));
+    ASSERT_TRUE(peer.send(QByteArray(301, 'x')));
+    ASSERT_TRUE(waitFor([&] { return !log.find("parlomine.sockets", "dropped").isEmpty(); }));
+    const QString warning = log.find("parlomine.sockets", "dropped").first().text;
+    EXPECT_FALSE(warning.contains(QChar(0x1b)));
+    EXPECT_TRUE(warning.contains("(\\x1b[2J" + QString(platform::kLogNameLength - 4, 'n') + "...)"))
+        << warning.toStdString();
 }
 
 }  // namespace
