@@ -174,6 +174,7 @@ private:
     FloodGate flood_;
     qsizetype inputBudget_ = kInputBudget;
     qsizetype inputHeld_ = 0;
+    qsizetype unfinishedHeld_ = 0;  // of which messages still arriving
     int holders_ = 0;               // records holding input
     std::vector<int> budgetHeld_;   // connections held while the budget is tight
     qsizetype readLimit_ = 0;       // what the sockets were last told

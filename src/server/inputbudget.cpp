@@ -8,11 +8,15 @@
 //    the average of those holding anything is not read until the total is
 //    back under half (checkInputBudget): its peer waits in TCP, and nothing is
 //    lost. Complete messages drain by themselves as they are handled;
-//  - past the budget, the connections with the longest unfinished messages
-//    are dropped until the total is back under seven eighths of it. An
-//    unfinished message waits for its sender, so only dropping frees it; a
-//    client that pastes a long message on a slow link is dropped only when
-//    others hold more.
+//  - past the budget, while unfinished messages hold more than half of it,
+//    the connections with the longest are dropped until the total is back
+//    under seven eighths. An unfinished message waits for its sender, so only
+//    dropping frees it; a client that pastes a long message on a slow link is
+//    dropped only when others hold more. Complete messages that wait are
+//    never a reason to drop: they drain by themselves, and their connections
+//    are not read meanwhile. So the total may pass the budget by what one
+//    pass reads from connections that held nothing (at most a kilobyte each
+//    near the budget), and no further.
 #include <algorithm>
 
 #include "server/chatserver.h"
@@ -27,7 +31,7 @@ void ChatServer::updateHold(int index) {
 }
 
 void ChatServer::checkInputBudget(int index) {
-    if (inputHeld_ > inputBudget_) {
+    if (inputHeld_ > inputBudget_ && unfinishedHeld_ > inputBudget_ / 2) {
         dropLargestPartials();
         return;
     }
@@ -65,7 +69,7 @@ void ChatServer::dropLargestPartials() {
     });
     const qsizetype target = inputBudget_ / 8 * 7;
     for (const auto& [tail, index] : partials) {
-        if (inputHeld_ <= target) break;
+        if (inputHeld_ <= target || unfinishedHeld_ <= inputBudget_ / 2) break;
         ClientRecord& r = Clients[index];
         // Its complete messages are still handled, as for any drop.
         r.Buffer = r.complete == 0 ? QByteArray() : r.Buffer.first(r.complete);

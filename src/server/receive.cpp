@@ -91,6 +91,9 @@ void ChatServer::recount(ClientRecord& r) {
     if ((now > 0) != (r.counted > 0)) holders_ += now > 0 ? 1 : -1;
     inputHeld_ += now - r.counted;
     r.counted = now;
+    const qint32 tail = qint32(r.Buffer.size()) - r.complete;
+    unfinishedHeld_ += tail - r.countedTail;
+    r.countedTail = tail;
     updateReadLimit();
 }
 

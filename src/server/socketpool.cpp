@@ -33,6 +33,7 @@ void ChatServer::CloseAllSockets() {
     resting_ = {};
     budgetHeld_.clear();
     inputHeld_ = 0;
+    unfinishedHeld_ = 0;
     holders_ = 0;
     updateReadLimit();
     room_.Clear();

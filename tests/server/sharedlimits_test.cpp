@@ -199,7 +199,8 @@ TEST_F(SharedLimits, ALongNameIsCutAndItsOwnerStillSpeaks) {
 // A drop's warning names the peer as the log may show it: control
 // characters escaped, a long name cut.
 TEST_F(SharedLimits, ADropWarningShowsTheNameEscapedAndCut) {
-    LogCapture log;
+    // Debug messages too: a drop within a minute of another is one.
+    LogCapture log("parlomine.sockets.debug=true");
     service.server.setMaxMessage(300);
     RawPeer peer("127.0.0.1", port);
     const QByteArray name = "\x1b[2J" + QByteArray(200, 'n');
