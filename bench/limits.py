@@ -128,28 +128,24 @@ def open_many(host, port, count, spread=True):
     return socks
 
 
-def case_partial(host, port):
-    socks = open_many(host, port, 15000)
-    body = b"MSG" + SEP + b"x" + SEP + b"p" * (64990 - 6)
+def send_each(socks, payload):
+    """Sends `payload` on every socket, as much as its kernel buffer takes at once, then reads
+    for 5 s; the sockets, and how many of them the server closed."""
     for s in socks:
         s.setblocking(False)
         try:
-            s.send(body)
+            s.send(payload)
         except OSError:
             pass
     return socks, drain(socks, 5)
+
+
+def case_partial(host, port):
+    return send_each(open_many(host, port, 15000), b"MSG" + SEP + b"x" + SEP + b"p" * (64990 - 6))
 
 
 def case_waiting(host, port):
-    socks = open_many(host, port, 4000)
-    burst = msg(b"MSG", b"abc", b"de", b"fg") * (65536 // 14)
-    for s in socks:
-        s.setblocking(False)
-        try:
-            s.send(burst)
-        except OSError:
-            pass
-    return socks, drain(socks, 5)
+    return send_each(open_many(host, port, 4000), msg(b"MSG", b"abc", b"de", b"fg") * (65536 // 14))
 
 
 def case_address(host, port):

@@ -128,7 +128,7 @@ int ChatServer::handleTurn(int index, int count, Clock::time_point deadline) {
     QByteArray message;
     // A handler may close everything (the table is emptied then).
     while (handled < count && Clients.has(index) && Clients[index].hasPending()) {
-        if (!flood_.allows(Clients[index].credit, Clock::now())) {
+        if (flood_.enabled() && !flood_.allows(Clients[index].credit, Clock::now())) {
             rest(index);
             return handled;
         }

@@ -1,53 +1,44 @@
 #include "platform/sockets/socketreasons.h"
 
+#include <iterator>
+
 namespace platform {
 
+namespace {
+
+// By DropReason: the report's end, and the short name a count goes by.
+struct DropWords {
+    const char* text;
+    const char* name;
+};
+constexpr DropWords kDrops[] = {
+    {"its unread output passed the cap for one peer", "slow readers"},
+    {"the output of all peers passed its budget, and its queue was one of the longest",
+     "over the output budget"},
+    {"it sent a message longer than the longest the server accepts", "oversize"},
+    {"what all peers sent and the server had not handled yet passed its budget, and its "
+     "unfinished message was one of the longest",
+     "over the input budget"},
+};
+static_assert(std::size(kDrops) == std::size_t(DropReason::Count));
+
+// By RefusalReason.
+constexpr const char* kRefusals[] = {"no free socket", "too many from one address",
+                                     "out of descriptors"};
+static_assert(std::size(kRefusals) == std::size_t(RefusalReason::Count));
+
+}  // namespace
+
 const char* dropText(DropReason reason) {
-    switch (reason) {
-        case DropReason::OutputCap:
-            return "its unread output passed the cap for one peer";
-        case DropReason::OutputBudget:
-            return "the output of all peers passed its budget, and its queue was one of the "
-                   "longest";
-        case DropReason::LongMessage:
-            return "it sent a message longer than the longest the server accepts";
-        case DropReason::InputBudget:
-            return "what all peers sent and the server had not handled yet passed its budget, "
-                   "and its unfinished message was one of the longest";
-        case DropReason::Count:
-            break;
-    }
-    return "";
+    return kDrops[std::size_t(reason)].text;
 }
 
 const char* dropName(DropReason reason) {
-    switch (reason) {
-        case DropReason::OutputCap:
-            return "slow readers";
-        case DropReason::OutputBudget:
-            return "over the output budget";
-        case DropReason::LongMessage:
-            return "oversize";
-        case DropReason::InputBudget:
-            return "over the input budget";
-        case DropReason::Count:
-            break;
-    }
-    return "";
+    return kDrops[std::size_t(reason)].name;
 }
 
 const char* refusalName(RefusalReason reason) {
-    switch (reason) {
-        case RefusalReason::PoolFull:
-            return "no free socket";
-        case RefusalReason::PerAddress:
-            return "too many from one address";
-        case RefusalReason::Descriptors:
-            return "out of descriptors";
-        case RefusalReason::Count:
-            break;
-    }
-    return "";
+    return kRefusals[std::size_t(reason)];
 }
 
 }  // namespace platform
