@@ -80,6 +80,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
@@ -456,6 +457,8 @@ private:
     void OnLst(Client& c);
     void OnRound(Client& c, const char* text);
     void OnRelayed(Client& c, const char* text, const char* end);
+    // The latency below which a share q of the timed deliveries came (their histogram's).
+    int64_t Percentile(double q) const;
     void Count(Client& c, uint32_t sender, uint32_t seq);
     void Write(Client& c, std::string_view bytes);
     void Flush(Client& c);
@@ -677,6 +680,11 @@ void Worker::Relay() {
             if (c.sender >= 0) local_senders_.push_back(&c);
     }
     Ctl start = Expect(kStart);
+    // Every delivery of a message sent in the measuring window is timed.
+    latency_.assign(kBuckets, 0);
+    samples_ = 0;
+    measure_from_ = start.t[1];
+    measure_to_ = start.t[2];
     WaitUntil(start.t[0]);
     sending_ = true;
     for (Client& c : clients_)
@@ -723,6 +731,8 @@ void Worker::Relay() {
     done.n[1] = window_deliveries;
     done.n[2] = incomplete;
     done.n[3] = order_errors_;
+    done.n[4] = uint64_t(Percentile(0.50));
+    done.n[5] = uint64_t(Percentile(0.99));
     Report(done);
 }
 
@@ -975,7 +985,9 @@ void Worker::OnRound(Client& c, const char* text) {
     }
 }
 
-// text: "<sender>.<seq>." after the 'R'. Each sender's messages must come in order, once each.
+// text: "<sender>.<seq>.<sent>" after the 'R', <sent> the time it was sent (CLOCK_MONOTONIC ns,
+// in hex). Each sender's messages must come in order, once each; each delivery of one sent in
+// the measuring window is timed.
 void Worker::OnRelayed(Client& c, const char* text, const char* end) {
     uint32_t sender = 0, seq = 0;
     const char* p = text;
@@ -983,6 +995,15 @@ void Worker::OnRelayed(Client& c, const char* text, const char* end) {
     if (p >= end || *p++ != '.' || sender >= uint32_t(o_.senders)) return;
     while (p < end && *p >= '0' && *p <= '9') seq = seq * 10 + uint32_t(*p++ - '0');
     ++deliveries_;
+    if (p < end && *p++ == '.' && !latency_.empty()) {
+        int64_t sent = 0;
+        for (; p < end && std::isxdigit(static_cast<unsigned char>(*p)); ++p)
+            sent = sent * 16 + (*p <= '9' ? *p - '0' : (*p | 0x20) - 'a' + 10);
+        if (sent >= measure_from_ && sent < measure_to_) {
+            ++latency_[std::min(size_t((NowNs() - sent) / kBucketNs), kBuckets - 1)];
+            ++samples_;
+        }
+    }
     Count(c, sender, seq);
     if (c.sender == int(sender)) {
         c.acked = std::max<uint64_t>(c.acked, uint64_t(seq) + 1);
@@ -1020,17 +1041,20 @@ void Worker::TopUp(Client& c) {
     size_t before = c.out.size();
     // relay: messages not yet read back by the sender; slowest: not yet read by every client
     const uint64_t read = slowest_ ? g_progress.Slowest(c.sender) : c.acked;
+    // The send time in 13 hex digits, where the message once had "relay-payload": the same
+    // length until the machine has been up 52 days.
+    const auto now = static_cast<unsigned long long>(NowNs());
     while (c.sent - read < uint64_t(o_.window)) {
         if (o_.irc) {
-            int len = snprintf(msg, sizeof msg, "R%d.%llu.relay-payload", c.sender,
-                               static_cast<unsigned long long>(c.sent));
+            int len = snprintf(msg, sizeof msg, "R%d.%llu.%013llx", c.sender,
+                               static_cast<unsigned long long>(c.sent), now);
             irc::AppendPrivmsg(c.out, std::string_view(msg, size_t(len)));
             // No echo comes back: the sender has its own message as it sends it.
             Count(c, uint32_t(c.sender), uint32_t(c.sent));
         } else {
-            int len = snprintf(msg, sizeof msg, "MSG%cu%d%cR%d.%llu.relay-payload%c&All%c", kSep,
+            int len = snprintf(msg, sizeof msg, "MSG%cu%d%cR%d.%llu.%013llx%c&All%c", kSep,
                                c.global, kSep, c.sender, static_cast<unsigned long long>(c.sent),
-                               kSep, kEnd);
+                               now, kSep, kEnd);
             c.out.append(msg, size_t(len));
         }
         ++c.sent;
@@ -1128,22 +1152,12 @@ void Worker::Chat() {
         stopped = StopRequested();
     }
 
-    auto percentile = [&](double q) -> int64_t {
-        if (samples_ == 0) return 0;
-        const uint64_t rank = uint64_t(std::ceil(q * double(samples_)));
-        uint64_t seen = 0;
-        for (size_t b = 0; b < kBuckets; ++b) {
-            seen += latency_[b];
-            if (seen >= rank) return int64_t(b + 1) * kBucketNs;  // the bucket's upper edge
-        }
-        return int64_t(kBuckets) * kBucketNs;
-    };
     Ctl done;
     done.cmd = kDone;
     done.arg = stopped ? 1 : 0;
-    done.t[0] = percentile(0.50);
-    done.t[1] = percentile(0.99);
-    done.t[2] = percentile(1.0);
+    done.t[0] = Percentile(0.50);
+    done.t[1] = Percentile(0.99);
+    done.t[2] = Percentile(1.0);
     done.n[0] = deliveries_;
     done.n[1] = samples_;
     done.n[2] = outstanding() + lost_;
@@ -1232,6 +1246,17 @@ void Worker::OnChat(Client& c, const char* p, const char* text, const char* end)
     const size_t bucket = std::min(size_t((NowNs() - sent) / kBucketNs), kBuckets - 1);
     ++latency_[bucket];
     ++samples_;
+}
+
+int64_t Worker::Percentile(double q) const {
+    if (samples_ == 0) return 0;
+    const uint64_t rank = uint64_t(std::ceil(q * double(samples_)));
+    uint64_t seen = 0;
+    for (size_t b = 0; b < kBuckets; ++b) {
+        seen += latency_[b];
+        if (seen >= rank) return int64_t(b + 1) * kBucketNs;  // the bucket's upper edge
+    }
+    return int64_t(kBuckets) * kBucketNs;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1540,9 +1565,12 @@ int Parent::Relay(int64_t go) {
 
     double window_rate = 0;
     uint64_t deliveries = 0, window_deliveries = 0, incomplete = 0, order_errors = 0;
-    int64_t complete_at = 0;
+    int64_t complete_at = 0, p50 = 0, p99 = 0;
     bool complete = true;
     for (const Ctl& d : done) {
+        // Each worker gives its own percentiles; with several, the worst of them is reported.
+        p50 = std::max(p50, int64_t(d.n[4]));
+        p99 = std::max(p99, int64_t(d.n[5]));
         window_rate += double(d.n[1]) / Sec(d.t[1] - d.t[0]);
         window_deliveries += d.n[1];
         deliveries += d.n[0];
@@ -1562,6 +1590,8 @@ int Parent::Relay(int64_t go) {
     if (complete)
         printf("           %.0f deliveries/s until every client had every message (%.3f s)\n",
                until_complete, Sec(complete_at - start.t[0]));
+    printf("  latency: deliveries of the window's messages after p50 %.1f ms, p99 %.1f ms\n",
+           Sec(p50) * 1e3, Sec(p99) * 1e3);
     printf(
         "  check:   %s; %llu clients incomplete, %llu out of order or repeated\n",
         complete && order_errors == 0 ? "every client read every message once, in order" : "FAILED",
@@ -1570,10 +1600,11 @@ int Parent::Relay(int64_t go) {
         o_.server_pid > 0 ? ReportUsage(counters, usage, window_deliveries) : "";
     printf(
         "result scenario=%s clients=%d senders=%d window=%d seconds=%.1f window_rate=%.0f "
-        "complete_rate=%.0f messages=%llu complete=%d order_errors=%llu window_from_ns=%lld "
-        "window_to_ns=%lld%s\n",
+        "complete_rate=%.0f p50_ms=%.1f p99_ms=%.1f messages=%llu complete=%d order_errors=%llu "
+        "window_from_ns=%lld window_to_ns=%lld%s\n",
         o_.scenario.c_str(), o_.clients, o_.senders, o_.window, o_.seconds, window_rate,
-        until_complete, static_cast<unsigned long long>(messages), complete ? 1 : 0,
+        until_complete, Sec(p50) * 1e3, Sec(p99) * 1e3, static_cast<unsigned long long>(messages),
+        complete ? 1 : 0,
         static_cast<unsigned long long>(order_errors), static_cast<long long>(start.t[1]),
         static_cast<long long>(start.t[2]), spent.c_str());
     return complete && order_errors == 0 ? 0 : 4;

@@ -187,6 +187,7 @@ for entry in "${scenarios[@]}"; do
     read -r -a args <<<"${entry#*|}"
     # Per target, each run's figures, space-separated.
     declare -A values=() idles=() fault_runs=() cpu_runs=() wait_runs=() wpd_runs=() eff_runs=()
+    declare -A p50_runs=() p99_runs=()
     declare -A incomplete=()
     gaps=()
     # The targets take turns, run by run: a host whose speed drifts over minutes (a shared
@@ -222,7 +223,9 @@ for entry in "${scenarios[@]}"; do
                 storm*) values["$t"]+=" $(value join_s)"
                         idles["$t"]+=" $(awk -v a="$(value server_rss_mib)" -v f="$fresh" \
                             -v n="$(value clients)" 'BEGIN { printf "%.2f", (a * 1024 - f) / n }')" ;;
-                relay* | slowest*) values["$t"]+=" $(value window_rate)" ;;
+                relay* | slowest*) values["$t"]+=" $(value window_rate)"
+                                   p50_runs["$t"]+=" $(value p50_ms)"
+                                   p99_runs["$t"]+=" $(value p99_ms)" ;;
                 broadcast*) values["$t"]+=" $(value median_ms)" ;;
             esac
             fault_runs["$t"]+=" $(value server_faults)"
@@ -255,7 +258,10 @@ for entry in "${scenarios[@]}"; do
                         idle["$label/$t"]="$(median ${idles[$t]})" ;;
                 # A rate of 0 (nothing read by every client within the window) has no inverse.
                 relay* | slowest*) number["$label/$t"]="$(awk -v r="$v" 'BEGIN { if (r > 0) print 1 / r }')"
-                                   cell["$label/$t"]="$(awk -v r="$v" 'BEGIN { printf "%.2f M/s", r / 1e6 }')" ;;
+                                   cell["$label/$t"]="$(awk -v r="$v" 'BEGIN { printf "%.2f M/s", r / 1e6 }')"
+                                   # The deliveries' latency, p50 / p99 in ms (medians of the runs').
+                                   [[ -z "${p99_runs[$t]// /}" ]] ||
+                                       cell["$label/$t"]+=" $(median ${p50_runs[$t]})/$(median ${p99_runs[$t]}) ms" ;;
                 broadcast*) number["$label/$t"]="$v"; cell["$label/$t"]="$v ms" ;;
             esac
             cell["$label/$t"]+="${incomplete[$t]:-}"
@@ -274,7 +280,9 @@ echo
 echo "storm: time until every client has its LST; relay, slowest: deliveries per second (10"
 echo "senders; slowest: at most 16 messages not yet read by some client); broadcast: median time"
 echo "until every client has read one 40-byte message. vs relay: the target's cost over the ideal"
-echo "relay's (for rates, relay rate / target rate; 2.00x is twice the relay's cost). Page faults"
+echo "relay's (for rates, relay rate / target rate; 2.00x is twice the relay's cost); beside a rate,"
+echo "p50/p99 of the deliveries' latency (from the send of each message of the measuring window to"
+echo "its reading by each client). Page faults"
 echo "and CPU seconds of the target while it was measured (the storm's joins, the relay's measuring"
 echo "window, the broadcast's rounds); waited: seconds it was ready to run but waited for its core"
 echo "(the rest of the machine's work); writes: its write calls (write, writev, sendto, sendmsg,"
@@ -283,7 +291,7 @@ echo "the target's own CPU time. Timer gap: the largest gap of the console's"
 echo "5 ms timer during the measuring window (a broadcast's: its rounds); idle KiB: resident KiB per joined idle client after"
 echo "the storm. Medians of $repeat run(s). Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)."
 echo "Logs: $logs"
-printf '%-16s%-13s%-22s%-10s%-13s%-8s%-8s%-10s%-10s%-11s%s\n' scenario target result "vs relay" \
+printf '%-16s%-13s%-32s%-10s%-13s%-8s%-8s%-10s%-10s%-11s%s\n' scenario target result "vs relay" \
     "page faults" "CPU s" "waited" "writes" "M/CPU s" "timer gap" "idle KiB"
 for entry in "${scenarios[@]}"; do
     label="${entry%%|*}"
@@ -294,7 +302,7 @@ for entry in "${scenarios[@]}"; do
         if [[ -n "$r" && -n "$v" ]]; then ratio="$(awk -v r="$r" -v s="$v" 'BEGIN { if (r > 0) printf "%.2fx", s / r }')"; fi
         g="-"
         [[ "$t" != server ]] || g="${gap["$label"]:--}"
-        printf '%-16s%-13s%-22s%-10s%-13s%-8s%-8s%-10s%-10s%-11s%s\n' \
+        printf '%-16s%-13s%-32s%-10s%-13s%-8s%-8s%-10s%-10s%-11s%s\n' \
             "$([[ -n "$first" ]] && echo "$label")" "$(target_title "$t")" "${cell["$label/$t"]}" \
             "$ratio" "${faults["$label/$t"]:--}" "${cpu["$label/$t"]:--}" \
             "${waited["$label/$t"]:--}" "${wpd["$label/$t"]:--}" "${per_cpu["$label/$t"]:--}" "$g" \
