@@ -1,9 +1,13 @@
 #include "app/serverconfig.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
 #include <QUrl>
+
+#include "platform/sockets/networklist.h"
 
 namespace app {
 
@@ -26,7 +30,14 @@ constexpr Setting kLogMessages{"log_messages", "log-messages"};
 constexpr Setting kMaxMessage{"max_message", "max-message"};
 constexpr Setting kOutputCap{"output_cap", "output-cap"};
 constexpr Setting kOutputBudget{"output_budget", "output-budget"};
-constexpr Setting kAll[] = {kPort, kExitPage, kLogMessages, kMaxMessage, kOutputCap, kOutputBudget};
+constexpr Setting kAllow{"allow", "allow"};
+constexpr Setting kWelcome{"welcome", "welcome"};
+constexpr Setting kAll[] = {kPort,      kExitPage, kLogMessages, kMaxMessage,
+                            kOutputCap, kOutputBudget, kAllow,   kWelcome};
+
+// A welcome longer than this is a file pasted by mistake: every newcomer
+// would receive it.
+constexpr qsizetype kWelcomeLimit = 4096;
 
 std::optional<bool> parseBool(const QString& text) {
     const QString t = text.trimmed().toLower();
@@ -80,6 +91,17 @@ std::optional<QString> apply(const Setting& setting, const QString& text,
         return size(1, kOutputLimit, settings.outputCap);
     } else if (key == kOutputBudget.key) {
         return size(1, kOutputLimit, settings.outputBudget);
+    } else if (key == kAllow.key) {
+        // A list, by commas or spaces: "10.0.0.0/8, 192.168.1.0/24 fd00::/8".
+        QString listError;
+        const QStringList networks = text.split(QRegularExpression("[,\\s]+"), Qt::SkipEmptyParts);
+        if (!platform::NetworkList::parse(networks, &listError))
+            return listError;
+        settings.allow = networks;
+    } else if (key == kWelcome.key) {
+        if (text.size() > kWelcomeLimit)
+            return QStringLiteral("is longer than %1 characters.").arg(kWelcomeLimit);
+        settings.welcome = text;
     }
     return std::nullopt;
 }
@@ -89,6 +111,54 @@ std::optional<QString> apply(const Setting& setting, const QString& text,
 QString textOf(const QVariant& value) {
     if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(',');
     return value.toString();
+}
+
+// The value of `key` in [server] as the line holds it, for text meant for
+// people: QSettings would split "Hello, world" at its comma into a list and
+// lose the space, and end the text at a ';'. Quotes around the whole value
+// are taken off, and \n, \" and \\ stand for a line break, a quote and a
+// backslash, as QSettings reads them.
+QStringList linesOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    return QString::fromUtf8(file.readAll()).split('\n');
+}
+
+// Every section the file names, empty ones included (QSettings lists only
+// the sections that hold a key).
+QStringList sectionsOf(const QString& path) {
+    QStringList sections;
+    for (const QString& line : linesOf(path)) {
+        const QString t = line.trimmed();
+        if (t.startsWith('[') && t.endsWith(']')) sections << t.mid(1, t.size() - 2).trimmed();
+    }
+    return sections;
+}
+
+QString rawValue(const QString& path, const QString& key) {
+    QString section;
+    QString value;
+    for (const QString& line : linesOf(path)) {
+        const QString t = line.trimmed();
+        if (t.startsWith('[') && t.endsWith(']')) {
+            section = t.mid(1, t.size() - 2).trimmed();
+        } else if (section == "server" && t.section('=', 0, 0).trimmed() == key &&
+                   t.contains('=')) {
+            value = t.section('=', 1).trimmed();  // the last one wins, as in QSettings
+        }
+    }
+    if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+        value = value.mid(1, value.size() - 2);
+    QString text;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            const QChar next = value[++i];
+            text += next == 'n' ? QChar('\n') : next;
+        } else {
+            text += value[i];
+        }
+    }
+    return text;
 }
 
 std::optional<QString> readFile(const QString& path, bool named, ServerSettings& settings) {
@@ -102,23 +172,39 @@ std::optional<QString> readFile(const QString& path, bool named, ServerSettings&
     if (file.status() == QSettings::FormatError) return path + ": not an INI file.";
     if (file.status() != QSettings::NoError) return path + ": cannot be read.";
 
-    // Other sections are left to other programs; in [server] every key must be
-    // known, so that a misspelt one is not silently ignored.
+    // QSettings takes only ';' for comments and reads "#port = 6677" as a key
+    // named "#port"; administrators write '#', so such keys are comments here.
+    const auto isComment = [](const QString& key) { return key.startsWith('#'); };
+    // The file is the servers' alone: a misspelt section ("[sever]") or
+    // settings before any section would otherwise be ignored without a word
+    // while the defaults run.
+    for (const QString& key : file.childKeys()) {
+        if (!isComment(key))
+            return QStringLiteral("%1: \"%2\" is outside any section; settings go under [server].")
+                .arg(path, key);
+    }
+    for (const QString& group : sectionsOf(path)) {
+        if (group != "server")
+            return QStringLiteral("%1: there is no section [%2]; settings go under [server].")
+                .arg(path, group);
+    }
+    // In [server] every key must be known, so that a misspelt one is not
+    // silently ignored either.
     file.beginGroup("server");
     const QStringList keys = file.childKeys();
     for (const QString& key : keys) {
-        // QSettings takes only ';' for comments and reads "#port = 6677" as a
-        // key named "#port"; administrators write '#', so such keys are
-        // comments here.
-        if (key.startsWith('#')) continue;
+        if (isComment(key)) continue;
         const Setting* setting = nullptr;
         for (const Setting& s : kAll) {
             if (key == QLatin1String(s.key)) setting = &s;
         }
         if (!setting) return QStringLiteral("%1: [server] has no setting \"%2\".").arg(path, key);
-        if (const auto error = apply(*setting, textOf(file.value(key)), settings))
+        const QString text =
+            key == kWelcome.key ? rawValue(path, key) : textOf(file.value(key));
+        if (const auto error = apply(*setting, text, settings))
             return QStringLiteral("%1: [server] %2: %3").arg(path, key, *error);
     }
+    settings.file = info.absoluteFilePath();
     return std::nullopt;
 }
 
@@ -179,7 +265,14 @@ std::optional<ServerSettings> readServerSettings(const CommandLine& commandLine,
     }
     if (settings.outputCap && settings.outputBudget &&
         *settings.outputBudget < *settings.outputCap) {
-        if (error) *error = "output_budget must be at least output_cap.";
+        // Name where the pair came from: the file, or the options.
+        const bool fromOptions = commandLine.isSet(kOutputCap.option) ||
+                                 commandLine.isSet(kOutputBudget.option);
+        if (error) {
+            *error = (fromOptions ? QStringLiteral("--output-budget, --output-cap")
+                                  : settings.file + ": [server]") +
+                     ": output_budget must be at least output_cap.";
+        }
         return std::nullopt;
     }
     return settings;
