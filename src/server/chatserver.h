@@ -23,6 +23,7 @@
 #include "platform/sockets/socketcontrol.h"
 #include "server/chatconsole.h"
 #include "server/clienttable.h"
+#include "server/servercounts.h"
 
 struct ChatServerAccess;  // the tests' view of the client table
 
@@ -64,6 +65,17 @@ public:
     // The longest message accepted; the program keeps kMaxMessage. The fuzz
     // harness lowers it so that a few bytes reach both sides of the limit.
     void setMaxMessage(qsizetype length) { maxMessage_ = length; }
+    // Sent to each newcomer after its user list, from the server to
+    // everyone, one chat message per line; empty sends nothing. Changing it
+    // concerns the joins from then on.
+    void setWelcome(const QString& text);
+
+    // --- what the service reports ----------------------------------------------
+    const ServerCounts& Counts() const { return counts_; }
+    // Connections open now, and the users among them who have joined under
+    // a name. A walk of the table: for a status line every few seconds.
+    int ConnectionCount() const;
+    int UserCount() const;
 
     // --- the socket pool and the client table --------------------------------
     // Closes everything and listens on the port. False, with the reason in
@@ -120,6 +132,10 @@ private:
     int handleTurn(int index, int count, std::chrono::steady_clock::time_point deadline);
     void overflow(int index);
     void leave(int index);
+    // Refuses a pending connection from outside the allowed networks: it is
+    // closed with nothing sent. True when it was refused.
+    bool refuseOutsider(qintptr requestId);
+    void sendWelcome(int index);
 
     ClientTable Clients;
     ChatConsole* console_;
@@ -131,6 +147,8 @@ private:
     int passMessages_ = kPassMessages;
     std::chrono::microseconds passTime_ = kPassTime;
     std::function<void(int, const QByteArray&)> observer_;
+    QList<QByteArray> welcome_;  // one wire message per line of the welcome
+    ServerCounts counts_;
 };
 
 }  // namespace server

@@ -26,6 +26,7 @@ QString withoutLineBreaks(QString name) {
 }  // namespace
 
 void ChatServer::ConnectionRequest(int /*index*/, qintptr requestId) {
+    if (refuseOutsider(requestId)) return;
     const int index = AcceptClient(requestId);
     if (index == 0) {
         // Refused: the peer sees its connection closed, the chat log shows
@@ -33,13 +34,14 @@ void ChatServer::ConnectionRequest(int /*index*/, qintptr requestId) {
         // said why. A storm can meet a full pool thousands of times a second,
         // so the warning comes at most once a minute with a count of the rest.
         if (sck_->UBound() < platform::SocketControl::kMaxIndex) return;
+        ++counts_.refusedFull;
         static platform::LogThrottle throttle(std::chrono::minutes(1));
         throttle.warn(lcServer,
                       QStringLiteral("all %1 client sockets are in use: a connection was refused")
                           .arg(platform::SocketControl::kMaxIndex));
         return;
     }
-    console_->LogSystemLine(kNavy, "> " + sck_->RemoteHostIP(index) + " connected!");
+    console_->LogConnection(sck_->RemoteHostIP(index), sck_->RemotePort(index));
 }
 
 void ChatServer::HandleJoin(int index, const QString& message) {
@@ -48,10 +50,11 @@ void ChatServer::HandleJoin(int index, const QString& message) {
     const QString name = withoutLineBreaks(fields.value(1));
     // The log's line first, then the list's steps; the "ENT" only queues, so
     // it may follow them.
-    console_->LogPresence(name, true, sck_->RemoteHostIP(index));
+    console_->LogPresence(name, true, sck_->RemoteHostIP(index), sck_->RemotePort(index));
     room_.Join(index, name);
     Broadcast(BuildMessage("ENT", {name}));
     SendUserList(index);
+    sendWelcome(index);
 }
 
 void ChatServer::HandleChatMessage(int index, const QByteArray& message) {
@@ -65,6 +68,7 @@ void ChatServer::HandleChatMessage(int index, const QByteArray& message) {
     const QString& name = room_.NameOf(index);
     if (name.isEmpty() || sender != name) return;  // only a joined user speaks, as itself
     console_->LogChatLine(sender, fields[2]);
+    ++counts_.relayed;
     if (sender == fields[1]) {
         BroadcastWire(message + MessageTerminatorByte);  // as it came, byte for byte
     } else {
@@ -90,12 +94,13 @@ void ChatServer::CloseEvent(int index) {
 
 void ChatServer::leave(int index) {
     const QString address = sck_->RemoteHostIP(index);  // gone once it is closed
+    const quint16 port = sck_->RemotePort(index);
     sck_->Close(index);
     if (!Clients.has(index)) return;
     const QString name = room_.NameOf(index);
     Clients[index] = ClientRecord{};
     Broadcast(BuildMessage("LEA", {name}));
-    console_->LogPresence(name, false, address);
+    console_->LogPresence(name, false, address, port);
     room_.Leave(index);
 }
 

@@ -49,6 +49,7 @@ void ChatServer::overflow(int index) {
     // Nobody sends a chat line this long; keeping it would let one peer grow
     // the server's memory without bound. The socket layer raises the close.
     Clients[index].Buffer.clear();
+    if (sck_->State(index) == platform::SocketControl::Connected) ++counts_.droppedOversize;
     sck_->Drop(index, "it sent a message longer than the longest the server accepts");
 }
 

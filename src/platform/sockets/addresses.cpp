@@ -113,8 +113,10 @@ PeerAddress peerAddress(int fd) {
         // ::ffff:a.b.c.d
         address.bytes[10] = address.bytes[11] = 0xff;
         std::memcpy(&address.bytes[12], &reinterpret_cast<sockaddr_in*>(&addr)->sin_addr, 4);
+        address.port = ntohs(reinterpret_cast<sockaddr_in*>(&addr)->sin_port);
     } else if (addr.ss_family == AF_INET6) {
         std::memcpy(address.bytes, &reinterpret_cast<sockaddr_in6*>(&addr)->sin6_addr, 16);
+        address.port = ntohs(reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port);
     }
     return address;
 }

@@ -29,6 +29,7 @@ quint16 boundPort(int fd);
 // connection an allocation of its own. All zeros when unknown.
 struct PeerAddress {
     quint8 bytes[16] = {};
+    quint16 port = 0;  // the peer's TCP port, for telling its connections apart
 };
 
 // The peer's address; all zeros when it cannot be read.

@@ -211,6 +211,7 @@ bool SocketArray::SendData(int index, const QByteArray& bytes) {
     // writing has not reached yet is no sign of a peer that stopped reading
     // (and a queue is written at once long before it nears the cap).
     if (s->watchingWrite && s->out.cost() > outputCap_ + outputAllowance_) {
+        ++drops_.slowReaders;
         dropForLimit(index, "its unread output passed the cap for one peer");
         return false;
     }

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/sockets/networklist.h"
 #include "platform/sockets/outputqueue.h"
 #include "platform/sockets/socketcontrol.h"
 
@@ -86,6 +87,9 @@ public:
     QByteArray GetData(int index) override;
     QString LocalIP(int index) const override;
     QString RemoteHostIP(int index) const override;
+    quint16 RemotePort(int index) const override;
+    bool Admits(qintptr requestId) const override;
+    QString RequestAddress(qintptr requestId) const override;
     quint32 Serial(int index) const override;
     void Drop(int index, const char* reason) override;
     void HoldReading(int index, bool held) override;
@@ -113,11 +117,21 @@ public:
     qsizetype outputMemory() const { return pool_.bytes(); }
     // Memory freed by drained queues and kept for the next batch.
     std::size_t keptOutputMemory() const { return pool_.idleBytes(); }
-    // Replaces kOutputCap and kOutputBudget; tests use small ones.
+    // Replaces kOutputCap and kOutputBudget; tests use small ones. Applies
+    // to the peers connected now from their next output on.
     void setOutputLimits(qsizetype perPeer, qsizetype total) {
         outputCap_ = perPeer;
         outputBudget_ = total;
     }
+    // The networks Admits lets in; every address by default.
+    void setAllowed(NetworkList networks) { allowed_ = std::move(networks); }
+
+    // Peers dropped for a limit of the socket layer since the start.
+    struct DropCounts {
+        quint64 slowReaders = 0;  // unread output passed the cap for one peer
+        quint64 overBudget = 0;   // all output passed the budget; among the longest
+    };
+    const DropCounts& drops() const { return drops_; }
 
 private:
     struct Slot;
@@ -185,6 +199,8 @@ private:
     qsizetype outputPeak_ = 0;  // most output memory seen since the last trim
     qsizetype recentPeak_ = 0;  // most seen since the return timer's last tick
     qsizetype outputBudget_ = kOutputBudget;
+    NetworkList allowed_;
+    DropCounts drops_;
 };
 
 }  // namespace platform

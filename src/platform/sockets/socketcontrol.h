@@ -72,6 +72,13 @@ public:
     // The peer's address, from the accepting of its connection until the
     // socket is closed (through a close event as well); "" otherwise.
     virtual QString RemoteHostIP(int index) const = 0;
+    // The peer's TCP port, under the same terms; 0 otherwise.
+    virtual quint16 RemotePort(int /*index*/) const { return 0; }
+    // Whether the peer of a pending connection (ConnectionRequest's
+    // `requestId`) is in the networks allowed to connect, and its address
+    // as text for a report.
+    virtual bool Admits(qintptr /*requestId*/) const { return true; }
+    virtual QString RequestAddress(qintptr /*requestId*/) const { return {}; }
 
     // Changes whenever socket `index` takes a new connection or is closed, so
     // that work queued for a connection can tell whether the socket still

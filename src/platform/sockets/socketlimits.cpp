@@ -56,6 +56,7 @@ void SocketArray::enforceBudget() {
     });
     for (const auto& [cost, index] : queues) {
         if (pool_.bytes() <= outputBudget_) break;
+        ++drops_.overBudget;
         dropForLimit(
             index,
             "the output of all peers passed its budget, and its queue was one of the longest");
