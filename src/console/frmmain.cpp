@@ -157,15 +157,6 @@ void frmMain::placeControls() {
     lblPort->setGeometry(543, 34, 72, 16);  // the chip: 72 pixels wide, right-aligned with CrossBtn
 }
 
-void frmMain::setLimits(std::optional<qint64> maxMessage, std::optional<qint64> outputCap,
-                        std::optional<qint64> outputBudget) {
-    if (maxMessage) chat.server.setMaxMessage(*maxMessage);
-    if (outputCap || outputBudget) {
-        chat.sockets.setOutputLimits(outputCap.value_or(platform::SocketArray::kOutputCap),
-                                     outputBudget.value_or(platform::SocketArray::kOutputBudget));
-    }
-}
-
 void frmMain::Load(quint16 port) {
     lstUsers->setImageList(McImageList1);
     chat.server.setPort(port);

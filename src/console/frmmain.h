@@ -43,10 +43,9 @@ public:
 
     // The exit page in place of the design's; an empty one opens no page.
     void setExitPage(const QUrl& address) { ExitPageAddress = address; }
-    // The server's limits in place of its own defaults, where given (the
-    // configuration file's max_message, output_cap and output_budget).
-    void setLimits(std::optional<qint64> maxMessage, std::optional<qint64> outputCap,
-                   std::optional<qint64> outputBudget);
+    // The chat server and its sockets, for the server's settings
+    // (app/applysettings.h).
+    server::ChatService& service() { return chat; }
 
     void SendOperatorMessage();
     // Every way of closing the window ends here: the exit page once, then

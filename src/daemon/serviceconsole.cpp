@@ -9,8 +9,12 @@ namespace service {
 ServiceConsole::ServiceConsole(bool logMessages, std::FILE* stream)
     : logMessages_(logMessages), stamped_(!IsJournal(stream)), stream_(stream) {}
 
-void ServiceConsole::Note(const QString& text) {
-    write(text);
+void ServiceConsole::Note(const QString& text, Priority priority) {
+    write(text, priority);
+}
+
+void ServiceConsole::LogConnection(const QString& address, quint16 port) {
+    write(PeerText(address, port) + " connected.");
 }
 
 void ServiceConsole::LogSystemLine(quint32 /*colour*/, const QString& text) {
@@ -19,11 +23,12 @@ void ServiceConsole::LogSystemLine(quint32 /*colour*/, const QString& text) {
 }
 
 void ServiceConsole::LogPresenceLine(const QString& name, bool joined) {
-    LogPresence(name, joined, QString());
+    LogPresence(name, joined, QString(), 0);
 }
 
-void ServiceConsole::LogPresence(const QString& name, bool joined, const QString& address) {
-    const QString from = address.isEmpty() ? QString() : " (" + address + ")";
+void ServiceConsole::LogPresence(const QString& name, bool joined, const QString& address,
+                                 quint16 port) {
+    const QString from = address.isEmpty() ? QString() : " (" + PeerText(address, port) + ")";
     if (name.isEmpty() && !joined) {
         // A connection that never joined, or joined with an empty name.
         write("a connection" + from + " has left without a name.");
@@ -37,9 +42,14 @@ void ServiceConsole::LogChatLine(const QString& sender, const QString& text) {
     if (logMessages_) write('"' + Printable(sender) + "\": " + Printable(text));
 }
 
-void ServiceConsole::write(const QString& line) {
+void ServiceConsole::write(const QString& line, Priority priority) {
     QByteArray bytes;
-    if (stamped_) bytes = QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + ' ';
+    if (stamped_) {
+        bytes = QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + ' ';
+    } else if (priority != Priority::Info) {
+        // journald reads a "<N>" at the start of a line as its priority.
+        bytes = '<' + QByteArray::number(int(priority)) + '>';
+    }
     bytes += line.toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream_);
     std::fflush(stream_);
@@ -51,6 +61,11 @@ bool ServiceConsole::IsJournal(std::FILE* stream) {
     if (journal.isEmpty() || fstat(fileno(stream), &st) != 0) return false;
     return journal == QByteArray::number(qulonglong(st.st_dev)) + ':' +
                           QByteArray::number(qulonglong(st.st_ino));
+}
+
+QString PeerText(const QString& address, quint16 port) {
+    if (!port) return address;
+    return (address.contains(':') ? '[' + address + ']' : address) + ':' + QString::number(port);
 }
 
 QString Printable(const QString& text) {
