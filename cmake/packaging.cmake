@@ -43,8 +43,12 @@ set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # libparlomine-widgets is a public library in parlomine: its shlibs file tells
 # dpkg-shlibdeps, for any package that links it, which package holds it. Before
 # 1.0 the interface may change with any version, hence "=" rather than ">=".
-set(CPACK_DEBIAN_CONSOLE_PACKAGE_GENERATE_SHLIBS ON)
+# CPack takes this setting for all packages only; the others hold no
+# versioned library, so their shlibs files stay empty. The loader's cache is
+# brought up to date by a trigger, as Debian asks of a library package.
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY "=")
+set(CPACK_DEBIAN_CONSOLE_PACKAGE_CONTROL_EXTRA "${PROJECT_SOURCE_DIR}/resources/debian/console/triggers")
 
 set(CPACK_DEBIAN_DESIGNER_PACKAGE_NAME parlomine-designer-plugin)
 set(CPACK_DEBIAN_DESIGNER_PACKAGE_SECTION devel)

@@ -127,7 +127,8 @@ TEST(Reload, AppliesTheFileToOpenConnectionsAndKeepsTheSettingsWhenItIsBad) {
         << service.process.errors().toStdString();
     ann->say("Ann", "after the reload");
     ASSERT_TRUE(service.logs("\"Ann\": after the reload")) << service.process.errors().toStdString();
-    EXPECT_FALSE(service.process.errors().contains("before the reload"));
+    EXPECT_FALSE(service.process.errors().contains("before the reload"))
+        << service.process.errors().toStdString();
 
     // A bad value: the reason in the log, the chat still logged, the service on.
     config.write("log_messages = true\nmax_message = lots");
