@@ -12,6 +12,8 @@ void applyServerSettings(const ServerSettings& settings, server::ChatService& ch
     chat.sockets.setAllowed(
         platform::NetworkList::parse(settings.allow).value_or(platform::NetworkList()));
     chat.server.setWelcome(settings.welcome);
+    // Used when the server next listens: at the start.
+    chat.sockets.setListenAddress(settings.listen);
 }
 
 QStringList settingsNeedingRestart(const ServerSettings& running, const ServerSettings& read) {
@@ -19,6 +21,7 @@ QStringList settingsNeedingRestart(const ServerSettings& running, const ServerSe
     // The listener is bound once: moving it would close every connection,
     // which is what a restart is for.
     if (read.port != running.port) names << QStringLiteral("port");
+    if (read.listen != running.listen) names << QStringLiteral("listen");
     return names;
 }
 

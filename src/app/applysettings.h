@@ -12,13 +12,14 @@ namespace app {
 // Applies every setting that can change while the server runs: the longest
 // message (for what arrives from now on, on open connections too), the
 // output cap and budget (for every peer's next output), the networks
-// allowed to connect and the welcome (for connections from now on). A
+// allowed to connect and the welcome (for connections from now on); the
+// listen address is kept for the next StartListening, at the start. A
 // setting left unset goes back to the server's default. The settings must
 // come from readServerSettings, which has checked them.
 void applyServerSettings(const ServerSettings& settings, server::ChatService& chat);
 
 // The settings of `read` that differ from `running` and take effect only at
-// a restart (the port), by their names in the file.
+// a restart (the port and the listen address), by their names in the file.
 QStringList settingsNeedingRestart(const ServerSettings& running, const ServerSettings& read);
 
 }  // namespace app

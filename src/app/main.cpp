@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
             qWarning("%s changed; it takes effect when the console starts again",
                      qUtf8Printable(name));
         read->port = settings->port;
+        read->listen = settings->listen;
         app::applyServerSettings(*read, console.service());
         if (read->exitPage) console.setExitPage(QUrl(*read->exitPage));
         settings = read;

@@ -32,8 +32,9 @@ constexpr Setting kOutputCap{"output_cap", "output-cap"};
 constexpr Setting kOutputBudget{"output_budget", "output-budget"};
 constexpr Setting kAllow{"allow", "allow"};
 constexpr Setting kWelcome{"welcome", "welcome"};
-constexpr Setting kAll[] = {kPort,      kExitPage, kLogMessages, kMaxMessage,
-                            kOutputCap, kOutputBudget, kAllow,   kWelcome};
+constexpr Setting kListen{"listen", "listen"};
+constexpr Setting kAll[] = {kPort,         kExitPage, kLogMessages, kMaxMessage, kOutputCap,
+                            kOutputBudget, kAllow,    kWelcome,     kListen};
 
 // A welcome longer than this is a file pasted by mistake: every newcomer
 // would receive it.
@@ -98,6 +99,13 @@ std::optional<QString> apply(const Setting& setting, const QString& text,
         if (!platform::NetworkList::parse(networks, &listError))
             return listError;
         settings.allow = networks;
+    } else if (key == kListen.key) {
+        const QString address = text.trimmed();
+        // One address, which is a network of one.
+        if (!address.isEmpty() &&
+            (address.contains('/') || !platform::NetworkList::parse({address})))
+            return quoted + " is not an IPv4 or IPv6 address such as 192.168.1.5 or fd00::5.";
+        settings.listen = address;
     } else if (key == kWelcome.key) {
         if (text.size() > kWelcomeLimit)
             return QStringLiteral("is longer than %1 characters.").arg(kWelcomeLimit);
@@ -220,6 +228,10 @@ void addServerOptions(CommandLine& commandLine, ServerProgram program) {
                                           "over the file).")
                                .arg(defaultConfigFile()),
                            "FILE"});
+    commandLine.addOption({kListen.option,
+                           "Listen on ADDRESS only (default: every address of the machine, IPv4 "
+                           "and IPv6).",
+                           "ADDRESS"});
     commandLine.addOption({kPort.option,
                            "Listen on TCP port N (default 6677; a second server beside it needs "
                            "another).",

@@ -24,6 +24,8 @@ struct ServerSettings {
     // Sent to each newcomer after its user list, one chat message per line;
     // empty: nothing.
     QString welcome;
+    // The one address to listen on; empty: every address of the machine.
+    QString listen;
     // The configuration file in effect; empty when none was found.
     QString file;
 };

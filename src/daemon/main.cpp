@@ -103,17 +103,24 @@ int main(int argc, char** argv) {
         // errno is still the failed bind's: a port below 1024 without the
         // privilege for it fails the same way at every start.
         const bool forbidden = errno == EACCES;
-        console.Note(QStringLiteral("cannot listen on TCP port %1: %2.%3")
+        console.Note(QStringLiteral("cannot listen on TCP port %1%2: %3.%4")
                          .arg(settings->port)
+                         .arg(settings->listen.isEmpty() ? QString() : " of " + settings->listen)
                          .arg(error, forbidden ? " A port below 1024 needs a privilege the "
                                                  "service does not have; choose another."
                                                : ""),
                      service::ServiceConsole::Priority::Error);
         return forbidden ? kBadSetting : kCannotListen;
     }
-    console.Note(QStringLiteral("listening on TCP port %1 (local IP %2).")
-                     .arg(settings->port)
-                     .arg(chat.sockets.LocalIP(0)));
+    if (settings->listen.isEmpty()) {
+        console.Note(QStringLiteral("listening on TCP port %1 (local IP %2).")
+                         .arg(settings->port)
+                         .arg(chat.sockets.LocalIP(0)));
+    } else {
+        console.Note(QStringLiteral("listening on TCP port %1 of %2 only.")
+                         .arg(settings->port)
+                         .arg(settings->listen));
+    }
     service::NotifyReady();
     status.start();
 

@@ -26,6 +26,7 @@ bool ReloadSettings(const app::CommandLine& commandLine, app::ServerSettings& ru
                      ServiceConsole::Priority::Warning);
     }
     read->port = running.port;  // still listening where it started
+    read->listen = running.listen;
     app::applyServerSettings(*read, chat);
     console.setLogMessages(read->logMessages);
     running = *read;

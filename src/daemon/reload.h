@@ -13,8 +13,8 @@ namespace service {
 // Reads the settings as at the start (the file, then the options over it).
 // When they are good, applies them (app/applysettings.h, and log_messages),
 // keeps them in `running` and logs where they came from, with a warning for
-// each that waits for a restart (the port: `running` keeps the one listened
-// on). When the file cannot be read or holds a bad value, changes nothing,
+// each that waits for a restart (the port and the listen address: `running`
+// keeps the ones listened on). When the file cannot be read or holds a bad value, changes nothing,
 // logs the reason as an error and gives it in `error`. True on success.
 bool ReloadSettings(const app::CommandLine& commandLine, app::ServerSettings& running,
                     server::ChatService& chat, ServiceConsole& console, QString* error);

@@ -59,7 +59,8 @@ TEST(ServerConfig, ReadsEverySettingOfTheServerSection) {
         "output_cap = 2M\n"
         "output_budget = 1G\n"
         "allow = 10.0.0.0/8, 192.168.1.7 fd00::/8\n"
-        "welcome = Hello, and welcome; be kind.\\n  Second line.\n");
+        "welcome = Hello, and welcome; be kind.\\n  Second line.\n"
+        "listen = fd00::5\n");
     ASSERT_TRUE(r.settings) << r.error.toStdString();
     EXPECT_EQ(r.settings->port, 6678);
     EXPECT_EQ(r.settings->exitPage, QString("https://intranet.example/bye?a=1,b=2"));
@@ -70,6 +71,7 @@ TEST(ServerConfig, ReadsEverySettingOfTheServerSection) {
     EXPECT_EQ(r.settings->allow, (QStringList{"10.0.0.0/8", "192.168.1.7", "fd00::/8"}));
     // As written: QSettings would split at the comma and end at the ';'.
     EXPECT_EQ(r.settings->welcome, "Hello, and welcome; be kind.\n  Second line.");
+    EXPECT_EQ(r.settings->listen, "fd00::5");
     EXPECT_TRUE(r.settings->file.endsWith("parlomine.conf"));
 }
 
@@ -151,6 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "[server]\nallow = 10.1.2.3/8\n",
                 {},
                 "bits set past its prefix; the network is 10.0.0.0/8"},
+        BadCase{"ListenNotAnAddress",
+                "[server]\nlisten = 192.168.1.0/24\n",
+                {},
+                "listen: \"192.168.1.0/24\" is not an IPv4 or IPv6 address"},
         BadCase{"PortZero", "[server]\nport = 0\n", {}, "port: \"0\" is not a port number"},
         BadCase{"PortTooHigh", "[server]\nport = 70000\n", {}, "\"70000\" is not a port"},
         BadCase{"RelativeExitPage",

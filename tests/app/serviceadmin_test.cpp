@@ -3,6 +3,8 @@
 // real NOTIFY_SOCKET.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -281,6 +283,38 @@ TEST(Welcome, WithoutOneNothingIsSent) {
     ASSERT_TRUE(ann->waitForMessages(3));
     EXPECT_EQ(ann->messages().size(), 3);
     EXPECT_EQ(ann->messages()[2], "MSG\x02" "Ann\x02" "only this\x02" "&All");
+}
+
+// Whether a TCP connection to `address`:`port` is taken.
+bool connects(const char* address, quint16 port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    inet_pton(AF_INET, address, &addr.sin_addr);
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// listen keeps the server to one address of the machine: the others are not
+// listened on at all. A change waits for a restart.
+TEST(Listen, KeepsTheServerToTheGivenAddress) {
+    const quint16 port = testsupport::freeLoopbackPort();
+    ConfigFile config("listen = 127.0.0.2\nport = " + QByteArray::number(port));
+    ServerProcess process;
+    process.start(PARLOMINED_BINARY, {"--config", config.path()});
+    ASSERT_TRUE(process.waitListening(port)) << process.errors().toStdString();
+    EXPECT_TRUE(process.errors().contains(QStringLiteral("listening on TCP port %1 of 127.0.0.2 only").arg(port)))
+        << process.errors().toStdString();
+    EXPECT_TRUE(connects("127.0.0.2", port));
+    EXPECT_FALSE(connects("127.0.0.1", port));
+
+    config.write("listen = 127.0.0.1\nport = " + QByteArray::number(port));
+    process.signal(SIGHUP);
+    EXPECT_TRUE(waitFor([&] { return process.errors().contains("listen changed; it takes effect at a restart"); }, 10000))
+        << process.errors().toStdString();
+    EXPECT_TRUE(connects("127.0.0.2", port));
 }
 
 }  // namespace

@@ -9,11 +9,12 @@ struct ifaddrs;
 
 namespace platform::sockets {
 
-// A non-blocking socket listening on `port` on every address of the machine:
-// one IPv6 socket that takes IPv4 too (dual-stack) where the machine has IPv6,
-// else an IPv4 one. The connections it accepts come with keepalive on
-// (keepalive.h). -1 on failure, with the reason in `error`.
-int openListener(quint16 port, QString* error);
+// A non-blocking socket listening on `port` on `address`, or, when that is
+// empty, on every address of the machine: one IPv6 socket that takes IPv4 too
+// (dual-stack) where the machine has IPv6, else an IPv4 one. The connections
+// it accepts come with keepalive on (keepalive.h). -1 on failure, with the
+// reason in `error`.
+int openListener(quint16 port, const QString& address, QString* error);
 
 // Takes the next pending connection of `listener` as a non-blocking socket,
 // retrying when a signal or a peer's early reset interrupts. -1 with errno set

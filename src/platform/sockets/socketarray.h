@@ -123,6 +123,9 @@ public:
         outputCap_ = perPeer;
         outputBudget_ = total;
     }
+    // The address the listener binds to from its next Listen; empty, the
+    // default, is every address of the machine.
+    void setListenAddress(const QString& address) { listenAddress_ = address; }
     // The networks Admits lets in; every address by default.
     void setAllowed(NetworkList networks) { allowed_ = std::move(networks); }
 
@@ -200,6 +203,7 @@ private:
     qsizetype recentPeak_ = 0;  // most seen since the return timer's last tick
     qsizetype outputBudget_ = kOutputBudget;
     NetworkList allowed_;
+    QString listenAddress_;
     DropCounts drops_;
 };
 

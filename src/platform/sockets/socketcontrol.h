@@ -57,8 +57,9 @@ public:
 
     virtual void SetLocalPort(int index, quint16 port) = 0;
     virtual quint16 LocalPort(int index) const = 0;
-    // Starts listening on the local port on every address. On failure the
-    // socket stays closed and `error` says why.
+    // Starts listening on the local port, on every address unless the array
+    // was given one address to listen on. On failure the socket stays closed
+    // and `error` says why.
     virtual bool Listen(int index, QString* error) = 0;
     virtual bool Accept(int index, qintptr requestId) = 0;
 
