@@ -317,4 +317,26 @@ TEST(Listen, KeepsTheServerToTheGivenAddress) {
     EXPECT_TRUE(connects("127.0.0.2", port));
 }
 
+// The console reads its file again on SIGHUP too: a welcome set by a reload
+// greets the next newcomer.
+TEST(Reload, TheConsoleReadsItsFileAgainOnSighup) {
+    const quint16 port = testsupport::freeLoopbackPort();
+    ConfigFile config("");
+    ServerProcess console;
+    console.start(PARLOMINE_SERVER_BINARY,
+                  {"-platform", "offscreen", "--port", QString::number(port), "--config",
+                   config.path()});
+    ASSERT_TRUE(console.waitListening(port)) << console.errors().toStdString();
+    config.write("welcome = Reloaded.");
+    console.signal(SIGHUP);
+    ASSERT_TRUE(waitFor([&] { return console.errors().contains("reloaded the settings from"); }, 10000))
+        << console.errors().toStdString();
+    LoopbackClient ann(port);
+    ann.join("Ann");
+    ASSERT_TRUE(ann.waitForMessages(3)) << console.errors().toStdString();
+    EXPECT_EQ(ann.messages()[2], "MSG\x02" "Chat Server\x02" "Reloaded.\x02" "&All");
+    console.signal(SIGTERM);
+    EXPECT_EQ(console.waitFinished(), 0);
+}
+
 }  // namespace
