@@ -40,6 +40,16 @@ set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
     "${server_scripts}/postrm")
 set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
+# libparlomine-widgets is a public library in parlomine: its shlibs file tells
+# dpkg-shlibdeps, for any package that links it, which package holds it. Before
+# 1.0 the interface may change with any version, hence "=" rather than ">=".
+# CPack takes this setting for all packages only; the others hold no
+# versioned library, so their shlibs files stay empty. The loader's cache is
+# brought up to date by a trigger, as Debian asks of a library package.
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY "=")
+set(CPACK_DEBIAN_CONSOLE_PACKAGE_CONTROL_EXTRA "${PROJECT_SOURCE_DIR}/resources/debian/console/triggers")
+
 set(CPACK_DEBIAN_DESIGNER_PACKAGE_NAME parlomine-designer-plugin)
 set(CPACK_DEBIAN_DESIGNER_PACKAGE_SECTION devel)
 set(CPACK_COMPONENT_DESIGNER_DESCRIPTION
@@ -61,5 +71,25 @@ foreach(component console server designer)
   install(FILES "${changelog}"
           DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/${package_${component}}" COMPONENT ${component})
 endforeach()
+
+# The Designer plugin links libparlomine-widgets, which parlomine holds, not
+# the plugin's own package. CPack builds each package on its own, so when
+# dpkg-shlibdeps looks at the plugin, parlomine's shlibs file is nowhere to be
+# seen and the library cannot be found. It finds both in a folder laid out like
+# a package being built: DEBIAN/shlibs with the same line as parlomine's, and
+# the library beside it, the folder named to dpkg-shlibdeps as a private
+# library folder (-l). The plugin's package then depends on parlomine of the
+# same version, as if parlomine were installed.
+if(TARGET parlomine-designer)
+  set(widgets_shlibs_root "${PROJECT_BINARY_DIR}/shlibs-parlomine")
+  file(MAKE_DIRECTORY "${widgets_shlibs_root}/lib")
+  file(GENERATE OUTPUT "${widgets_shlibs_root}/DEBIAN/shlibs"
+       CONTENT "libparlomine-widgets ${PROJECT_VERSION_MAJOR} parlomine (= ${CPACK_PACKAGE_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})\n")
+  add_custom_target(debian_widgets_shlibs ALL
+    COMMAND "${CMAKE_COMMAND}" -E create_symlink "$<TARGET_SONAME_FILE:parlomine-widgets>"
+            "${widgets_shlibs_root}/lib/$<TARGET_SONAME_FILE_NAME:parlomine-widgets>"
+    DEPENDS parlomine-widgets VERBATIM)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${widgets_shlibs_root}/lib")
+endif()
 
 include(CPack)

@@ -2,10 +2,10 @@
 // window and the event loop.
 #include <QApplication>
 
+#include "app/applysettings.h"
 #include "app/commandline.h"
 #include "app/identity.h"
 #include "app/serverconfig.h"
-#include "app/serverlimits.h"
 #include "console/frmmain.h"
 #include "platform/process.h"
 
@@ -19,8 +19,7 @@ int main(int argc, char** argv) {
     app::addServerOptions(commandLine, app::ServerProgram::Console);
     if (const auto status = commandLine.parse(app::argumentList(argc, argv))) return *status;
     QString error;
-    const std::optional<app::ServerSettings> settings =
-        app::readServerSettings(commandLine, &error);
+    std::optional<app::ServerSettings> settings = app::readServerSettings(commandLine, &error);
     if (!settings) return commandLine.fail(error);
 
     platform::RaiseDescriptorLimit();
@@ -30,13 +29,36 @@ int main(int argc, char** argv) {
 
     frmMain console;
     if (settings->exitPage) console.setExitPage(QUrl(*settings->exitPage));
-    app::applyServerLimits(*settings, console.chatService());
+    app::applyServerSettings(*settings, console.service());
     platform::TerminationSignals termination;
     QObject::connect(&termination, &platform::TerminationSignals::terminationRequested, &console,
                      &frmMain::Exit);
     // The end of the desktop session asks every window to close; if it ends
     // the loop some other way, take the same exit.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &console, &frmMain::Exit);
+
+    // A reload reads the file again, as the service's does; what it finds
+    // goes to stderr, the window's log being the chat's.
+    platform::HangupSignal hangup;
+    QObject::connect(&hangup, &platform::HangupSignal::reloadRequested, &console, [&] {
+        QString why;
+        std::optional<app::ServerSettings> read = app::readServerSettings(commandLine, &why);
+        if (!read) {
+            qWarning("reload failed, the running settings stay: %s", qUtf8Printable(why));
+            return;
+        }
+        for (const QString& name : app::settingsNeedingRestart(*settings, *read))
+            qWarning("%s changed; it takes effect when the console starts again",
+                     qUtf8Printable(name));
+        read->port = settings->port;
+        read->listen = settings->listen;
+        app::applyServerSettings(*read, console.service());
+        if (read->exitPage) console.setExitPage(QUrl(*read->exitPage));
+        settings = read;
+        qInfo("reloaded the settings from %s",
+              qUtf8Printable(settings->file.isEmpty() ? QStringLiteral("the defaults")
+                                                      : settings->file));
+    });
 
     console.show();
     console.Load(settings->port);

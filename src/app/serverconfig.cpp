@@ -1,9 +1,13 @@
 #include "app/serverconfig.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
 #include <QUrl>
+
+#include "platform/sockets/networklist.h"
 
 namespace app {
 
@@ -30,15 +34,23 @@ constexpr Setting kInputBudget{"input_budget", "input-budget"};
 constexpr Setting kMaxPerAddress{"max_per_address", "max-per-address"};
 constexpr Setting kFloodRate{"flood_rate", "flood-rate"};
 constexpr Setting kFloodBurst{"flood_burst", "flood-burst"};
-constexpr Setting kAll[] = {kPort,         kExitPage,      kLogMessages, kMaxMessage,
-                            kOutputCap,    kOutputBudget,  kInputBudget, kMaxPerAddress,
-                            kFloodRate,    kFloodBurst};
+constexpr Setting kAllow{"allow", "allow"};
+constexpr Setting kWelcome{"welcome", "welcome"};
+constexpr Setting kListen{"listen", "listen"};
+constexpr Setting kAll[] = {kPort,         kExitPage,      kLogMessages,   kMaxMessage,
+                            kOutputCap,    kOutputBudget,  kInputBudget,   kMaxPerAddress,
+                            kFloodRate,    kFloodBurst,    kAllow,         kWelcome,
+                            kListen};
 
 // A budget for what all clients sent and the server has not handled must
 // hold at least a few of the longest messages; past a terabyte it is a
 // typing error. An allowance is at most 1 GiB a second.
 constexpr qint64 kInputBudgetLow = qint64(1) << 20;
 constexpr qint64 kFloodLimit = qint64(1) << 30;
+
+// A welcome longer than this is a file pasted by mistake: every newcomer
+// would receive it.
+constexpr qsizetype kWelcomeLimit = 4096;
 
 std::optional<bool> parseBool(const QString& text) {
     const QString t = text.trimmed().toLower();
@@ -104,6 +116,24 @@ std::optional<QString> apply(const Setting& setting, const QString& text,
         std::optional<qint64> bytes;
         if (const auto error = size(0, kFloodLimit, bytes)) return error;
         (key == kFloodRate.key ? settings.floodRate : settings.floodBurst) = *bytes;
+    } else if (key == kAllow.key) {
+        // A list, by commas or spaces: "10.0.0.0/8, 192.168.1.0/24 fd00::/8".
+        QString listError;
+        const QStringList networks = text.split(QRegularExpression("[,\\s]+"), Qt::SkipEmptyParts);
+        if (!platform::NetworkList::parse(networks, &listError))
+            return listError;
+        settings.allow = networks;
+    } else if (key == kListen.key) {
+        const QString address = text.trimmed();
+        // One address, which is a network of one.
+        if (!address.isEmpty() &&
+            (address.contains('/') || !platform::NetworkList::parse({address})))
+            return quoted + " is not an IPv4 or IPv6 address such as 192.168.1.5 or fd00::5.";
+        settings.listen = address;
+    } else if (key == kWelcome.key) {
+        if (text.size() > kWelcomeLimit)
+            return QStringLiteral("is longer than %1 characters.").arg(kWelcomeLimit);
+        settings.welcome = text;
     }
     return std::nullopt;
 }
@@ -113,6 +143,54 @@ std::optional<QString> apply(const Setting& setting, const QString& text,
 QString textOf(const QVariant& value) {
     if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(',');
     return value.toString();
+}
+
+// The value of `key` in [server] as the line holds it, for text meant for
+// people: QSettings would split "Hello, world" at its comma into a list and
+// lose the space, and end the text at a ';'. Quotes around the whole value
+// are taken off, and \n, \" and \\ stand for a line break, a quote and a
+// backslash, as QSettings reads them.
+QStringList linesOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    return QString::fromUtf8(file.readAll()).split('\n');
+}
+
+// Every section the file names, empty ones included (QSettings lists only
+// the sections that hold a key).
+QStringList sectionsOf(const QString& path) {
+    QStringList sections;
+    for (const QString& line : linesOf(path)) {
+        const QString t = line.trimmed();
+        if (t.startsWith('[') && t.endsWith(']')) sections << t.mid(1, t.size() - 2).trimmed();
+    }
+    return sections;
+}
+
+QString rawValue(const QString& path, const QString& key) {
+    QString section;
+    QString value;
+    for (const QString& line : linesOf(path)) {
+        const QString t = line.trimmed();
+        if (t.startsWith('[') && t.endsWith(']')) {
+            section = t.mid(1, t.size() - 2).trimmed();
+        } else if (section == "server" && t.section('=', 0, 0).trimmed() == key &&
+                   t.contains('=')) {
+            value = t.section('=', 1).trimmed();  // the last one wins, as in QSettings
+        }
+    }
+    if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+        value = value.mid(1, value.size() - 2);
+    QString text;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            const QChar next = value[++i];
+            text += next == 'n' ? QChar('\n') : next;
+        } else {
+            text += value[i];
+        }
+    }
+    return text;
 }
 
 std::optional<QString> readFile(const QString& path, bool named, ServerSettings& settings) {
@@ -126,23 +204,39 @@ std::optional<QString> readFile(const QString& path, bool named, ServerSettings&
     if (file.status() == QSettings::FormatError) return path + ": not an INI file.";
     if (file.status() != QSettings::NoError) return path + ": cannot be read.";
 
-    // Other sections are left to other programs; in [server] every key must be
-    // known, so that a misspelt one is not silently ignored.
+    // QSettings takes only ';' for comments and reads "#port = 6677" as a key
+    // named "#port"; administrators write '#', so such keys are comments here.
+    const auto isComment = [](const QString& key) { return key.startsWith('#'); };
+    // The file is the servers' alone: a misspelt section ("[sever]") or
+    // settings before any section would otherwise be ignored without a word
+    // while the defaults run.
+    for (const QString& key : file.childKeys()) {
+        if (!isComment(key))
+            return QStringLiteral("%1: \"%2\" is outside any section; settings go under [server].")
+                .arg(path, key);
+    }
+    for (const QString& group : sectionsOf(path)) {
+        if (group != "server")
+            return QStringLiteral("%1: there is no section [%2]; settings go under [server].")
+                .arg(path, group);
+    }
+    // In [server] every key must be known, so that a misspelt one is not
+    // silently ignored either.
     file.beginGroup("server");
     const QStringList keys = file.childKeys();
     for (const QString& key : keys) {
-        // QSettings takes only ';' for comments and reads "#port = 6677" as a
-        // key named "#port"; administrators write '#', so such keys are
-        // comments here.
-        if (key.startsWith('#')) continue;
+        if (isComment(key)) continue;
         const Setting* setting = nullptr;
         for (const Setting& s : kAll) {
             if (key == QLatin1String(s.key)) setting = &s;
         }
         if (!setting) return QStringLiteral("%1: [server] has no setting \"%2\".").arg(path, key);
-        if (const auto error = apply(*setting, textOf(file.value(key)), settings))
+        const QString text =
+            key == kWelcome.key ? rawValue(path, key) : textOf(file.value(key));
+        if (const auto error = apply(*setting, text, settings))
             return QStringLiteral("%1: [server] %2: %3").arg(path, key, *error);
     }
+    settings.file = info.absoluteFilePath();
     return std::nullopt;
 }
 
@@ -158,6 +252,10 @@ void addServerOptions(CommandLine& commandLine, ServerProgram program) {
                                           "over the file).")
                                .arg(defaultConfigFile()),
                            "FILE"});
+    commandLine.addOption({kListen.option,
+                           "Listen on ADDRESS only (default: every address of the machine, IPv4 "
+                           "and IPv6).",
+                           "ADDRESS"});
     commandLine.addOption({kPort.option,
                            "Listen on TCP port N (default 6677; a second server beside it needs "
                            "another).",
@@ -217,16 +315,23 @@ std::optional<ServerSettings> readServerSettings(const CommandLine& commandLine,
             return std::nullopt;
         }
     }
+    // A bad pair of values names where it came from: the options, or the file.
+    const auto badPair = [&](const Setting& first, const Setting& second, const char* why) {
+        const bool fromOptions =
+            commandLine.isSet(first.option) || commandLine.isSet(second.option);
+        if (error) {
+            *error = (fromOptions ? QStringLiteral("--%1, --%2").arg(first.option, second.option)
+                                  : settings.file + ": [server]") +
+                     ": " + why;
+        }
+        return std::nullopt;
+    };
     if (settings.outputCap && settings.outputBudget &&
-        *settings.outputBudget < *settings.outputCap) {
-        if (error) *error = "output_budget must be at least output_cap.";
-        return std::nullopt;
-    }
-    if (settings.floodRate > 0 && settings.floodBurst < 1024) {
-        // Below one message's least charge, a sender would wait for every message.
-        if (error) *error = "flood_burst must be at least 1K while flood_rate is set.";
-        return std::nullopt;
-    }
+        *settings.outputBudget < *settings.outputCap)
+        return badPair(kOutputBudget, kOutputCap, "output_budget must be at least output_cap.");
+    // Below one message's least charge, a sender would wait for every message.
+    if (settings.floodRate > 0 && settings.floodBurst < 1024)
+        return badPair(kFloodBurst, kFloodRate, "flood_burst must be at least 1K while flood_rate is set.");
     return settings;
 }
 

@@ -37,6 +37,16 @@ struct ServerSettings {
     // fastest sender. Each message counts as at least 1 KiB.
     static constexpr qint64 kDefaultFloodRate = 64 * 1024;
     static constexpr qint64 kDefaultFloodBurst = 256 * 1024;
+    // Networks a connection may come from, as written ("10.0.0.0/8",
+    // "fd00::/8", a single address); empty: every address.
+    QStringList allow;
+    // Sent to each newcomer after its user list, one chat message per line;
+    // empty: nothing.
+    QString welcome;
+    // The one address to listen on; empty: every address of the machine.
+    QString listen;
+    // The configuration file in effect; empty when none was found.
+    QString file;
 };
 
 // The options only one of the programs has.
@@ -52,8 +62,10 @@ QString defaultConfigFile();
 void addServerOptions(CommandLine& commandLine, ServerProgram program);
 
 // Reads the file's [server] section, then lets the options given win over it.
+// The file holds [server] only: another section, or a key outside any
+// section, is an error, as is a key [server] does not know.
 // On error gives std::nullopt with a message naming the file or the option;
-// the programs end with status 2 then.
+// the programs end with status 2 then. Read again on SIGHUP (a reload).
 std::optional<ServerSettings> readServerSettings(const CommandLine& commandLine, QString* error);
 
 // A size in bytes: decimal digits with an optional K, M or G (powers of 1024).

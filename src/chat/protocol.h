@@ -21,6 +21,9 @@ inline constexpr char MessageTerminatorByte = '\x04';  // EOT, ends every messag
 inline constexpr QChar FieldSeparator{FieldSeparatorByte};
 inline constexpr QChar MessageTerminator{MessageTerminatorByte};
 
+// The addressee of a chat message to everyone in the room.
+inline constexpr char Everyone[] = "&All";
+
 // command + (FieldSeparator + field)... + MessageTerminator
 QString BuildMessage(const QString& command, const QStringList& fields);
 

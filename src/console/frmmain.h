@@ -42,8 +42,9 @@ public:
 
     // The exit page in place of the design's; an empty one opens no page.
     void setExitPage(const QUrl& address) { ExitPageAddress = address; }
-    // The server and its sockets, for the program to put its settings in force.
-    server::ChatService& chatService() { return chat; }
+    // The chat server and its sockets, for the server's settings
+    // (app/applysettings.h).
+    server::ChatService& service() { return chat; }
 
     void SendOperatorMessage();
     // Every way of closing the window ends here: the exit page once, then

@@ -1,22 +1,31 @@
 // parlomined: the chat server as a service, without a window. The same server
 // as the console's on the wire; its console is a log on stderr.
+#include <errno.h>
 #include <signal.h>
 
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/applysettings.h"
 #include "app/commandline.h"
 #include "app/serverconfig.h"
-#include "app/serverlimits.h"
 #include "daemon/readiness.h"
+#include "daemon/reload.h"
 #include "daemon/serviceconsole.h"
+#include "daemon/statusreport.h"
 #include "platform/process.h"
 #include "server/chatservice.h"
 
 namespace {
 
 const QString kServerName = QStringLiteral("Chat Server");  // as the console's operator
+
+// Exit statuses. The unit restarts the service after a failure, except after
+// kBadSetting (RestartPreventExitStatus=2): a setting that can never work
+// will not mend itself by a restart.
+constexpr int kCannotListen = 1;
+constexpr int kBadSetting = 2;
 
 }  // namespace
 
@@ -27,29 +36,46 @@ int main(int argc, char** argv) {
         "parlomined",
         "The Parlomine chat server as a service, without a window: clients connect on TCP port "
         "6677, and joins, leaves and refusals are written to stderr.\n"
-        "SIGTERM or SIGINT closes every connection and ends it with status 0. It ends with "
-        "status 1 when it cannot listen, and 2 on a bad option or setting.",
+        "SIGHUP reads the configuration file again and applies what can change without a "
+        "restart. SIGTERM or SIGINT closes every connection and ends it with status 0. It ends "
+        "with status 1 when it cannot listen, and 2 on a bad option or setting, a port it may "
+        "not use included.",
         app::CommandLine::QtOptions::None);
     app::addServerOptions(commandLine, app::ServerProgram::Service);
+    commandLine.addOption({"check-config",
+                           "Read the settings, say what is wrong with them if anything, and exit "
+                           "(status 0, or 2): the unit's reload runs it first."});
     if (const auto status = commandLine.parse(app::argumentList(argc, argv))) return *status;
     QString error;
-    const std::optional<app::ServerSettings> settings =
-        app::readServerSettings(commandLine, &error);
-    if (!settings) return commandLine.fail(error);
+    std::optional<app::ServerSettings> settings = app::readServerSettings(commandLine, &error);
+    if (!settings) {
+        // For the journal, an error ("<3>"): journalctl -p err shows it.
+        if (service::ServiceConsole::IsJournal(stderr)) std::fputs("<3>", stderr);
+        return commandLine.fail(error);
+    }
+    if (commandLine.isSet("check-config")) return 0;
 
     platform::RaiseDescriptorLimit();
     QCoreApplication app(argc, argv);
     service::ServiceConsole console(settings->logMessages);
-    // Qt's warnings (refused connections, a socket epoll will not watch) go
-    // to the same log, stamped the same way.
-    if (!service::ServiceConsole::IsJournal(stderr))
+    // Qt's warnings (refused connections, drops, a socket epoll will not
+    // watch) go to the same log: stamped the same way on a terminal, with
+    // their priority for the journal.
+    if (service::ServiceConsole::IsJournal(stderr)) {
+        qSetMessagePattern(
+            "%{if-critical}<3>%{endif}%{if-fatal}<2>%{endif}%{if-warning}<4>%{endif}"
+            "%{if-debug}<7>%{endif}%{if-category}%{category}: %{endif}%{message}");
+    } else {
         qSetMessagePattern(
             "%{time yyyy-MM-ddThh:mm:ss} %{if-category}%{category}: %{endif}%{message}");
+    }
     console.takeQtMessages();
+    console.Note(service::SettingsSource(*settings) + '.');
 
     server::ChatService chat(&console, kServerName);
     chat.server.setPort(settings->port);
-    app::applyServerLimits(*settings, chat);
+    app::applyServerSettings(*settings, chat);
+    service::StatusReport status(chat);
 
     // Caught from here on: a stop asked for during the start is taken once
     // the loop runs, rather than killing the process half started.
@@ -65,16 +91,39 @@ int main(int argc, char** argv) {
                          std::fflush(nullptr);
                          std::_Exit(0);
                      });
+    platform::HangupSignal hangup;
+    QObject::connect(&hangup, &platform::HangupSignal::reloadRequested, &app, [&] {
+        service::NotifyReloading();
+        QString why;
+        const bool reloaded = service::ReloadSettings(commandLine, *settings, chat, console, &why);
+        status.setNote(reloaded ? QString() : "; the last reload failed: " + why);
+        service::NotifyReady();
+    });
 
     if (!chat.server.StartListening(&error)) {
-        console.Note(
-            QStringLiteral("cannot listen on TCP port %1: %2.").arg(settings->port).arg(error));
-        return 1;
+        // errno is still the failed bind's: a port below 1024 without the
+        // privilege for it fails the same way at every start.
+        const bool forbidden = errno == EACCES;
+        console.Note(QStringLiteral("cannot listen on TCP port %1%2: %3.%4")
+                         .arg(settings->port)
+                         .arg(settings->listen.isEmpty() ? QString() : " of " + settings->listen)
+                         .arg(error, forbidden ? " A port below 1024 needs a privilege the "
+                                                 "service does not have; choose another."
+                                               : ""),
+                     service::ServiceConsole::Priority::Error);
+        return forbidden ? kBadSetting : kCannotListen;
     }
-    console.Note(QStringLiteral("listening on TCP port %1 (local IP %2).")
-                     .arg(settings->port)
-                     .arg(chat.sockets.LocalIP(0)));
+    if (settings->listen.isEmpty()) {
+        console.Note(QStringLiteral("listening on TCP port %1 (local IP %2).")
+                         .arg(settings->port)
+                         .arg(chat.sockets.LocalIP(0)));
+    } else {
+        console.Note(QStringLiteral("listening on TCP port %1 of %2 only.")
+                         .arg(settings->port)
+                         .arg(settings->listen));
+    }
     service::NotifyReady();
+    status.start();
 
     return app.exec();
 }

@@ -1,6 +1,9 @@
 #include "daemon/readiness.h"
 
 #include <systemd/sd-daemon.h>
+#include <time.h>
+
+#include <QByteArray>
 
 namespace service {
 
@@ -10,8 +13,23 @@ void NotifyReady() {
     sd_notify(0, "READY=1");
 }
 
+void NotifyReloading() {
+    // MONOTONIC_USEC lets systemd tell this reload's READY=1 from an earlier one.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const quint64 usec = quint64(now.tv_sec) * 1000000 + quint64(now.tv_nsec) / 1000;
+    sd_notify(0, ("RELOADING=1\nMONOTONIC_USEC=" + QByteArray::number(usec)).constData());
+}
+
 void NotifyStopping() {
     sd_notify(0, "STOPPING=1");
+}
+
+void NotifyStatus(const QString& line) {
+    // One line: a line break would end the field.
+    QString text = line;
+    text.replace('\n', ' ');
+    sd_notify(0, ("STATUS=" + text.toUtf8()).constData());
 }
 
 }  // namespace service

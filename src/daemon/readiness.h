@@ -1,10 +1,19 @@
 // Tells systemd how the service is doing (Type=notify): ready once it
-// listens, stopping when it closes. Does nothing when not run by systemd.
+// listens, reloading while it reads its configuration again, stopping when
+// it closes, and a status line for systemctl status. Does nothing when not
+// run by systemd.
 #pragma once
+
+#include <QString>
 
 namespace service {
 
 void NotifyReady();
+// Systemd 252 has no Type=notify-reload: a reload says RELOADING=1 with the
+// time, then READY=1 once it is done, whether it worked or not.
+void NotifyReloading();
 void NotifyStopping();
+// STATUS=, the line systemctl status shows under the unit.
+void NotifyStatus(const QString& line);
 
 }  // namespace service

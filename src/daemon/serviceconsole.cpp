@@ -33,26 +33,26 @@ void ServiceConsole::takeQtMessages() {
     });
 }
 
-void ServiceConsole::Note(const QString& text) {
-    write(text);
+void ServiceConsole::Note(const QString& text, Priority priority) {
+    write(text, priority);
+}
+
+void ServiceConsole::LogConnection(const QString& address, quint16 port) {
+    writeAbout(address, PeerText(address, port) + " connected.");
 }
 
 void ServiceConsole::LogSystemLine(quint32 /*colour*/, const QString& text) {
     // The server's lines start with the log's "> " marker; the journal has its own.
-    const QString line = Printable(text.startsWith("> ") ? text.mid(2) : text);
-    if (line.endsWith(" connected!")) {
-        writeAbout(line.section(' ', 0, 0), line);
-    } else {
-        write(line);
-    }
+    write(Printable(text.startsWith("> ") ? text.mid(2) : text));
 }
 
 void ServiceConsole::LogPresenceLine(const QString& name, bool joined) {
-    LogPresence(name, joined, QString());
+    LogPresence(name, joined, QString(), 0);
 }
 
-void ServiceConsole::LogPresence(const QString& name, bool joined, const QString& address) {
-    const QString from = address.isEmpty() ? QString() : " (" + address + ")";
+void ServiceConsole::LogPresence(const QString& name, bool joined, const QString& address,
+                                 quint16 port) {
+    const QString from = address.isEmpty() ? QString() : " (" + PeerText(address, port) + ")";
     if (name.isEmpty() && !joined) {
         // A connection that never joined, or joined with an empty name.
         writeAbout(address, "a connection" + from + " has left without a name.");
@@ -67,9 +67,14 @@ void ServiceConsole::LogChatLine(const QString& sender, const QString& text) {
         write('"' + platform::logText(sender, platform::kLogNameLength) + "\": " + Printable(text));
 }
 
-void ServiceConsole::write(const QString& line) {
+void ServiceConsole::write(const QString& line, Priority priority) {
     QByteArray bytes;
-    if (stamped_) bytes = QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + ' ';
+    if (stamped_) {
+        bytes = QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + ' ';
+    } else if (priority != Priority::Info) {
+        // journald reads a "<N>" at the start of a line as its priority.
+        bytes = '<' + QByteArray::number(int(priority)) + '>';
+    }
     bytes += line.toUtf8() + '\n';
     writer_.write(bytes);
 }
@@ -93,6 +98,11 @@ bool ServiceConsole::IsJournal(std::FILE* stream) {
     if (journal.isEmpty() || fstat(fileno(stream), &st) != 0) return false;
     return journal == QByteArray::number(qulonglong(st.st_dev)) + ':' +
                           QByteArray::number(qulonglong(st.st_ino));
+}
+
+QString PeerText(const QString& address, quint16 port) {
+    if (!port) return address;
+    return (address.contains(':') ? '[' + address + ']' : address) + ':' + QString::number(port);
 }
 
 QString Printable(const QString& text) {

@@ -26,13 +26,21 @@ public:
     // lines and a slow journal stalls neither.
     void takeQtMessages();
 
-    // A line of the service's own (start, stop, failure).
-    void Note(const QString& text);
+    // How much a line matters, as syslog and the journal number it:
+    // journalctl -p warning shows the warnings and the errors.
+    enum class Priority { Error = 3, Warning = 4, Notice = 5, Info = 6 };
+
+    // A line of the service's own (start, stop, reload, failure).
+    void Note(const QString& text, Priority priority = Priority::Info);
+    // Whether chat text goes to the log from now on (a reload may change it).
+    void setLogMessages(bool on) { logMessages_ = on; }
 
     void LogSystemLine(quint32 colour, const QString& text) override;
     void LogPresenceLine(const QString& name, bool joined) override;
-    void LogPresence(const QString& name, bool joined, const QString& address) override;
+    void LogPresence(const QString& name, bool joined, const QString& address,
+                     quint16 port) override;
     void LogChatLine(const QString& sender, const QString& text) override;
+    void LogConnection(const QString& address, quint16 port) override;
     void UserJoined(const QString&) override {}
     void UserLeft(const QString&) override {}
     bool IsMinimized() const override { return false; }
@@ -43,15 +51,19 @@ public:
     static bool IsJournal(std::FILE* stream);
 
 private:
-    void write(const QString& line);
+    void write(const QString& line, Priority priority = Priority::Info);
     // A line about a connection from `address`, throttled per address.
     void writeAbout(const QString& address, const QString& line);
 
     bool logMessages_;
-    bool stamped_;
+    bool stamped_;  // false: the journal, which stamps lines and reads priorities
     LogWriter writer_;
     AddressThrottle throttle_;
 };
+
+// A peer as "192.0.2.7:50312" or "[2001:db8::7]:50312", or the address alone
+// when the port is not known.
+QString PeerText(const QString& address, quint16 port);
 
 // Names and chat text come from the network: control characters in them are
 // shown as \xNN, so that a peer cannot start a forged line of its own or send

@@ -54,4 +54,38 @@ TerminationSignals::~TerminationSignals() {
     signalPipe[0] = signalPipe[1] = -1;
 }
 
+namespace {
+
+int hangupPipe[2] = {-1, -1};
+
+void onHangup(int) {
+    const unsigned char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(hangupPipe[1], &byte, 1);
+}
+
+}  // namespace
+
+HangupSignal::HangupSignal(QObject* parent) : QObject(parent) {
+    if (::pipe2(hangupPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    auto* notifier = new QSocketNotifier(hangupPipe[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        unsigned char bytes[64];
+        bool any = false;
+        while (::read(hangupPipe[0], bytes, sizeof bytes) > 0) any = true;
+        if (any) emit reloadRequested();
+    });
+    struct sigaction action {};
+    action.sa_handler = onHangup;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &action, nullptr);
+}
+
+HangupSignal::~HangupSignal() {
+    signal(SIGHUP, SIG_DFL);
+    ::close(hangupPipe[0]);
+    ::close(hangupPipe[1]);
+    hangupPipe[0] = hangupPipe[1] = -1;
+}
+
 }  // namespace platform

@@ -22,4 +22,19 @@ signals:
     void terminationRequested(int signalNumber);
 };
 
+// Turns SIGHUP, the administrator's "read your configuration again"
+// (systemctl reload), into a Qt signal delivered by the event loop, the same
+// way. Without it SIGHUP would end the process. One instance per process.
+class HangupSignal : public QObject {
+    Q_OBJECT
+public:
+    explicit HangupSignal(QObject* parent = nullptr);
+    ~HangupSignal() override;
+
+signals:
+    // Once per pass of the loop however many SIGHUPs came meanwhile: a
+    // second reload asked for before the first ran reads the same file.
+    void reloadRequested();
+};
+
 }  // namespace platform

@@ -19,13 +19,19 @@ public:
 
     virtual void LogSystemLine(quint32 colour, const QString& text) = 0;
     virtual void LogPresenceLine(const QString& name, bool joined) = 0;
-    // A join or a leave with the peer's address. The window's log shows the
-    // name only; a console that keeps a record of connections (the service's)
-    // wants to know where the peer was.
-    virtual void LogPresence(const QString& name, bool joined, const QString& /*address*/) {
+    // A join or a leave with the peer's address and port. The window's log
+    // shows the name only; a console that keeps a record of connections (the
+    // service's) wants to know where the peer was.
+    virtual void LogPresence(const QString& name, bool joined, const QString& /*address*/,
+                             quint16 /*port*/) {
         LogPresenceLine(name, joined);
     }
     virtual void LogChatLine(const QString& sender, const QString& text) = 0;
+    // A connection was accepted. The window's log names the address; a
+    // record of connections wants the port too, to tell two of one host apart.
+    virtual void LogConnection(const QString& address, quint16 /*port*/) {
+        LogSystemLine(kNavy, "> " + address + " connected!");
+    }
 
     virtual bool IsMinimized() const = 0;
     // Flashes the window's title and task-bar button once.

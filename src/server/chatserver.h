@@ -24,6 +24,7 @@
 #include "platform/sockets/socketcontrol.h"
 #include "server/chatconsole.h"
 #include "server/clienttable.h"
+#include "server/servercounts.h"
 
 struct ChatServerAccess;  // the tests' view of the client table
 
@@ -85,6 +86,17 @@ public:
     void setFloodLimit(qint64 rate, qint64 burst) { flood_.set(rate, burst); }
     // Bytes read from all connections and not handled yet.
     qsizetype inputHeld() const { return inputHeld_; }
+    // Sent to each newcomer after its user list, from the server to
+    // everyone, one chat message per line; empty sends nothing. Changing it
+    // concerns the joins from then on.
+    void setWelcome(const QString& text);
+
+    // --- what the service reports ----------------------------------------------
+    const ServerCounts& Counts() const { return counts_; }
+    // Connections open now, and the users among them who have joined under
+    // a name. A walk of the table: for a status line every few seconds.
+    int ConnectionCount() const;
+    int UserCount() const;
 
     // --- the socket pool and the client table --------------------------------
     // Closes everything and listens on the port. False, with the reason in
@@ -158,6 +170,7 @@ private:
     // A connection past its allowance waits for the clock, out of the turns.
     void rest(int index);
     void wakeRested(std::chrono::steady_clock::time_point now);
+    void sendWelcome(int index);
 
     ClientTable Clients;
     ChatConsole* console_;
@@ -181,6 +194,8 @@ private:
     int passMessages_ = kPassMessages;
     std::chrono::microseconds passTime_ = kPassTime;
     std::function<void(int, const QByteArray&)> observer_;
+    QList<QByteArray> welcome_;  // one wire message per line of the welcome
+    ServerCounts counts_;
 };
 
 }  // namespace server

@@ -40,7 +40,7 @@ void ChatServer::ConnectionRequest(int /*index*/, qintptr requestId) {
                           .arg(platform::SocketControl::kMaxIndex));
         return;
     }
-    console_->LogSystemLine(kNavy, "> " + sck_->RemoteHostIP(index) + " connected!");
+    console_->LogConnection(sck_->RemoteHostIP(index), sck_->RemotePort(index));
 }
 
 void ChatServer::HandleJoin(int index, const QString& message) {
@@ -49,10 +49,11 @@ void ChatServer::HandleJoin(int index, const QString& message) {
     const QString name = nameForRoom(fields.value(1));
     // The log's line first, then the list's steps; the "ENT" only queues, so
     // it may follow them.
-    console_->LogPresence(name, true, sck_->RemoteHostIP(index));
+    console_->LogPresence(name, true, sck_->RemoteHostIP(index), sck_->RemotePort(index));
     room_.Join(index, name);
     Broadcast(BuildMessage("ENT", {name}));
     SendUserList(index);
+    sendWelcome(index);
 }
 
 void ChatServer::HandleChatMessage(int index, const QByteArray& message) {
@@ -66,6 +67,7 @@ void ChatServer::HandleChatMessage(int index, const QByteArray& message) {
     const QString& name = room_.NameOf(index);
     if (name.isEmpty() || sender != name) return;  // only a joined user speaks, as itself
     console_->LogChatLine(sender, fields[2]);
+    ++counts_.relayed;
     if (sender == fields[1]) {
         BroadcastWire(message + MessageTerminatorByte);  // as it came, byte for byte
     } else {
@@ -91,6 +93,7 @@ void ChatServer::CloseEvent(int index) {
 
 void ChatServer::leave(int index) {
     const QString address = sck_->RemoteHostIP(index);  // gone once it is closed
+    const quint16 port = sck_->RemotePort(index);
     sck_->Close(index);
     if (!Clients.has(index)) return;
     const QString name = room_.NameOf(index);
@@ -99,7 +102,7 @@ void ChatServer::leave(int index) {
     recount(r);
     r = ClientRecord{};
     Broadcast(BuildMessage("LEA", {name}));
-    console_->LogPresence(name, false, address);
+    console_->LogPresence(name, false, address, port);
     room_.Leave(index);
 }
 

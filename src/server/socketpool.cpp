@@ -83,6 +83,7 @@ void ChatServer::BroadcastWire(const QByteArray& bytes) {
 
 void ChatServer::SendServerMessage(const QString& text, const QString& addressee) {
     Broadcast(BuildMessage("MSG", {ServerName(), text, addressee}));
+    ++counts_.relayed;
     console_->LogChatLine(ServerName(), text);
 }
 

@@ -3,6 +3,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -110,8 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
              1,
              SIGTERM,
              0,
-             {"listening on TCP port %1", "127.0.0.1 connected!",
-              "\"User0\" (127.0.0.1) has joined the room.", "stopped by SIGTERM"}},
+             {"no configuration file (", "listening on TCP port %1", "127.0.0.1:",
+              " connected.", "\"User0\" (127.0.0.1:", ") has joined the room.",
+              "stopped by SIGTERM"}},
         Case{"TakenPortEndsAtOnceWithStatus1",
              nullptr,
              true,
@@ -132,14 +134,29 @@ INSTANTIATE_TEST_SUITE_P(
              0,
              0,
              2,
-             {"[server] has no setting \"prot\""}},
+             {"parlomine.conf: [server] has no setting \"prot\""}},
+        // The section is written by the test after "[server]": a second one.
+        Case{"UnknownSectionEndsWithStatus2",
+             "[sever]\nport = 6678",
+             false,
+             0,
+             0,
+             2,
+             {"parlomine.conf: there is no section [sever]"}},
+        Case{"FirstLineNamesTheFile",
+             "",
+             false,
+             0,
+             SIGTERM,
+             0,
+             {"settings from ", "parlomine.conf.", "listening on TCP port %1"}},
         Case{"SigtermClosesEveryConnectionWithStatus0",
              nullptr,
              false,
              3,
              SIGTERM,
              0,
-             {"\"User2\" (127.0.0.1) has joined the room.", "stopped by SIGTERM"}},
+             {"\"User2\" (127.0.0.1:", "stopped by SIGTERM"}},
         Case{"SigintEndsTheSameWay", nullptr, false, 1, SIGINT, 0, {"stopped by SIGINT"}},
         // The file names port 1; --port wins.
         Case{"OptionsWinOverTheFile",
@@ -214,6 +231,48 @@ TEST(Service, TellsSystemdItIsReadyOnceItListens) {
     daemon.signal(SIGTERM);
     EXPECT_EQ(daemon.waitFinished(), 0);
     ::close(fd);
+}
+
+// Under systemd, stderr is the journal (JOURNAL_STREAM names it): lines carry
+// no time stamp of their own, and failures carry their priority ("<3>" an
+// error), so that journalctl -p err shows them.
+TEST(Service, GivesTheJournalThePriorityOfAFailure) {
+    const quint16 port = testsupport::freeLoopbackPort();
+    Listener other(port);
+    ASSERT_GE(other.fd, 0);
+    QTemporaryDir dir;
+    const QString logPath = dir.filePath("journal");
+    QFile log(logPath);
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    struct stat st {};
+    ASSERT_EQ(::fstat(log.handle(), &st), 0);
+    QProcess daemon;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("NOTIFY_SOCKET");
+    env.insert("JOURNAL_STREAM", QStringLiteral("%1:%2").arg(st.st_dev).arg(st.st_ino));
+    daemon.setProcessEnvironment(env);
+    daemon.setStandardErrorFile(logPath, QIODevice::Append);
+    daemon.start(PARLOMINED_BINARY, {"--port", QString::number(port)});
+    ASSERT_TRUE(daemon.waitForFinished(20000));
+    EXPECT_EQ(daemon.exitCode(), 1);
+    QFile written(logPath);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = written.readAll().split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("no configuration file (")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("<3>cannot listen on TCP port")) << lines[1].toStdString();
+}
+
+// A port the service may never use is a bad setting: status 2, which the
+// unit does not restart, rather than 1, which it would restart in a loop.
+TEST(Service, APortItMayNotUseEndsWithStatus2) {
+    QFile start("/proc/sys/net/ipv4/ip_unprivileged_port_start");
+    const int unprivileged = start.open(QIODevice::ReadOnly) ? start.readAll().trimmed().toInt() : 1024;
+    if (::geteuid() == 0 || unprivileged <= 1) GTEST_SKIP() << "every port may be used here";
+    ServerProcess daemon;
+    daemon.start(PARLOMINED_BINARY, {"--port", QString::number(unprivileged - 1)});
+    EXPECT_EQ(daemon.waitFinished(), 2) << daemon.errors().toStdString();
+    EXPECT_TRUE(daemon.errors().contains("Permission denied")) << daemon.errors().toStdString();
 }
 
 }  // namespace

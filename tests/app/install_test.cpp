@@ -194,8 +194,10 @@ TEST_F(Installed, ServiceWithItsUnitConfigurationAndManPages) {
     const QRegularExpression exec("^ExecStart=(\\S+)$", QRegularExpression::MultilineOption);
     const QString program = exec.match(text).captured(1);
     EXPECT_TRUE(program.endsWith("/bin/parlomined")) << program.toStdString();
+    // A reload checks the file before it signals the service.
+    EXPECT_TRUE(text.contains("ExecReload=" + program + " --check-config\nExecReload=/bin/kill -HUP $MAINPID"));
     if (QStandardPaths::findExecutable("systemd-analyze").isEmpty()) return;
-    text.replace("ExecStart=" + program, "ExecStart=" + daemon);
+    text.replace(program, daemon);
     QTemporaryDir scratch;
     QFile copy(scratch.filePath("parlomined.service"));
     ASSERT_TRUE(copy.open(QIODevice::WriteOnly));

@@ -58,8 +58,9 @@ TEST(ServerConfig, ReadsEverySettingOfTheServerSection) {
         "max_message = 4K\n"
         "output_cap = 2M\n"
         "output_budget = 1G\n"
-        "[other]\n"
-        "anything = goes\n");
+        "allow = 10.0.0.0/8, 192.168.1.7 fd00::/8\n"
+        "welcome = Hello, and welcome; be kind.\\n  Second line.\n"
+        "listen = fd00::5\n");
     ASSERT_TRUE(r.settings) << r.error.toStdString();
     EXPECT_EQ(r.settings->port, 6678);
     EXPECT_EQ(r.settings->exitPage, QString("https://intranet.example/bye?a=1,b=2"));
@@ -67,6 +68,11 @@ TEST(ServerConfig, ReadsEverySettingOfTheServerSection) {
     EXPECT_EQ(r.settings->maxMessage, 4096);
     EXPECT_EQ(r.settings->outputCap, 2 * 1024 * 1024);
     EXPECT_EQ(r.settings->outputBudget, qint64(1) << 30);
+    EXPECT_EQ(r.settings->allow, (QStringList{"10.0.0.0/8", "192.168.1.7", "fd00::/8"}));
+    // As written: QSettings would split at the comma and end at the ';'.
+    EXPECT_EQ(r.settings->welcome, "Hello, and welcome; be kind.\n  Second line.");
+    EXPECT_EQ(r.settings->listen, "fd00::5");
+    EXPECT_TRUE(r.settings->file.endsWith("parlomine.conf"));
 }
 
 TEST(ServerConfig, WithoutSettingsKeepsTheProgramsDefaults) {
@@ -117,6 +123,40 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NamedFileMissing", nullptr, {}, "parlomine.conf: no such file."},
         BadCase{"NotIni", "[server\nport=1\n", {}, "not an INI file"},
         BadCase{"UnknownKey", "[server]\nprot = 6678\n", {}, "[server] has no setting \"prot\""},
+        BadCase{"UnknownSection",
+                "[sever]\nport = 6678\n",
+                {},
+                "parlomine.conf: there is no section [sever]"},
+        BadCase{"SecondSection",
+                "[server]\nport = 6678\n[other]\nanything = goes\n",
+                {},
+                "there is no section [other]"},
+        // QSettings does not list a section without keys; a header typed
+        // wrong is still an error.
+        BadCase{"EmptyUnknownSection",
+                "[server]\nport = 6678\n[sever]\n",
+                {},
+                "there is no section [sever]"},
+        BadCase{"NoSection",
+                "port = 6678\n",
+                {},
+                "parlomine.conf: \"port\" is outside any section"},
+        BadCase{"AllowNotANetwork",
+                "[server]\nallow = 10.0.0.0/8, office\n",
+                {},
+                "allow: \"office\" is not an IPv4 or IPv6 network"},
+        BadCase{"AllowPrefixTooLong",
+                "[server]\nallow = 10.0.0.0/33\n",
+                {},
+                "\"10.0.0.0/33\" has a prefix length that is not 0 to 32"},
+        BadCase{"AllowBitsPastThePrefix",
+                "[server]\nallow = 10.1.2.3/8\n",
+                {},
+                "bits set past its prefix; the network is 10.0.0.0/8"},
+        BadCase{"ListenNotAnAddress",
+                "[server]\nlisten = 192.168.1.0/24\n",
+                {},
+                "listen: \"192.168.1.0/24\" is not an IPv4 or IPv6 address"},
         BadCase{"PortZero", "[server]\nport = 0\n", {}, "port: \"0\" is not a port number"},
         BadCase{"PortTooHigh", "[server]\nport = 70000\n", {}, "\"70000\" is not a port"},
         BadCase{"RelativeExitPage",
@@ -138,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BudgetBelowCap",
                 "[server]\noutput_cap = 8M\noutput_budget = 1M\n",
                 {},
-                "output_budget must be at least output_cap"},
+                "parlomine.conf: [server]: output_budget must be at least output_cap"},
         BadCase{"BadOptionOverAGoodFile",
                 "[server]\nport = 6678\n",
                 {"--max-message", "x"},

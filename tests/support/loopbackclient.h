@@ -10,8 +10,9 @@ namespace testsupport {
 
 class LoopbackClient {
 public:
-    // Connects to 127.0.0.1:port; the connection is complete on return.
-    explicit LoopbackClient(quint16 port);
+    // Connects to 127.0.0.1:port, from the loopback address `from` when
+    // given (127.0.0.2: a second host); the connection is complete on return.
+    explicit LoopbackClient(quint16 port, const char* from = nullptr);
     ~LoopbackClient();
     LoopbackClient(const LoopbackClient&) = delete;
     LoopbackClient& operator=(const LoopbackClient&) = delete;
@@ -24,6 +25,11 @@ public:
 
     // Reads what has arrived so far; true when the server closed the connection.
     bool poll();
+    // Every byte received so far.
+    const QByteArray& received() {
+        poll();
+        return received_;
+    }
     // Every complete message received so far, terminator removed (Latin-1 bytes).
     QList<QByteArray> messages();
     // Waits (running the event loop) until `count` messages have arrived.

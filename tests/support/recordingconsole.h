@@ -23,8 +23,10 @@ public:
     void LogPresenceLine(const QString& name, bool joined) override {
         log << name + (joined ? " has joined the room." : " has left the room.");
     }
-    void LogPresence(const QString& name, bool joined, const QString& address) override {
+    void LogPresence(const QString& name, bool joined, const QString& address,
+                     quint16 port) override {
         addresses << address;
+        ports << port;
         LogPresenceLine(name, joined);
     }
     void LogChatLine(const QString& sender, const QString& text) override {
@@ -44,6 +46,7 @@ public:
     QStringList log;
     QStringList users;
     QStringList addresses;  // of every join and leave, in turn
+    QList<quint16> ports;   // the same, their peers' ports
     bool minimized = false;
     int flashes = 0;
     int unmatchedLeaves = 0;

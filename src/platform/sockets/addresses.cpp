@@ -21,8 +21,9 @@ QString failure(const char* what, int code) {
     return QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(strerror(code)));
 }
 
-// Binds and listens on one family's wildcard address; -1 with `error` set.
-int listenOn(int family, quint16 port, QString* error) {
+// Binds and listens on `address` (an in_addr or in6_addr of `family`), or on
+// the family's wildcard address when it is null; -1 with `error` set.
+int listenOn(int family, quint16 port, const void* address, QString* error) {
     const int fd = ::socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         if (error) *error = failure("socket", errno);
@@ -46,21 +47,22 @@ int listenOn(int family, quint16 port, QString* error) {
     sockaddr_storage addr{};
     socklen_t len = 0;
     if (family == AF_INET6) {
-        // Some systems default to IPv6 only; this socket is to take IPv4 too.
-        if (setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off) != 0) {
+        // Some systems default to IPv6 only; this socket is to take IPv4 too
+        // (when it listens on every address; one IPv6 address is just that).
+        if (!address && setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off) != 0) {
             if (error) *error = failure("IPV6_V6ONLY", errno);
             ::close(fd);
             return -1;
         }
         auto* v6 = reinterpret_cast<sockaddr_in6*>(&addr);
         v6->sin6_family = AF_INET6;
-        v6->sin6_addr = in6addr_any;
+        v6->sin6_addr = address ? *static_cast<const in6_addr*>(address) : in6addr_any;
         v6->sin6_port = htons(port);
         len = sizeof *v6;
     } else {
         auto* v4 = reinterpret_cast<sockaddr_in*>(&addr);
         v4->sin_family = AF_INET;
-        v4->sin_addr.s_addr = htonl(INADDR_ANY);
+        v4->sin_addr = address ? *static_cast<const in_addr*>(address) : in_addr{htonl(INADDR_ANY)};
         v4->sin_port = htons(port);
         len = sizeof *v4;
     }
@@ -80,12 +82,22 @@ int listenOn(int family, quint16 port, QString* error) {
 
 }  // namespace
 
-int openListener(quint16 port, QString* error) {
-    // A machine without IPv6 (no kernel support, or it is switched off) still
-    // serves IPv4: only its failure is reported.
-    const int fd = listenOn(AF_INET6, port, nullptr);
-    return fd >= 0 ? fd : listenOn(AF_INET, port, error);
+int openListener(quint16 port, const QString& address, QString* error) {
+    if (address.isEmpty()) {
+        // A machine without IPv6 (no kernel support, or it is switched off)
+        // still serves IPv4: only its failure is reported.
+        const int fd = listenOn(AF_INET6, port, nullptr, nullptr);
+        return fd >= 0 ? fd : listenOn(AF_INET, port, nullptr, error);
+    }
+    const QByteArray text = address.toLatin1();
+    in_addr v4{};
+    in6_addr v6{};
+    if (inet_pton(AF_INET, text.constData(), &v4) == 1) return listenOn(AF_INET, port, &v4, error);
+    if (inet_pton(AF_INET6, text.constData(), &v6) == 1) return listenOn(AF_INET6, port, &v6, error);
+    if (error) *error = '"' + address + "\" is not an IPv4 or IPv6 address";
+    return -1;
 }
+
 
 int acceptConnection(int listener) {
     for (;;) {
@@ -113,8 +125,10 @@ PeerAddress peerAddress(int fd) {
         // ::ffff:a.b.c.d
         address.bytes[10] = address.bytes[11] = 0xff;
         std::memcpy(&address.bytes[12], &reinterpret_cast<sockaddr_in*>(&addr)->sin_addr, 4);
+        address.port = ntohs(reinterpret_cast<sockaddr_in*>(&addr)->sin_port);
     } else if (addr.ss_family == AF_INET6) {
         std::memcpy(address.bytes, &reinterpret_cast<sockaddr_in6*>(&addr)->sin6_addr, 16);
+        address.port = ntohs(reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port);
     }
     return address;
 }

@@ -11,11 +11,12 @@ struct ifaddrs;
 
 namespace platform::sockets {
 
-// A non-blocking socket listening on `port` on every address of the machine:
-// one IPv6 socket that takes IPv4 too (dual-stack) where the machine has IPv6,
-// else an IPv4 one. The connections it accepts come with keepalive on
-// (keepalive.h). -1 on failure, with the reason in `error`.
-int openListener(quint16 port, QString* error);
+// A non-blocking socket listening on `port` on `address`, or, when that is
+// empty, on every address of the machine: one IPv6 socket that takes IPv4 too
+// (dual-stack) where the machine has IPv6, else an IPv4 one. The connections
+// it accepts come with keepalive on (keepalive.h). -1 on failure, with the
+// reason in `error`.
+int openListener(quint16 port, const QString& address, QString* error);
 
 // Takes the next pending connection of `listener` as a non-blocking socket,
 // retrying when a signal or a peer's early reset interrupts. -1 with errno set
@@ -31,11 +32,16 @@ quint16 boundPort(int fd);
 // connection an allocation of its own. All zeros when unknown.
 struct PeerAddress {
     quint8 bytes[16] = {};
-    bool operator==(const PeerAddress&) const = default;
-    bool known() const { return *this != PeerAddress{}; }
+    quint16 port = 0;  // the peer's TCP port, for telling its connections apart
 };
 
-struct PeerAddressHash {
+// Peers of one host: the address without the port, for the limit per address.
+struct SameHost {
+    bool operator()(const PeerAddress& a, const PeerAddress& b) const noexcept {
+        return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) == 0;
+    }
+};
+struct HostHash {
     std::size_t operator()(const PeerAddress& a) const noexcept {
         quint64 half[2];
         std::memcpy(half, a.bytes, sizeof half);

@@ -42,6 +42,14 @@ void reportPerAddress(const sockets::PeerAddress& address, int limit) {
                                  .arg(limit));
 }
 
+// A scan of the port from outside the allowed networks can knock thousands of
+// times a second.
+void reportNotAllowed(const sockets::PeerAddress& address) {
+    static LogThrottle throttle(kReportEvery);
+    throttle.warn(lcSockets, QStringLiteral("refused %1: not in the networks allowed to connect")
+                                 .arg(sockets::addressText(address)));
+}
+
 // acceptOne's answer when it refused a connection for lack of descriptors and
 // the next may be taken.
 constexpr qintptr kRefusedOne = -2;
@@ -100,8 +108,13 @@ void SocketArray::acceptPending() {
         const qintptr fd = acceptOne();
         if (fd == kRefusedOne) continue;
         if (fd < 0) return;
-        if (maxPerAddress_ > 0) {
+        if (maxPerAddress_ > 0 || !allowed_.allowsEveryone()) {
             const sockets::PeerAddress address = sockets::peerAddress(int(fd));
+            if (!allowed_.allowsEveryone() && !allowed_.contains(address)) {
+                reportNotAllowed(address);
+                refuse(int(fd), RefusalReason::NotAllowed);
+                continue;
+            }
             if (!addressHasRoom(address)) {
                 reportPerAddress(address, maxPerAddress_);
                 refuse(int(fd), RefusalReason::PerAddress);
@@ -123,6 +136,7 @@ void SocketArray::refuse(int fd, RefusalReason reason) {
 }
 
 bool SocketArray::addressHasRoom(const sockets::PeerAddress& address) const {
+    if (maxPerAddress_ <= 0) return true;
     const auto it = perAddress_.find(address);
     return it == perAddress_.end() || it->second < maxPerAddress_;
 }

@@ -157,7 +157,7 @@ bool SocketArray::Listen(int index, QString* error) {
     };
     if (!s) return failWith("no such socket");
     closeFd(*s);
-    s->fd = sockets::openListener(s->localPort, error);
+    s->fd = sockets::openListener(s->localPort, index == 0 ? listenAddress_ : QString(), error);
     if (s->fd < 0) return false;
     s->state = Listening;
     if (index == 0) listenerPaused_ = 0;  // a new listener starts watched

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/sockets/addresses.h"
+#include "platform/sockets/networklist.h"
 #include "platform/sockets/outputqueue.h"
 #include "platform/sockets/socketcontrol.h"
 
@@ -97,6 +98,7 @@ public:
     QByteArray GetData(int index) override;
     QString LocalIP(int index) const override;
     QString RemoteHostIP(int index) const override;
+    quint16 RemotePort(int index) const override;
     quint32 Serial(int index) const override;
     void Drop(int index, DropReason reason) override;
     void HoldReading(int index, bool held) override;
@@ -132,11 +134,18 @@ public:
     // Drops and refusals so far, by reason.
     const SocketCounters& counters() const { return counters_; }
 
-    // Replaces kOutputCap and kOutputBudget; tests use small ones.
+    // Replaces kOutputCap and kOutputBudget; tests use small ones. Applies
+    // to the peers connected now from their next output on.
     void setOutputLimits(qsizetype perPeer, qsizetype total) {
         outputCap_ = perPeer;
         outputBudget_ = total;
     }
+    // The address the listener binds to from its next Listen; empty, the
+    // default, is every address of the machine.
+    void setListenAddress(const QString& address) { listenAddress_ = address; }
+    // The networks a connection may come from; every address by default. One
+    // from elsewhere is closed at once, with nothing sent (acceptPending).
+    void setAllowed(NetworkList networks) { allowed_ = std::move(networks); }
 
 private:
     struct Slot;
@@ -215,11 +224,13 @@ private:
     int connections_ = 0;
     // Connections per address, for addresses that have any; only kept while
     // a limit is set.
-    std::unordered_map<sockets::PeerAddress, int, sockets::PeerAddressHash> perAddress_;
+    std::unordered_map<sockets::PeerAddress, int, sockets::HostHash, sockets::SameHost> perAddress_;
     SocketCounters counters_;
     qsizetype outputPeak_ = 0;  // most output memory seen since the last trim
     qsizetype recentPeak_ = 0;  // most seen since the return timer's last tick
     qsizetype outputBudget_ = kOutputBudget;
+    NetworkList allowed_;
+    QString listenAddress_;
 };
 
 }  // namespace platform

@@ -63,8 +63,9 @@ public:
 
     virtual void SetLocalPort(int index, quint16 port) = 0;
     virtual quint16 LocalPort(int index) const = 0;
-    // Starts listening on the local port on every address. On failure the
-    // socket stays closed and `error` says why.
+    // Starts listening on the local port, on every address unless the array
+    // was given one address to listen on. On failure the socket stays closed
+    // and `error` says why.
     virtual bool Listen(int index, QString* error) = 0;
     virtual bool Accept(int index, qintptr requestId) = 0;
 
@@ -78,6 +79,8 @@ public:
     // The peer's address, from the accepting of its connection until the
     // socket is closed (through a close event as well); "" otherwise.
     virtual QString RemoteHostIP(int index) const = 0;
+    // The peer's TCP port, under the same terms; 0 otherwise.
+    virtual quint16 RemotePort(int /*index*/) const { return 0; }
 
     // Changes whenever socket `index` takes a new connection or is closed, so
     // that work queued for a connection can tell whether the socket still

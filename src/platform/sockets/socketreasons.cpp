@@ -23,8 +23,8 @@ constexpr DropWords kDrops[] = {
 static_assert(std::size(kDrops) == std::size_t(DropReason::Count));
 
 // By RefusalReason.
-constexpr const char* kRefusals[] = {"no free socket", "too many from one address",
-                                     "out of descriptors"};
+constexpr const char* kRefusals[] = {"server full", "per address", "out of descriptors",
+                                     "not allowed"};
 static_assert(std::size(kRefusals) == std::size_t(RefusalReason::Count));
 
 }  // namespace

@@ -21,6 +21,7 @@ enum class RefusalReason {
     PoolFull,     // every client socket is in use
     PerAddress,   // its address has as many connections as it may
     Descriptors,  // the process is out of descriptors
+    NotAllowed,   // its address is outside the networks allowed to connect
     Count
 };
 

@@ -1,0 +1,50 @@
+#include "daemon/statusreport.h"
+
+#include <QTimer>
+
+#include "daemon/readiness.h"
+
+namespace service {
+
+StatusCounts GatherCounts(const server::ChatService& chat) {
+    const platform::SocketCounters& sockets = chat.sockets.counters();
+    StatusCounts counts;
+    counts.users = quint64(chat.server.UserCount());
+    counts.connections = quint64(chat.server.ConnectionCount());
+    counts.relayed = chat.server.Counts().relayed;
+    for (int r = 0; r < int(platform::DropReason::Count); ++r) {
+        const auto reason = platform::DropReason(r);
+        counts.dropped.push_back({QString::fromLatin1(platform::dropName(reason)), sockets[reason]});
+    }
+    for (int r = 0; r < int(platform::RefusalReason::Count); ++r) {
+        const auto reason = platform::RefusalReason(r);
+        counts.refused.push_back(
+            {QString::fromLatin1(platform::refusalName(reason)), sockets[reason]});
+    }
+    return counts;
+}
+
+StatusReport::StatusReport(const server::ChatService& chat, QObject* parent)
+    : QObject(parent), chat_(chat), timer_(new QTimer(this)) {
+    timer_->setInterval(kIntervalMs);
+    connect(timer_, &QTimer::timeout, this, &StatusReport::refresh);
+}
+
+void StatusReport::start() {
+    refresh();
+    timer_->start();
+}
+
+void StatusReport::setNote(const QString& note) {
+    note_ = note;
+    refresh();
+}
+
+void StatusReport::refresh() {
+    const QString line = StatusLine(GatherCounts(chat_)) + note_;
+    if (line == last_) return;
+    last_ = line;
+    NotifyStatus(line);
+}
+
+}  // namespace service
