@@ -53,7 +53,7 @@ void ClientWindow::showMessage(const QString& sender, const QString& text, const
 
     if (response.countUnread) {
         // Where the user stopped reading: above the first message of the spell.
-        if (!markerShown_) LogUnreadMarker(rtbChat);
+        if (!markerShown_) LogUnreadMarker(rtbChat, colours_);
         markerShown_ = true;
         ++unread_;
         updateTitle();
@@ -61,9 +61,9 @@ void ClientWindow::showMessage(const QString& sender, const QString& text, const
     const QString shown = to == kAll ? text : "(to " + to + ") " + text;
     beginLogLine();
     if (response.highlight) {
-        LogMentionLine(rtbChat, serverName_, sender, shown);
+        LogMention(rtbChat, colours_, serverName_, sender, shown);
     } else {
-        LogChatLine(rtbChat, serverName_, sender, shown);
+        LogChat(rtbChat, colours_, serverName_, sender, shown);
     }
     if (response.notify) {
         notifier().notify(to == kAll ? sender : sender + " (to " + to + ")", text, response.urgent);
@@ -72,6 +72,8 @@ void ClientWindow::showMessage(const QString& sender, const QString& text, const
 }
 
 void ClientWindow::changeEvent(QEvent* event) {
+    // The desktop's theme changed (light to dark, say): so do the colours.
+    if (event->type() == QEvent::PaletteChange) fitToPalette();
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         // The user is looking again: all read, and the next spell away gets
         // its own marker.

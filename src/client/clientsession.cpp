@@ -26,7 +26,7 @@ void ClientWindow::wireConnection() {
         // Only a server that answered is worth coming back to next time.
         settings_.setServer(connection.host(), connection.port(), connection.name());
         beginLogLine();
-        LogSystemLine(rtbChat, kLogGreen,
+        LogSystemLine(rtbChat, colours_.joined,
                       "> Connected to " + serverText() + " as " + connection.name() + ".");
         updateState();
         txtMsg->setFocus();
@@ -36,7 +36,7 @@ void ClientWindow::wireConnection() {
         const QString line = "> Cannot connect to " + serverText() + ": " + reason + ".";
         if (wantConnected_) return retryLater(line);
         beginLogLine();
-        LogSystemLine(rtbChat, kLogMaroon, line);
+        LogSystemLine(rtbChat, colours_.problem, line);
         updateState();
     });
     connect(&connection, &ChatConnection::connectionLost, this, [this](const QString& reason) {
@@ -46,13 +46,13 @@ void ClientWindow::wireConnection() {
         lstUsers->Clear();
         if (reason.isEmpty()) {
             beginLogLine();
-            LogSystemLine(rtbChat, kLogGrey, "> Disconnected from " + serverText() + ".");
+            LogSystemLine(rtbChat, colours_.left, "> Disconnected from " + serverText() + ".");
             return updateState();
         }
         const QString line = "> The connection to " + serverText() + " was lost: " + reason + ".";
         if (wantConnected_) return retryLater(line);
         beginLogLine();
-        LogSystemLine(rtbChat, kLogMaroon, line);
+        LogSystemLine(rtbChat, colours_.problem, line);
         updateState();
     });
     connect(&reconnector, &Reconnector::attempt, this,
@@ -67,7 +67,7 @@ void ClientWindow::wireConnection() {
     });
     connect(&connection, &ChatConnection::userEntered, this, [this](const QString& name) {
         beginLogLine();
-        LogPresenceLine(rtbChat, serverName_, name, true);
+        LogPresence(rtbChat, colours_, serverName_, name, true);
         addUser(name, 0);
         showAddresseeInList();
     });
@@ -76,7 +76,7 @@ void ClientWindow::wireConnection() {
         // announce, no entry to remove.
         if (name.isEmpty()) return;
         beginLogLine();
-        LogPresenceLine(rtbChat, serverName_, name, false);
+        LogPresence(rtbChat, colours_, serverName_, name, false);
         removeUser(name);
         if (!addressee_.isEmpty() && !users_.contains(addressee_)) {
             addressEveryone(addressee_ + " has left: messages go to everyone again.");
@@ -111,7 +111,7 @@ void ClientWindow::disconnectFromServer() {
     reconnector.stop();
     if (trying) {
         beginLogLine();
-        LogSystemLine(rtbChat, kLogGrey, "> Stopped trying to reach " + serverText() + ".");
+        LogSystemLine(rtbChat, colours_.left, "> Stopped trying to reach " + serverText() + ".");
     }
     connection.disconnectFromServer();
     updateState();
@@ -127,7 +127,7 @@ void ClientWindow::attempt(const QString& host, quint16 port, const QString& nam
 void ClientWindow::retryLater(const QString& line) {
     const int delay = reconnector.schedule();
     beginLogLine();
-    LogSystemLine(rtbChat, kLogMaroon, line + " Trying again in " + waitText(delay) + ".");
+    LogSystemLine(rtbChat, colours_.problem, line + " Trying again in " + waitText(delay) + ".");
     updateState();
 }
 
@@ -185,12 +185,14 @@ void ClientWindow::addressEveryone(const QString& why) {
     if (chkSend2All->isChecked()) return;
     chkSend2All->setChecked(true);
     beginLogLine();
-    LogSystemLine(rtbChat, kLogMaroon, "> " + why);
+    LogSystemLine(rtbChat, colours_.problem, "> " + why);
     updateState();
 }
 
 void ClientWindow::showAddresseeInList() {
-    if (addressee_.isEmpty() || chkSend2All->isChecked()) return;
+    // Also while "Send to all" is ticked: unticking it addresses the one
+    // picked before, and the highlight must show who that is.
+    if (addressee_.isEmpty()) return;
     // Sorting now rather than at the list's deferred refresh, so that the row
     // found is the one the addressee keeps.
     lstUsers->Refresh();

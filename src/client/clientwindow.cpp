@@ -71,6 +71,8 @@ void ClientWindow::createControls() {
     lstUsers->setAutoHideScrollBars(true);
     lstUsers->setImageList(imgIcons);
     lstUsers->setMinimumWidth(150);
+    listLook_ = std::make_unique<ListLook>(*lstUsers);
+    fitToPalette();
 
     txtMsg = new QLineEdit(this);
     txtMsg->setMaxLength(1024);
@@ -160,7 +162,10 @@ void ClientWindow::createControls() {
         lblWarning->hide();
     });
     connect(cmdSend, &QPushButton::clicked, this, &ClientWindow::sendMessage);
-    connect(chkSend2All, &QCheckBox::toggled, this, &ClientWindow::updateState);
+    connect(chkSend2All, &QCheckBox::toggled, this, [this] {
+        showAddresseeInList();
+        updateState();
+    });
     connect(lstUsers, &McListBox::Click, this, &ClientWindow::pickUser);
     connect(lstUsers, &McListBox::KeyDown, this, [this](qint16& keyCode, qint16) {
         if (keyCode == 13) {  // Enter: this one, and on to writing
@@ -210,7 +215,18 @@ void ClientWindow::updateState() {
     txtName->setEnabled(!busy);
     cmdSend->setEnabled(up);
     const QString to = addressee();
-    lblTo->setText(to == kAll ? QStringLiteral("To everyone") : "To " + to);
+    // The server relays every message to everyone, marked with its addressee:
+    // the label must not suggest a private message.
+    lblTo->setText(to == kAll ? QStringLiteral("To everyone")
+                              : QStringLiteral("To %1 (everyone sees it)").arg(to));
+}
+
+void ClientWindow::fitToPalette() {
+    // Lines already written keep their colours; the next ones take these.
+    // The window's own palette: its change reaches the window before the
+    // children that inherit it.
+    colours_ = LogColours::forPalette(palette());
+    listLook_->apply(*lstUsers, palette());
 }
 
 void ClientWindow::updateTitle() {
@@ -222,7 +238,7 @@ QString ClientWindow::serverText() const {
 }
 
 void ClientWindow::beginLogLine() {
-    if (chkTimes->isChecked()) LogTimestamp(rtbChat, QTime::currentTime());
+    if (chkTimes->isChecked()) LogTimestamp(rtbChat, colours_, QTime::currentTime());
 }
 
 }  // namespace client

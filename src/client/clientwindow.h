@@ -8,6 +8,8 @@
 #include "client/attention.h"
 #include "client/chatconnection.h"
 #include "client/clientsettings.h"
+#include "client/listlook.h"
+#include "client/logcolours.h"
 #include "client/namecompleter.h"
 #include "client/reconnector.h"
 
@@ -95,6 +97,8 @@ private:
     void restoreSettings();
     void updateState();
     void updateTitle();
+    // The log's colours and the list's look, from the window's palette.
+    void fitToPalette();
     QString serverText() const;
     // Starts a log line: the time first, when timestamps are on.
     void beginLogLine();
@@ -119,6 +123,8 @@ private:
     Notifier& notifier();
 
     ClientSettings settings_;
+    LogColours colours_;
+    std::unique_ptr<ListLook> listLook_;  // the console's design of the list
     // Who is present, as the server spells them; the list shows the same.
     QStringList users_;
     // The user picked as addressee; empty for everyone.
@@ -128,7 +134,8 @@ private:
     bool wantConnected_ = false;
     bool connecting_ = false;
     // The server's name, shown in navy in the log: the first name of the last
-    // user list, "Chat Server" until one comes.
+    // user list, "Chat Server" until one comes. Compared exactly: a user who
+    // joined as "chat server" is a user.
     QString serverName_ = QStringLiteral("Chat Server");
     OwnEchoes echoes_;
     NameCompleter completer_;

@@ -38,7 +38,7 @@ TEST_F(Comforts, TheAddresseeCanBePickedFromTheKeyboard) {
     EXPECT_EQ(window.addressee(), "&All");  // moving is not picking
     QTest::keyClick(window.lstUsers, Qt::Key_Return);
     EXPECT_EQ(window.addressee(), "Bob");
-    EXPECT_EQ(window.lblTo->text(), "To Bob");
+    EXPECT_EQ(window.lblTo->text(), "To Bob (everyone sees it)");
     EXPECT_EQ(QApplication::focusWidget(), window.txtMsg);  // on to writing
 }
 
