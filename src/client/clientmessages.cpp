@@ -36,7 +36,7 @@ void ClientWindow::sendMessage() {
         lblWarning->show();
         return;
     }
-    if (connection.sendMessage(text, addressee())) {
+    if (connection.sendMessage(forWire(text), addressee())) {
         echoes_.sent(asReceived(text));
         txtMsg->clear();
     }

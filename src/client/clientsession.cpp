@@ -1,11 +1,13 @@
 // ClientWindow: connecting, trying again after a failure, and who is present.
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 
 #include "chat/usernames.h"
 #include "client/clientlog.h"
 #include "client/clientwindow.h"
+#include "client/wiretext.h"
 #include "listcontrol/items/mclistbox.h"
 #include "platform/richtextbox.h"
 
@@ -87,13 +89,33 @@ void ClientWindow::wireConnection() {
 }
 
 void ClientWindow::connectToServer() {
-    const QString name = ChatConnection::withoutFraming(txtName->text().trimmed());
+    // The name field says why a name with characters the wire cannot carry
+    // is refused (checkName); the server would list it with "?" for them.
+    if (!checkName()) return;
+    // Joined as the server will list it, so that the client finds itself,
+    // and messages that name it, under that name.
+    const QString name = nameAsListed(ChatConnection::withoutFraming(txtName->text().trimmed()));
     const QString host = txtHost->text().trimmed();
-    if (name.isEmpty() || host.isEmpty()) return;
+    if (name.trimmed().isEmpty() || host.isEmpty()) return;
     wantConnected_ = true;
     reconnector.stop();
     reconnector.reset();
     attempt(host, quint16(txtPort->value()), name);
+}
+
+bool ClientWindow::checkName() {
+    const QStringList lost = unsendableCharacters(txtName->text());
+    if (lost.isEmpty()) {
+        lblNameWarning->hide();
+        return true;
+    }
+    lblNameWarning->setText(
+        QStringLiteral("A name cannot hold %1: %2. The server's text has no such "
+                       "characters, and others would see \"?\" in their place.")
+            .arg(lost.size() == 1 ? "this character" : "these characters",
+                 "\"" + lost.join("\", \"") + "\""));
+    lblNameWarning->show();
+    return false;
 }
 
 void ClientWindow::reconnect() {

@@ -15,6 +15,7 @@
 
 #include "client/clientlog.h"
 #include "client/notifier.h"
+#include "client/wiretext.h"
 #include "imagestrip/mcimagelist.h"
 #include "listcontrol/items/mclistbox.h"
 #include "platform/richtextbox.h"
@@ -33,6 +34,7 @@ ClientWindow::ClientWindow(QWidget* parent) : QWidget(parent) {
     setWindowTitle(kTitle);
     resize(640, 460);
     createControls();
+    fitToPalette();
     restoreSettings();
     wireConnection();
     updateState();
@@ -72,7 +74,6 @@ void ClientWindow::createControls() {
     lstUsers->setImageList(imgIcons);
     lstUsers->setMinimumWidth(150);
     listLook_ = std::make_unique<ListLook>(*lstUsers);
-    fitToPalette();
 
     txtMsg = new QLineEdit(this);
     txtMsg->setMaxLength(1024);
@@ -92,8 +93,10 @@ void ClientWindow::createControls() {
     lblTo = new QLabel(this);
     lblWarning = new QLabel(this);
     lblWarning->setWordWrap(true);
-    lblWarning->setStyleSheet("color: #a03000");
     lblWarning->hide();
+    lblNameWarning = new QLabel(this);
+    lblNameWarning->setWordWrap(true);
+    lblNameWarning->hide();
 
     auto* server = new QHBoxLayout;
     server->addWidget(new QLabel("Server", this));
@@ -124,6 +127,7 @@ void ClientWindow::createControls() {
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(server);
+    layout->addWidget(lblNameWarning);
     layout->addWidget(splitter, 1);
     layout->addLayout(message);
 
@@ -152,7 +156,10 @@ void ClientWindow::createControls() {
         }
     });
     connect(cmdReconnect, &QPushButton::clicked, this, &ClientWindow::reconnect);
-    connect(txtName, &QLineEdit::textChanged, this, &ClientWindow::updateState);
+    connect(txtName, &QLineEdit::textChanged, this, [this] {
+        checkName();
+        updateState();
+    });
     connect(txtHost, &QLineEdit::textChanged, this, &ClientWindow::updateState);
     connect(txtMsg, &QLineEdit::returnPressed, this, &ClientWindow::sendMessage);
     // A changed text has to be looked at again before it goes.
@@ -206,8 +213,9 @@ void ClientWindow::updateState() {
     // Connected, connecting or waiting to try again: the user can stop it.
     const bool busy = up || connecting_ || reconnector.waiting();
     cmdConnect->setText(busy ? "Disconnect" : "Connect");
-    cmdConnect->setEnabled(
-        busy || (!txtName->text().trimmed().isEmpty() && !txtHost->text().trimmed().isEmpty()));
+    cmdConnect->setEnabled(busy || (!txtName->text().trimmed().isEmpty() &&
+                                    unsendableCharacters(txtName->text()).isEmpty() &&
+                                    !txtHost->text().trimmed().isEmpty()));
     // While waiting to try again, Reconnect tries at once.
     cmdReconnect->setEnabled(!up && !connecting_ && !connection.host().isEmpty());
     txtHost->setEnabled(!busy);
@@ -227,6 +235,9 @@ void ClientWindow::fitToPalette() {
     // children that inherit it.
     colours_ = LogColours::forPalette(palette());
     listLook_->apply(*lstUsers, palette());
+    const QString warning = QStringLiteral("color: %1").arg(fromBgr(colours_.problem).name());
+    lblWarning->setStyleSheet(warning);
+    lblNameWarning->setStyleSheet(warning);
 }
 
 void ClientWindow::updateTitle() {

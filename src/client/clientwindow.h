@@ -82,6 +82,8 @@ public:
     QLabel* lblTo = nullptr;
     // Says which characters of the message the wire cannot carry.
     QLabel* lblWarning = nullptr;
+    // Says which characters of the name the wire cannot carry.
+    QLabel* lblNameWarning = nullptr;
 
     ChatConnection connection;
     Reconnector reconnector;
@@ -105,6 +107,9 @@ private:
 
     // clientsession.cpp: the connection, its retries, and who is present
     void wireConnection();
+    // True when the name field's name can go on the wire as it is; else
+    // shows which of its characters cannot.
+    bool checkName();
     void attempt(const QString& host, quint16 port, const QString& name);
     void retryLater(const QString& line);
     void showUsers(const QStringList& names);
