@@ -53,7 +53,7 @@ void ClientWindow::showMessage(const QString& sender, const QString& text, const
 
     if (response.countUnread) {
         // Where the user stopped reading: above the first message of the spell.
-        if (!markerShown_) LogUnreadMarker(rtbChat, colours_);
+        if (!markerShown_) marker_->place(colours_);
         markerShown_ = true;
         ++unread_;
         updateTitle();

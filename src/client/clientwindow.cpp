@@ -62,6 +62,7 @@ void ClientWindow::createControls() {
     // same writers, and the list and its icons read from the console's design.
     rtbChat = new platform::RichTextBox(this);
     KeepAtEnd(rtbChat);
+    marker_ = std::make_unique<UnreadMarker>(rtbChat);
     imgIcons = new McImageList(this);
     lstUsers = new McListBox(this);
     const auto design = platform::WindowDesign::load(":/designs/frmMain.design");

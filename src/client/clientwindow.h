@@ -12,6 +12,7 @@
 #include "client/logcolours.h"
 #include "client/namecompleter.h"
 #include "client/reconnector.h"
+#include "client/unreadmarker.h"
 
 class McImageList;
 class McListBox;
@@ -149,6 +150,7 @@ private:
     QString warnedText_;
     int unread_ = 0;
     bool markerShown_ = false;  // the unread marker stands above this spell's first message
+    std::unique_ptr<UnreadMarker> marker_;
     Notifier* notifier_ = nullptr;
     std::unique_ptr<DesktopNotifier> desktopNotifier_;
 };
