@@ -13,8 +13,8 @@ namespace {
 // the picture where one fills the list, else the background colour.
 QColor readableOver(QColor fore, const platform::Picture& picture, OleColor back) {
     if (picture.isNull()) return readableOn(fore, fromBgr(quint32(TranslateColor(back))));
-    const QImage parts = picture.toPixmap().toImage().scaled(8, 8, Qt::IgnoreAspectRatio,
-                                                              Qt::SmoothTransformation);
+    const QImage parts =
+        picture.toPixmap().toImage().scaled(8, 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     for (int y = 0; y < parts.height(); ++y)
         for (int x = 0; x < parts.width(); ++x) fore = readableOn(fore, parts.pixelColor(x, y));
     return fore;

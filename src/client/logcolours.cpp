@@ -15,8 +15,7 @@ double luminance(const QColor& c) {
     const auto channel = [](double v) {
         return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-           0.0722 * channel(c.blueF());
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
 }  // namespace
@@ -31,7 +30,8 @@ QColor readableOn(const QColor& wanted, const QColor& background, double minRati
     if (contrastRatio(wanted, background) >= minRatio) return wanted;
     // Towards whichever end stands further from the background; lightness
     // in small steps, so the colour moves no further than it must.
-    const bool darker = contrastRatio(Qt::black, background) >= contrastRatio(Qt::white, background);
+    const bool darker =
+        contrastRatio(Qt::black, background) >= contrastRatio(Qt::white, background);
     const QColor hsl = wanted.toHsl();
     const float hue = hsl.hslHueF();
     const float saturation = hsl.hslSaturationF();

@@ -69,14 +69,14 @@ TEST_P(Addressee, FollowsThePickedNameThroughChangesOfTheList) {
     EXPECT_TRUE(waitFor([&] { return logHas(relayed); })) << relayed.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ClientWindow, Addressee,
-    ::testing::Values(Case{"AaronJoins", Change::AaronJoins, "Bob", "To Bob (everyone sees it)",
-                           false},
-                      Case{"AnnLeaves", Change::AnnLeaves, "Bob", "To Bob (everyone sees it)",
-                           false},
-                      Case{"BobLeaves", Change::BobLeaves, "&All", "To everyone", true}),
-    testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(ClientWindow, Addressee,
+                         ::testing::Values(Case{"AaronJoins", Change::AaronJoins, "Bob",
+                                                "To Bob (everyone sees it)", false},
+                                           Case{"AnnLeaves", Change::AnnLeaves, "Bob",
+                                                "To Bob (everyone sees it)", false},
+                                           Case{"BobLeaves", Change::BobLeaves, "&All",
+                                                "To everyone", true}),
+                         testsupport::RowName());
 
 using AddresseeAndSendToAll = testsupport::ClientFixture;
 

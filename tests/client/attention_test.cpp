@@ -140,7 +140,8 @@ TEST_F(Attention, LookingAgainClearsTheCountAndTheNextSpellAwayMovesTheMarker) {
     EXPECT_LT(after.indexOf("Bob: two"), after.indexOf("new messages"));
     EXPECT_LT(after.indexOf("new messages"), after.indexOf("Bob: three"));
     // Its line went with it: nothing is left where it stood.
-    EXPECT_TRUE(after.contains("Bob: two\n---------- new messages ----------\n")) << after.toStdString();
+    EXPECT_TRUE(after.contains("Bob: two\n---------- new messages ----------\n"))
+        << after.toStdString();
     EXPECT_FALSE(after.contains("\n\n")) << after.toStdString();
 
     // Many spells later, still one.

@@ -77,9 +77,9 @@ TEST_F(Comforts, TextTheWireCannotCarryIsNamedAndSentOnlyWhenSentAgain) {
 
 struct Uncarried {
     const char* name;
-    const char* text;       // UTF-8, as typed
-    const char* note;       // the characters the note names, as it quotes them; "" for none
-    QByteArray wire;        // the text field as it goes out
+    const char* text;  // UTF-8, as typed
+    const char* note;  // the characters the note names, as it quotes them; "" for none
+    QByteArray wire;   // the text field as it goes out
 };
 
 class CharactersAsSeen : public testsupport::ClientFixture,
@@ -107,15 +107,14 @@ TEST_P(CharactersAsSeen, TheNoteAndTheWireCountCharactersAsTheUserSeesThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     ClientWindow, CharactersAsSeen,
-    ::testing::Values(
-        Uncarried{"Emoji", "hi \U0001F600!", "\"\U0001F600\"", "hi ?!"},
-        Uncarried{"EmojiWithSkinTone", "\U0001F44D\U0001F3FD ok", "\"\U0001F44D\U0001F3FD\"",
-                  "? ok"},
-        Uncarried{"Flag", "\U0001F1E9\U0001F1EA \U0001F1EB\U0001F1F7",
-                  "\"\U0001F1E9\U0001F1EA\", \"\U0001F1EB\U0001F1F7\"", "? ?"},
-        Uncarried{"LetterWithCombiningMarkTheCodecHas", "cafe\u0301", "", "caf\xe9"},
-        Uncarried{"LetterWithCombiningMarkTheCodecLacks", "q\u0301 e\u0301", "\"q\u0301\"",
-                  "? \xe9"}),
+    ::testing::Values(Uncarried{"Emoji", "hi \U0001F600!", "\"\U0001F600\"", "hi ?!"},
+                      Uncarried{"EmojiWithSkinTone", "\U0001F44D\U0001F3FD ok",
+                                "\"\U0001F44D\U0001F3FD\"", "? ok"},
+                      Uncarried{"Flag", "\U0001F1E9\U0001F1EA \U0001F1EB\U0001F1F7",
+                                "\"\U0001F1E9\U0001F1EA\", \"\U0001F1EB\U0001F1F7\"", "? ?"},
+                      Uncarried{"LetterWithCombiningMarkTheCodecHas", "cafe\u0301", "", "caf\xe9"},
+                      Uncarried{"LetterWithCombiningMarkTheCodecLacks", "q\u0301 e\u0301",
+                                "\"q\u0301\"", "? \xe9"}),
     testsupport::RowName());
 
 TEST_F(Comforts, ANameTheWireCannotCarryIsRefusedWithANoteSayingWhich) {

@@ -13,7 +13,8 @@ namespace {
 using platform::RichTextBox;
 
 void writeLines(RichTextBox& log, int from, int count) {
-    for (int i = from; i < from + count; ++i) LogSystemLine(&log, 0, QStringLiteral("line %1").arg(i));
+    for (int i = from; i < from + count; ++i)
+        LogSystemLine(&log, 0, QStringLiteral("line %1").arg(i));
 }
 
 TEST(UnreadMarker, TakesItsOwnLineAwayWhateverTheLogDroppedMeanwhile) {
@@ -30,7 +31,8 @@ TEST(UnreadMarker, TakesItsOwnLineAwayWhateverTheLogDroppedMeanwhile) {
     log.Flush();
     QString all = log.Text();
     EXPECT_EQ(all.count(text), 1);
-    EXPECT_TRUE(all.endsWith(QStringLiteral("line %1\n%2\n").arg(RichTextBox::kKeptLines + 4).arg(text)));
+    EXPECT_TRUE(
+        all.endsWith(QStringLiteral("line %1\n%2\n").arg(RichTextBox::kKeptLines + 4).arg(text)));
     EXPECT_TRUE(all.contains("line 10\nline 11\n"));  // the lines after the old marker stay
     EXPECT_FALSE(all.contains("\n\n"));
 
@@ -40,7 +42,8 @@ TEST(UnreadMarker, TakesItsOwnLineAwayWhateverTheLogDroppedMeanwhile) {
     log.Flush();
     all = log.Text();
     EXPECT_EQ(all.count(text), 1);
-    EXPECT_TRUE(all.endsWith(QStringLiteral("line %1\n%2\n").arg(100000 + RichTextBox::kKeptLines - 1).arg(text)));
+    EXPECT_TRUE(all.endsWith(
+        QStringLiteral("line %1\n%2\n").arg(100000 + RichTextBox::kKeptLines - 1).arg(text)));
     EXPECT_EQ(log.LineCount(), RichTextBox::kKeptLines + 1);
 }
 
