@@ -20,7 +20,7 @@ ChatConnection::ChatConnection(QObject* parent) : QObject(parent) {
         socket_.abort();
         closing_ = false;
         emit connectFailed(
-            QStringLiteral("no answer within %1 seconds").arg(kConnectTimeoutMs / 1000));
+            QStringLiteral("no answer within %1 seconds").arg(kConnectTimeoutMs / 1000), false);
     });
 }
 
@@ -103,7 +103,7 @@ void ChatConnection::onError(QAbstractSocket::SocketError error) {
     if (closing_) return;
     if (!established_) {
         connectTimer_.stop();
-        emit connectFailed(socket_.errorString());
+        emit connectFailed(socket_.errorString(), error == QAbstractSocket::HostNotFoundError);
         socket_.abort();
         return;
     }

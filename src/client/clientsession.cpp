@@ -27,20 +27,34 @@ void ClientWindow::wireConnection() {
         connecting_ = false;
         // Only a server that answered is worth coming back to next time.
         settings_.setServer(connection.host(), connection.port(), connection.name());
+        settings_.turnOnConnectAtStart();
+        chkConnectAtStart->setChecked(settings_.connectAtStart());
+        answeredHost_ = connection.host();
+        notFound_ = 0;
         beginLogLine();
         LogSystemLine(rtbChat, colours_.joined,
                       "> Connected to " + serverText() + " as " + connection.name() + ".");
         updateState();
         txtMsg->setFocus();
     });
-    connect(&connection, &ChatConnection::connectFailed, this, [this](const QString& reason) {
-        connecting_ = false;
-        const QString line = "> Cannot connect to " + serverText() + ": " + reason + ".";
-        if (wantConnected_) return retryLater(line);
-        beginLogLine();
-        LogSystemLine(rtbChat, colours_.problem, line);
-        updateState();
-    });
+    connect(&connection, &ChatConnection::connectFailed, this,
+            [this](const QString& reason, bool hostNotFound) {
+                connecting_ = false;
+                const QString line = "> Cannot connect to " + serverText() + ": " + reason + ".";
+                // A name that was never found is most likely mistyped: trying it for
+                // good would only fill the log. A host that answered before is
+                // tried on, since then it is the network that is missing.
+                notFound_ = hostNotFound && connection.host() != answeredHost_ ? notFound_ + 1 : 0;
+                if (wantConnected_ && notFound_ >= kHostNotFoundTries) {
+                    return stopTrying(line + QStringLiteral(" Stopped after %1 attempts: check the "
+                                                            "server's name or address.")
+                                                 .arg(notFound_));
+                }
+                if (wantConnected_) return retryLater(line);
+                beginLogLine();
+                LogSystemLine(rtbChat, colours_.problem, line);
+                updateState();
+            });
     connect(&connection, &ChatConnection::connectionLost, this, [this](const QString& reason) {
         connecting_ = false;
         // The list showed who was there; nobody is known to be there now.
@@ -88,6 +102,13 @@ void ClientWindow::wireConnection() {
     connect(&connection, &ChatConnection::chatMessage, this, &ClientWindow::showMessage);
 }
 
+void ClientWindow::start(StartConnect how) {
+    if (how == StartConnect::Always ||
+        (how == StartConnect::AsRemembered && chkConnectAtStart->isChecked())) {
+        connectToServer();
+    }
+}
+
 void ClientWindow::connectToServer() {
     // The name field says why a name with characters the wire cannot carry
     // is refused (checkName); the server would list it with "?" for them.
@@ -98,6 +119,7 @@ void ClientWindow::connectToServer() {
     const QString host = txtHost->text().trimmed();
     if (name.trimmed().isEmpty() || host.isEmpty()) return;
     wantConnected_ = true;
+    notFound_ = 0;
     reconnector.stop();
     reconnector.reset();
     attempt(host, quint16(txtPort->value()), name);
@@ -121,6 +143,7 @@ bool ClientWindow::checkName() {
 void ClientWindow::reconnect() {
     if (connection.host().isEmpty()) return connectToServer();
     wantConnected_ = true;
+    notFound_ = 0;
     reconnector.stop();
     attempt(connection.host(), connection.port(), connection.name());
 }
@@ -150,6 +173,14 @@ void ClientWindow::retryLater(const QString& line) {
     const int delay = reconnector.schedule();
     beginLogLine();
     LogSystemLine(rtbChat, colours_.problem, line + " Trying again in " + waitText(delay) + ".");
+    updateState();
+}
+
+void ClientWindow::stopTrying(const QString& line) {
+    wantConnected_ = false;
+    reconnector.stop();
+    beginLogLine();
+    LogSystemLine(rtbChat, colours_.problem, line);
     updateState();
 }
 

@@ -11,6 +11,7 @@ const QString kGeometry = QStringLiteral("window/geometry");
 const QString kSplitter = QStringLiteral("window/splitter");
 const QString kNotifications = QStringLiteral("notifications/enabled");
 const QString kTimestamps = QStringLiteral("log/timestamps");
+const QString kConnectAtStart = QStringLiteral("server/connect_at_start");
 
 }  // namespace
 
@@ -73,6 +74,19 @@ bool ClientSettings::timestamps() const {
 void ClientSettings::setTimestamps(bool on) {
     settings_.setValue(kTimestamps, on);
     settings_.sync();
+}
+
+bool ClientSettings::connectAtStart() const {
+    return settings_.value(kConnectAtStart, false).toBool();
+}
+
+void ClientSettings::setConnectAtStart(bool on) {
+    settings_.setValue(kConnectAtStart, on);
+    settings_.sync();
+}
+
+void ClientSettings::turnOnConnectAtStart() {
+    if (!settings_.contains(kConnectAtStart)) setConnectAtStart(true);
 }
 
 }  // namespace client

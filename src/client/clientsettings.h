@@ -40,6 +40,14 @@ public:
     bool timestamps() const;
     void setTimestamps(bool on);
 
+    // Connecting by itself when the program starts. Off until a connection
+    // first succeeds, which turns it on (turnOnConnectAtStart); from then on
+    // only the user's own choice changes it.
+    bool connectAtStart() const;
+    void setConnectAtStart(bool on);
+    // On, unless a value was stored already.
+    void turnOnConnectAtStart();
+
     QString fileName() const { return settings_.fileName(); }
 
 private:

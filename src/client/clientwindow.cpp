@@ -91,6 +91,10 @@ void ClientWindow::createControls() {
         "window is not active. Messages that name you always notify.");
     chkTimes = new QCheckBox("&Times", this);
     chkTimes->setToolTip("The time (HH:MM) before each line of the log");
+    chkConnectAtStart = new QCheckBox("Connect at &start", this);
+    chkConnectAtStart->setToolTip(
+        "Connect to this server by itself when the program starts; on once "
+        "a connection has succeeded.");
     lblTo = new QLabel(this);
     lblWarning = new QLabel(this);
     lblWarning->setWordWrap(true);
@@ -118,6 +122,7 @@ void ClientWindow::createControls() {
     options->addWidget(lblTo, 1);
     options->addWidget(chkNotify);
     options->addWidget(chkTimes);
+    options->addWidget(chkConnectAtStart);
     options->addWidget(chkSend2All);
 
     auto* message = new QGridLayout;
@@ -143,7 +148,8 @@ void ClientWindow::createControls() {
     setTabOrder(txtMsg, cmdSend);
     setTabOrder(cmdSend, chkNotify);
     setTabOrder(chkNotify, chkTimes);
-    setTabOrder(chkTimes, chkSend2All);
+    setTabOrder(chkTimes, chkConnectAtStart);
+    setTabOrder(chkConnectAtStart, chkSend2All);
     rtbChat->setFocusPolicy(Qt::ClickFocus);
     // Alt+U goes to the user list from anywhere in the window.
     auto* toList = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this);
@@ -193,10 +199,14 @@ void ClientWindow::restoreSettings() {
     if (!settings_.splitter().isEmpty()) splitter->restoreState(settings_.splitter());
     chkNotify->setChecked(settings_.notifications());
     chkTimes->setChecked(settings_.timestamps());
+    chkConnectAtStart->setChecked(settings_.connectAtStart());
+    answeredHost_ = settings_.host();
     // Connected after the values are in, so that reading them writes nothing.
     connect(chkNotify, &QCheckBox::toggled, this,
             [this](bool on) { settings_.setNotifications(on); });
     connect(chkTimes, &QCheckBox::toggled, this, [this](bool on) { settings_.setTimestamps(on); });
+    connect(chkConnectAtStart, &QCheckBox::toggled, this,
+            [this](bool on) { settings_.setConnectAtStart(on); });
 }
 
 void ClientWindow::closeEvent(QCloseEvent* event) {

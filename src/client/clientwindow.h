@@ -47,6 +47,15 @@ public:
     explicit ClientWindow(QWidget* parent = nullptr);
     ~ClientWindow() override;
 
+    // How the program's start connects: as the "Connect at start" option
+    // says, or as the command line asks (--connect, --no-connect).
+    enum class StartConnect { AsRemembered, Always, Never };
+    void start(StartConnect how);
+
+    // A host whose name cannot be found, and that has never answered, is
+    // tried this many times; then the client stops and says so.
+    static constexpr int kHostNotFoundTries = 3;
+
     // Connects with what the fields hold (host, port, name); the Connect button.
     // Until Disconnect, a failed or lost connection is tried again by itself.
     void connectToServer();
@@ -80,6 +89,7 @@ public:
     QCheckBox* chkSend2All = nullptr;
     QCheckBox* chkNotify = nullptr;
     QCheckBox* chkTimes = nullptr;
+    QCheckBox* chkConnectAtStart = nullptr;
     QLabel* lblTo = nullptr;
     // Says which characters of the message the wire cannot carry.
     QLabel* lblWarning = nullptr;
@@ -113,6 +123,8 @@ private:
     bool checkName();
     void attempt(const QString& host, quint16 port, const QString& name);
     void retryLater(const QString& line);
+    // Gives up trying: a line in the log, and the fields to change.
+    void stopTrying(const QString& line);
     void showUsers(const QStringList& names);
     void addUser(const QString& name, int icon);
     void removeUser(const QString& name);
@@ -139,6 +151,10 @@ private:
     // a failed or lost connection is then tried again.
     bool wantConnected_ = false;
     bool connecting_ = false;
+    // The last host that answered (at first the one remembered), and how
+    // often in a row another host's name could not be found.
+    QString answeredHost_;
+    int notFound_ = 0;
     // The server's name, shown in navy in the log: the first name of the last
     // user list, "Chat Server" until one comes. Compared exactly: a user who
     // joined as "chat server" is a user.

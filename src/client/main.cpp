@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
     commandLine.addOption(
         {"name", "The name to join as (the last one used; the login name at first).", "NAME"});
     commandLine.addOption({"connect", "Connect at once with the values given."});
+    commandLine.addOption(
+        {"no-connect", "Do not connect at start, even with \"Connect at start\" on."});
     if (const auto status = commandLine.parse(app::argumentList(argc, argv))) return *status;
 
     QApplication app(argc, argv);
@@ -31,6 +33,10 @@ int main(int argc, char** argv) {
     if (commandLine.isSet("port")) window.txtPort->setValue(commandLine.port("port"));
     if (commandLine.isSet("name")) window.txtName->setText(commandLine.value("name"));
     window.show();
-    if (commandLine.isSet("connect")) window.connectToServer();
+    using Start = client::ClientWindow::StartConnect;
+    // Told not to, it does not, whatever else the command line says.
+    window.start(commandLine.isSet("no-connect") ? Start::Never
+                 : commandLine.isSet("connect")  ? Start::Always
+                                                 : Start::AsRemembered);
     return app.exec();
 }
