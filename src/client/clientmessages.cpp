@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "chat/usernames.h"
 #include "client/clientlog.h"
@@ -59,6 +60,7 @@ void ClientWindow::showMessage(const QString& sender, const QString& text, const
         updateTitle();
     }
     const QString shown = to == kAll ? text : "(to " + to + ") " + text;
+    const int before = rtbChat->TextLength();
     beginLogLine();
     if (response.highlight) {
         LogMention(rtbChat, colours_, serverName_, sender, shown);
@@ -66,9 +68,23 @@ void ClientWindow::showMessage(const QString& sender, const QString& text, const
         LogChat(rtbChat, colours_, serverName_, sender, shown);
     }
     if (response.notify) {
-        notifier().notify(to == kAll ? sender : sender + " (to " + to + ")", text, response.urgent);
+        notifyOfLastLine(to == kAll ? sender : sender + " (to " + to + ")", text, response.urgent,
+                         rtbChat->TextLength() - before);
         QApplication::alert(this);
     }
+}
+
+void ClientWindow::notifyOfLastLine(const QString& title, const QString& text, bool urgent,
+                                    int length) {
+    // Into the document now, so that a cursor can stand at the line's start.
+    rtbChat->Flush();
+    QTextCursor line(rtbChat->document());
+    line.setPosition(std::max(0, rtbChat->TextLength() - length));
+    const quint64 tag = nextTag_++;
+    notified_.emplace_back(tag, line);
+    // As many as the desktop notifier remembers clicks for.
+    while (notified_.size() > size_t(DesktopNotifier::kRememberedClicks)) notified_.pop_front();
+    notifier().notify(title, text, urgent, tag);
 }
 
 void ClientWindow::changeEvent(QEvent* event) {
@@ -103,11 +119,20 @@ bool ClientWindow::completeName() {
     return true;
 }
 
+void ClientWindow::setNotifier(Notifier* notifier) {
+    notifier_ = notifier;
+    if (notifier_) notifier_->setClickHandler([this](quint64 tag) { showNotified(tag); });
+}
+
 Notifier& ClientWindow::notifier() {
     if (notifier_) return *notifier_;
     // Made at the first notification: a client never notified never touches
     // the session bus.
-    if (!desktopNotifier_) desktopNotifier_ = std::make_unique<DesktopNotifier>();
+    if (!desktopNotifier_) {
+        desktopNotifier_ = std::make_unique<DesktopNotifier>();
+        desktopNotifier_->setTray(&tray.icon());
+        desktopNotifier_->setClickHandler([this](quint64 tag) { showNotified(tag); });
+    }
     return *desktopNotifier_;
 }
 

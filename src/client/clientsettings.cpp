@@ -11,6 +11,7 @@ const QString kGeometry = QStringLiteral("window/geometry");
 const QString kSplitter = QStringLiteral("window/splitter");
 const QString kNotifications = QStringLiteral("notifications/enabled");
 const QString kTimestamps = QStringLiteral("log/timestamps");
+const QString kToldAboutTray = QStringLiteral("window/told_about_tray");
 const QString kConnectAtStart = QStringLiteral("server/connect_at_start");
 
 }  // namespace
@@ -87,6 +88,15 @@ void ClientSettings::setConnectAtStart(bool on) {
 
 void ClientSettings::turnOnConnectAtStart() {
     if (!settings_.contains(kConnectAtStart)) setConnectAtStart(true);
+}
+
+bool ClientSettings::toldAboutTray() const {
+    return settings_.value(kToldAboutTray, false).toBool();
+}
+
+void ClientSettings::setToldAboutTray() {
+    settings_.setValue(kToldAboutTray, true);
+    settings_.sync();
 }
 
 }  // namespace client

@@ -48,6 +48,11 @@ public:
     // On, unless a value was stored already.
     void turnOnConnectAtStart();
 
+    // Whether the user was told that closing the window leaves the client
+    // running in the tray; they are told once.
+    bool toldAboutTray() const;
+    void setToldAboutTray();
+
     QString fileName() const { return settings_.fileName(); }
 
 private:

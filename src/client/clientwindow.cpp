@@ -37,6 +37,7 @@ ClientWindow::ClientWindow(QWidget* parent) : QWidget(parent) {
     fitToPalette();
     restoreSettings();
     wireConnection();
+    wireTray();
     updateState();
 }
 
@@ -211,6 +212,11 @@ void ClientWindow::restoreSettings() {
 
 void ClientWindow::closeEvent(QCloseEvent* event) {
     settings_.setLayout(saveGeometry(), splitter->saveState());
+    // With a tray the client stays, to notify; "Quit" in its menu ends it.
+    if (!quitting_ && trayAvailable()) {
+        event->ignore();
+        return hideToTray();
+    }
     QWidget::closeEvent(event);
 }
 
@@ -229,6 +235,8 @@ void ClientWindow::updateState() {
                                     !txtHost->text().trimmed().isEmpty()));
     // While waiting to try again, Reconnect tries at once.
     cmdReconnect->setEnabled(!up && !connecting_ && !connection.host().isEmpty());
+    tray.setBusy(busy);
+    tray.connectAction->setEnabled(cmdConnect->isEnabled());
     txtHost->setEnabled(!busy);
     txtPort->setEnabled(!busy);
     txtName->setEnabled(!busy);
@@ -253,6 +261,7 @@ void ClientWindow::fitToPalette() {
 
 void ClientWindow::updateTitle() {
     setWindowTitle(unread_ > 0 ? QStringLiteral("(%1) %2").arg(unread_).arg(kTitle) : kTitle);
+    tray.setUnread(unread_);
 }
 
 QString ClientWindow::serverText() const {

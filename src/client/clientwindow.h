@@ -2,12 +2,16 @@
 #pragma once
 
 #include <QStringList>
+#include <QTextCursor>
 #include <QWidget>
+#include <deque>
+#include <functional>
 #include <memory>
 
 #include "client/attention.h"
 #include "client/chatconnection.h"
 #include "client/clientsettings.h"
+#include "client/clienttray.h"
 #include "client/listlook.h"
 #include "client/logcolours.h"
 #include "client/namecompleter.h"
@@ -70,7 +74,7 @@ public:
     QString addressee() const;
 
     // Where notifications go; not owned. Null (the start) means the desktop's.
-    void setNotifier(Notifier* notifier) { notifier_ = notifier; }
+    void setNotifier(Notifier* notifier);
     // Messages from others that came while the window was not active.
     int unreadCount() const { return unread_; }
 
@@ -98,6 +102,15 @@ public:
 
     ChatConnection connection;
     Reconnector reconnector;
+    // The icon in the desktop's tray, shown where there is a tray.
+    ClientTray tray;
+    // Whether the desktop has a tray: closing the window then hides it
+    // there. Tests put in their own answer.
+    std::function<bool()> trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
+
+signals:
+    // "Quit" in the tray's menu: the window has closed, the program ends.
+    void quitRequested();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -137,6 +150,16 @@ private:
 
     // clientmessages.cpp: messages in and out, completion, attention
     void showMessage(const QString& sender, const QString& text, const QString& to);
+    // Notifies of the log's last line, `length` characters long; a click on
+    // the notification shows the window at that line.
+    void notifyOfLastLine(const QString& title, const QString& text, bool urgent, int length);
+
+    // windowtray.cpp: the tray icon, hiding into it, clicks on notifications
+    void wireTray();
+    void showFromTray();
+    void hideToTray();
+    void quitFromTray();
+    void showNotified(quint64 tag);
     bool completeName();
     Notifier& notifier();
 
@@ -168,6 +191,11 @@ private:
     bool markerShown_ = false;  // the unread marker stands above this spell's first message
     std::unique_ptr<UnreadMarker> marker_;
     Notifier* notifier_ = nullptr;
+    // The lines the last notifications were about, by tag, oldest first; a
+    // cursor on the document moves with the log as it drops old lines.
+    std::deque<std::pair<quint64, QTextCursor>> notified_;
+    quint64 nextTag_ = 1;
+    bool quitting_ = false;  // "Quit" from the tray: closing really closes
     std::unique_ptr<DesktopNotifier> desktopNotifier_;
 };
 

@@ -32,6 +32,10 @@ int main(int argc, char** argv) {
     // What the command line gives wins over what the window remembered.
     if (commandLine.isSet("port")) window.txtPort->setValue(commandLine.port("port"));
     if (commandLine.isSet("name")) window.txtName->setText(commandLine.value("name"));
+    // Closing the window hides it in the tray where there is one; "Quit" in
+    // the tray's menu ends the program.
+    QObject::connect(&window, &client::ClientWindow::quitRequested, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
     window.show();
     using Start = client::ClientWindow::StartConnect;
     // Told not to, it does not, whatever else the command line says.
