@@ -67,6 +67,7 @@ void ClientWindow::showMessage(const QString& sender, const QString& text, const
     } else {
         LogChat(rtbChat, colours_, serverName_, sender, shown);
     }
+    remember(sender + ": " + shown);
     if (response.notify) {
         notifyOfLastLine(to == kAll ? sender : sender + " (to " + to + ")", text, response.urgent,
                          rtbChat->TextLength() - before);

@@ -7,6 +7,7 @@
 #include "chat/usernames.h"
 #include "client/clientlog.h"
 #include "client/clientwindow.h"
+#include "client/historyfile.h"
 #include "client/wiretext.h"
 #include "listcontrol/items/mclistbox.h"
 #include "platform/richtextbox.h"
@@ -84,6 +85,7 @@ void ClientWindow::wireConnection() {
     connect(&connection, &ChatConnection::userEntered, this, [this](const QString& name) {
         beginLogLine();
         LogPresence(rtbChat, colours_, serverName_, name, true);
+        remember(name + " has joined the room.");
         addUser(name, 0);
         showAddresseeInList();
     });
@@ -93,6 +95,7 @@ void ClientWindow::wireConnection() {
         if (name.isEmpty()) return;
         beginLogLine();
         LogPresence(rtbChat, colours_, serverName_, name, false);
+        remember(name + " has left the room.");
         removeUser(name);
         if (!addressee_.isEmpty() && !users_.contains(addressee_)) {
             addressEveryone(addressee_ + " has left: messages go to everyone again.");
@@ -164,6 +167,7 @@ void ClientWindow::disconnectFromServer() {
 
 void ClientWindow::attempt(const QString& host, quint16 port, const QString& name) {
     connecting_ = true;
+    if (history_) history_->setPath(historyPath(host, port));
     echoes_.clear();
     connection.connectToServer(host, port, name);
     updateState();

@@ -48,6 +48,14 @@ public:
     // On, unless a value was stored already.
     void turnOnConnectAtStart();
 
+    // The log of each server kept on disk; off by default. The number of its
+    // last lines shown again at start: 100 by default, 0 to 1000.
+    bool historyEnabled() const;
+    void setHistoryEnabled(bool on);
+    int historyLines() const;
+    void setHistoryLines(int lines);
+    static constexpr int kMaxHistoryLines = 1000;
+
     // Whether the user was told that closing the window leaves the client
     // running in the tray; they are told once.
     bool toldAboutTray() const;

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTime>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "client/clientlog.h"
@@ -36,6 +37,7 @@ ClientWindow::ClientWindow(QWidget* parent) : QWidget(parent) {
     createControls();
     fitToPalette();
     restoreSettings();
+    showHistory();
     wireConnection();
     wireTray();
     updateState();
@@ -119,8 +121,10 @@ void ClientWindow::createControls() {
     splitter->setStretchFactor(0, 1);
     splitter->setSizes({460, 160});
 
+    createHistoryMenu();
     auto* options = new QHBoxLayout;
     options->addWidget(lblTo, 1);
+    options->addWidget(cmdHistory);
     options->addWidget(chkNotify);
     options->addWidget(chkTimes);
     options->addWidget(chkConnectAtStart);

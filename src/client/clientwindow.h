@@ -12,6 +12,7 @@
 #include "client/chatconnection.h"
 #include "client/clientsettings.h"
 #include "client/clienttray.h"
+#include "client/history.h"
 #include "client/listlook.h"
 #include "client/logcolours.h"
 #include "client/namecompleter.h"
@@ -26,6 +27,8 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QSplitter;
+class QToolButton;
+class QAction;
 namespace platform {
 class RichTextBox;
 }
@@ -94,6 +97,12 @@ public:
     QCheckBox* chkNotify = nullptr;
     QCheckBox* chkTimes = nullptr;
     QCheckBox* chkConnectAtStart = nullptr;
+    // The history: its menu keeps the log on disk, sets the lines shown at
+    // start, and forgets the current server's log.
+    QToolButton* cmdHistory = nullptr;
+    QAction* actKeepHistory = nullptr;
+    QSpinBox* spnHistoryLines = nullptr;
+    QAction* actForgetHistory = nullptr;
     QLabel* lblTo = nullptr;
     // Says which characters of the message the wire cannot carry.
     QLabel* lblWarning = nullptr;
@@ -154,6 +163,13 @@ private:
     // the notification shows the window at that line.
     void notifyOfLastLine(const QString& title, const QString& text, bool urgent, int length);
 
+    // windowhistory.cpp: the log kept on disk
+    void createHistoryMenu();
+    void keepHistory(bool on);
+    void showHistory();
+    // `line` as said on the current server, into its history when kept.
+    void remember(const QString& line);
+
     // windowtray.cpp: the tray icon, hiding into it, clicks on notifications
     void wireTray();
     void showFromTray();
@@ -195,7 +211,9 @@ private:
     // cursor on the document moves with the log as it drops old lines.
     std::deque<std::pair<quint64, QTextCursor>> notified_;
     quint64 nextTag_ = 1;
-    bool quitting_ = false;  // "Quit" from the tray: closing really closes
+    bool quitting_ = false;
+    std::unique_ptr<History> history_;  // while the user keeps the history  // "Quit" from the
+                                        // tray: closing really closes
     std::unique_ptr<DesktopNotifier> desktopNotifier_;
 };
 
