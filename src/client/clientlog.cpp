@@ -1,5 +1,7 @@
 #include "client/clientlog.h"
 
+#include <QCoreApplication>
+
 #include "client/logcolours.h"
 #include "platform/richtextbox.h"
 
@@ -37,9 +39,9 @@ void LogPresence(QObject* log, const LogColours& colours, const QString& serverN
     if (!box) return;
     WriteLogRun(box, true, nameColour(colours, serverName, name), name + u' ');
     if (joined) {
-        WriteLogRun(box, false, colours.joined, QStringLiteral("has joined the room.") + kLineEnd);
+        WriteLogRun(box, false, colours.joined, joinedText() + kLineEnd);
     } else {
-        WriteLogRun(box, false, colours.left, QStringLiteral("has left the room.") + kLineEnd);
+        WriteLogRun(box, false, colours.left, leftText() + kLineEnd);
     }
 }
 
@@ -54,7 +56,15 @@ void LogMention(QObject* log, const LogColours& colours, const QString& serverNa
 }
 
 QString unreadMarkerText() {
-    return QStringLiteral("---------- new messages ----------");
+    return QCoreApplication::translate("client::ClientLog", "---------- new messages ----------");
+}
+
+QString joinedText() {
+    return QCoreApplication::translate("client::ClientLog", "has joined the room.");
+}
+
+QString leftText() {
+    return QCoreApplication::translate("client::ClientLog", "has left the room.");
 }
 
 void LogUnreadMarker(QObject* log, const LogColours& colours) {

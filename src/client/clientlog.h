@@ -35,6 +35,10 @@ void LogChat(QObject* log, const LogColours& colours, const QString& serverName,
 void LogMention(QObject* log, const LogColours& colours, const QString& serverName,
                 const QString& sender, const QString& text);
 
+// What follows a name in a presence line.
+QString joinedText();
+QString leftText();
+
 // The text of the line above the first message that came while the user was
 // away, and the line itself.
 QString unreadMarkerText();

@@ -30,10 +30,11 @@ void ClientWindow::sendMessage() {
     const QStringList lost = unsendableCharacters(ChatConnection::withoutFraming(text));
     if (!lost.isEmpty() && text != warnedText_) {
         warnedText_ = text;
-        lblWarning->setText(QStringLiteral("The server's text cannot carry %1: %2 would arrive as "
-                                           "\"?\". Send again to send it so, or change it.")
-                                .arg(lost.size() == 1 ? "this character" : "these characters",
-                                     "\"" + lost.join("\", \"") + "\""));
+        lblWarning->setText(
+            tr("The server's text cannot carry %1: %2 would arrive as "
+               "\"?\". Send again to send it so, or change it.")
+                .arg(lost.size() == 1 ? tr("this character") : tr("these characters"),
+                     "\"" + lost.join("\", \"") + "\""));
         lblWarning->show();
         return;
     }
@@ -59,7 +60,7 @@ void ClientWindow::showMessage(const QString& sender, const QString& text, const
         ++unread_;
         updateTitle();
     }
-    const QString shown = to == kAll ? text : "(to " + to + ") " + text;
+    const QString shown = to == kAll ? text : tr("(to %1) %2").arg(to, text);
     const int before = rtbChat->TextLength();
     beginLogLine();
     if (response.highlight) {
@@ -69,8 +70,8 @@ void ClientWindow::showMessage(const QString& sender, const QString& text, const
     }
     remember(sender + ": " + shown);
     if (response.notify) {
-        notifyOfLastLine(to == kAll ? sender : sender + " (to " + to + ")", text, response.urgent,
-                         rtbChat->TextLength() - before);
+        notifyOfLastLine(to == kAll ? sender : tr("%1 (to %2)").arg(sender, to), text,
+                         response.urgent, rtbChat->TextLength() - before);
         QApplication::alert(this);
     }
 }

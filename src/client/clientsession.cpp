@@ -18,7 +18,8 @@ namespace {
 
 QString waitText(int ms) {
     const int seconds = (ms + 999) / 1000;
-    return seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds);
+    return seconds == 1 ? ClientWindow::tr("1 second")
+                        : ClientWindow::tr("%1 seconds").arg(seconds);
 }
 
 }  // namespace
@@ -34,22 +35,23 @@ void ClientWindow::wireConnection() {
         notFound_ = 0;
         beginLogLine();
         LogSystemLine(rtbChat, colours_.joined,
-                      "> Connected to " + serverText() + " as " + connection.name() + ".");
+                      tr("> Connected to %1 as %2.").arg(serverText(), connection.name()));
         updateState();
         txtMsg->setFocus();
     });
     connect(&connection, &ChatConnection::connectFailed, this,
             [this](const QString& reason, bool hostNotFound) {
                 connecting_ = false;
-                const QString line = "> Cannot connect to " + serverText() + ": " + reason + ".";
+                const QString line = tr("> Cannot connect to %1: %2.").arg(serverText(), reason);
                 // A name that was never found is most likely mistyped: trying it for
                 // good would only fill the log. A host that answered before is
                 // tried on, since then it is the network that is missing.
                 notFound_ = hostNotFound && connection.host() != answeredHost_ ? notFound_ + 1 : 0;
                 if (wantConnected_ && notFound_ >= kHostNotFoundTries) {
-                    return stopTrying(line + QStringLiteral(" Stopped after %1 attempts: check the "
-                                                            "server's name or address.")
-                                                 .arg(notFound_));
+                    return stopTrying(line + ' ' +
+                                      tr("Stopped after %1 attempts: check the "
+                                         "server's name or address.")
+                                          .arg(notFound_));
                 }
                 if (wantConnected_) return retryLater(line);
                 beginLogLine();
@@ -63,10 +65,10 @@ void ClientWindow::wireConnection() {
         lstUsers->Clear();
         if (reason.isEmpty()) {
             beginLogLine();
-            LogSystemLine(rtbChat, colours_.left, "> Disconnected from " + serverText() + ".");
+            LogSystemLine(rtbChat, colours_.left, tr("> Disconnected from %1.").arg(serverText()));
             return updateState();
         }
-        const QString line = "> The connection to " + serverText() + " was lost: " + reason + ".";
+        const QString line = tr("> The connection to %1 was lost: %2.").arg(serverText(), reason);
         if (wantConnected_) return retryLater(line);
         beginLogLine();
         LogSystemLine(rtbChat, colours_.problem, line);
@@ -85,7 +87,7 @@ void ClientWindow::wireConnection() {
     connect(&connection, &ChatConnection::userEntered, this, [this](const QString& name) {
         beginLogLine();
         LogPresence(rtbChat, colours_, serverName_, name, true);
-        remember(name + " has joined the room.");
+        remember(name + ' ' + joinedText());
         addUser(name, 0);
         showAddresseeInList();
     });
@@ -95,10 +97,10 @@ void ClientWindow::wireConnection() {
         if (name.isEmpty()) return;
         beginLogLine();
         LogPresence(rtbChat, colours_, serverName_, name, false);
-        remember(name + " has left the room.");
+        remember(name + ' ' + leftText());
         removeUser(name);
         if (!addressee_.isEmpty() && !users_.contains(addressee_)) {
-            addressEveryone(addressee_ + " has left: messages go to everyone again.");
+            addressEveryone(tr("%1 has left: messages go to everyone again.").arg(addressee_));
         }
         showAddresseeInList();
     });
@@ -135,9 +137,9 @@ bool ClientWindow::checkName() {
         return true;
     }
     lblNameWarning->setText(
-        QStringLiteral("A name cannot hold %1: %2. The server's text has no such "
-                       "characters, and others would see \"?\" in their place.")
-            .arg(lost.size() == 1 ? "this character" : "these characters",
+        tr("A name cannot hold %1: %2. The server's text has no such "
+           "characters, and others would see \"?\" in their place.")
+            .arg(lost.size() == 1 ? tr("this character") : tr("these characters"),
                  "\"" + lost.join("\", \"") + "\""));
     lblNameWarning->show();
     return false;
@@ -159,7 +161,8 @@ void ClientWindow::disconnectFromServer() {
     reconnector.stop();
     if (trying) {
         beginLogLine();
-        LogSystemLine(rtbChat, colours_.left, "> Stopped trying to reach " + serverText() + ".");
+        LogSystemLine(rtbChat, colours_.left,
+                      tr("> Stopped trying to reach %1.").arg(serverText()));
     }
     connection.disconnectFromServer();
     updateState();
@@ -176,7 +179,8 @@ void ClientWindow::attempt(const QString& host, quint16 port, const QString& nam
 void ClientWindow::retryLater(const QString& line) {
     const int delay = reconnector.schedule();
     beginLogLine();
-    LogSystemLine(rtbChat, colours_.problem, line + " Trying again in " + waitText(delay) + ".");
+    LogSystemLine(rtbChat, colours_.problem,
+                  line + ' ' + tr("Trying again in %1.").arg(waitText(delay)));
     updateState();
 }
 
@@ -196,7 +200,7 @@ void ClientWindow::showUsers(const QStringList& names) {
     for (int i = 0; i < names.size(); ++i) addUser(names[i], i == 0 ? 1 : 0);
     // Back after a lost connection, the addressee may have gone meanwhile.
     if (!addressee_.isEmpty() && !users_.contains(addressee_)) {
-        addressEveryone(addressee_ + " is no longer here: messages go to everyone again.");
+        addressEveryone(tr("%1 is no longer here: messages go to everyone again.").arg(addressee_));
     }
     showAddresseeInList();
 }

@@ -42,10 +42,10 @@ QIcon withBadge(const QIcon& base, int count) {
 ClientTray::ClientTray(QObject* parent)
     : QObject(parent), base_(QIcon::fromTheme("parlomine", QIcon(":/art/server.png"))) {
     menu_ = new QMenu;
-    showAction = menu_->addAction("Show Parlomine Client");
-    connectAction = menu_->addAction("Connect");
+    showAction = menu_->addAction(tr("Show Parlomine Client"));
+    connectAction = menu_->addAction(tr("Connect"));
     menu_->addSeparator();
-    quitAction = menu_->addAction("Quit");
+    quitAction = menu_->addAction(tr("Quit"));
     icon_.setContextMenu(menu_);
     connect(&icon_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason why) {
@@ -64,11 +64,11 @@ void ClientTray::setUnread(int count) {
     if (count == unread_) return;
     unread_ = count;
     icon_.setIcon(withBadge(base_, count));
-    icon_.setToolTip(count > 0 ? QStringLiteral("%1 (%2 unread)").arg(kTitle).arg(count) : kTitle);
+    icon_.setToolTip(count > 0 ? tr("%1 (%2 unread)").arg(kTitle).arg(count) : kTitle);
 }
 
 void ClientTray::setBusy(bool busy) {
-    connectAction->setText(busy ? "Disconnect" : "Connect");
+    connectAction->setText(busy ? tr("Disconnect") : tr("Connect"));
 }
 
 }  // namespace client

@@ -52,14 +52,14 @@ ClientWindow::~ClientWindow() {
 
 void ClientWindow::createControls() {
     txtHost = new QLineEdit(this);
-    txtHost->setPlaceholderText("host name or address");
+    txtHost->setPlaceholderText(tr("host name or address"));
     txtPort = new QSpinBox(this);
     txtPort->setRange(1, 65535);
     txtName = new QLineEdit(this);
-    txtName->setPlaceholderText("your name");
+    txtName->setPlaceholderText(tr("your name"));
     txtName->setMaxLength(64);
-    cmdConnect = new QPushButton("Connect", this);
-    cmdReconnect = new QPushButton("Reconnect", this);
+    cmdConnect = new QPushButton(tr("Connect"), this);
+    cmdReconnect = new QPushButton(tr("Reconnect"), this);
 
     // The log and the list look as they do on the operator's console: the
     // same writers, and the list and its icons read from the console's design.
@@ -81,23 +81,23 @@ void ClientWindow::createControls() {
 
     txtMsg = new QLineEdit(this);
     txtMsg->setMaxLength(1024);
-    txtMsg->setPlaceholderText("Write a message and press Enter");
+    txtMsg->setPlaceholderText(tr("Write a message and press Enter"));
     // Tab completes names; it moves the focus on only where there is nothing
     // to complete (eventFilter).
     txtMsg->installEventFilter(this);
-    cmdSend = new QPushButton("Send", this);
-    chkSend2All = new QCheckBox("Send to &all", this);
+    cmdSend = new QPushButton(tr("Send"), this);
+    chkSend2All = new QCheckBox(tr("Send to &all"), this);
     chkSend2All->setChecked(true);
-    chkNotify = new QCheckBox("&Notifications", this);
+    chkNotify = new QCheckBox(tr("&Notifications"), this);
     chkNotify->setToolTip(
-        "A desktop notification for each message that comes while this "
-        "window is not active. Messages that name you always notify.");
-    chkTimes = new QCheckBox("&Times", this);
-    chkTimes->setToolTip("The time (HH:MM) before each line of the log");
-    chkConnectAtStart = new QCheckBox("Connect at &start", this);
+        tr("A desktop notification for each message that comes while this "
+           "window is not active. Messages that name you always notify."));
+    chkTimes = new QCheckBox(tr("&Times"), this);
+    chkTimes->setToolTip(tr("The time (HH:MM) before each line of the log"));
+    chkConnectAtStart = new QCheckBox(tr("Connect at &start"), this);
     chkConnectAtStart->setToolTip(
-        "Connect to this server by itself when the program starts; on once "
-        "a connection has succeeded.");
+        tr("Connect to this server by itself when the program starts; on once "
+           "a connection has succeeded."));
     lblTo = new QLabel(this);
     lblWarning = new QLabel(this);
     lblWarning->setWordWrap(true);
@@ -107,10 +107,10 @@ void ClientWindow::createControls() {
     lblNameWarning->hide();
 
     auto* server = new QHBoxLayout;
-    server->addWidget(new QLabel("Server", this));
+    server->addWidget(new QLabel(tr("Server"), this));
     server->addWidget(txtHost, 3);
     server->addWidget(txtPort);
-    server->addWidget(new QLabel("Name", this));
+    server->addWidget(new QLabel(tr("Name"), this));
     server->addWidget(txtName, 2);
     server->addWidget(cmdConnect);
     server->addWidget(cmdReconnect);
@@ -233,7 +233,7 @@ void ClientWindow::updateState() {
     const bool up = connection.isConnected();
     // Connected, connecting or waiting to try again: the user can stop it.
     const bool busy = up || connecting_ || reconnector.waiting();
-    cmdConnect->setText(busy ? "Disconnect" : "Connect");
+    cmdConnect->setText(busy ? tr("Disconnect") : tr("Connect"));
     cmdConnect->setEnabled(busy || (!txtName->text().trimmed().isEmpty() &&
                                     unsendableCharacters(txtName->text()).isEmpty() &&
                                     !txtHost->text().trimmed().isEmpty()));
@@ -248,8 +248,7 @@ void ClientWindow::updateState() {
     const QString to = addressee();
     // The server relays every message to everyone, marked with its addressee:
     // the label must not suggest a private message.
-    lblTo->setText(to == kAll ? QStringLiteral("To everyone")
-                              : QStringLiteral("To %1 (everyone sees it)").arg(to));
+    lblTo->setText(to == kAll ? tr("To everyone") : tr("To %1 (everyone sees it)").arg(to));
 }
 
 void ClientWindow::fitToPalette() {

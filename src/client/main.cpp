@@ -6,6 +6,7 @@
 #include "app/commandline.h"
 #include "app/identity.h"
 #include "client/clientwindow.h"
+#include "client/translations.h"
 
 int main(int argc, char** argv) {
     QCoreApplication::setApplicationName("Parlomine Client");
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     app::SetDesktopIdentity(QStringLiteral("org.parlomine.Parlomine.Client"));
+    // The window in the user's language (the command line's help above
+    // comes before the application, in English).
+    const auto translators = client::installTranslations(QLocale::system());
     client::ClientWindow window;
     if (commandLine.isSet("host")) window.txtHost->setText(commandLine.value("host"));
     // What the command line gives wins over what the window remembered.

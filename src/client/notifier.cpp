@@ -52,7 +52,7 @@ void DesktopNotifier::notify(const QString& title, const QString& text, bool urg
     hints.insert("urgency", QVariant::fromValue(urgent ? kCritical : kNormal));
     hints.insert("desktop-entry", kDesktopEntry);
     call << QStringLiteral("Parlomine Client") << uint(0) << QStringLiteral("parlomine") << title
-         << text << QStringList{kDefaultAction, QStringLiteral("Show")} << hints << int(-1);
+         << text << QStringList{kDefaultAction, tr("Show")} << hints << int(-1);
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, watcher, title, text, urgent, tag] {

@@ -18,18 +18,18 @@ namespace client {
 
 void ClientWindow::createHistoryMenu() {
     cmdHistory = new QToolButton(this);
-    cmdHistory->setText("&History");
+    cmdHistory->setText(tr("&History"));
     cmdHistory->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(cmdHistory);
-    actKeepHistory = menu->addAction("Keep the log of each server on disk");
+    actKeepHistory = menu->addAction(tr("Keep the log of each server on disk"));
     actKeepHistory->setCheckable(true);
     actKeepHistory->setToolTip(
-        "What is said, kept in your data folder as plain text, one file per server");
+        tr("What is said, kept in your data folder as plain text, one file per server"));
 
     auto* linesRow = new QWidget(menu);
     auto* linesLayout = new QHBoxLayout(linesRow);
     linesLayout->setContentsMargins(8, 2, 8, 2);
-    linesLayout->addWidget(new QLabel("Lines shown at start", linesRow));
+    linesLayout->addWidget(new QLabel(tr("Lines shown at start"), linesRow));
     spnHistoryLines = new QSpinBox(linesRow);
     spnHistoryLines->setRange(0, ClientSettings::kMaxHistoryLines);
     linesLayout->addWidget(spnHistoryLines);
@@ -38,7 +38,7 @@ void ClientWindow::createHistoryMenu() {
     menu->addAction(lines);
 
     menu->addSeparator();
-    actForgetHistory = menu->addAction("Forget this server's log");
+    actForgetHistory = menu->addAction(tr("Forget this server's log"));
     cmdHistory->setMenu(menu);
 
     actKeepHistory->setChecked(settings_.historyEnabled());
@@ -82,7 +82,7 @@ void ClientWindow::showHistory() {
     if (lines.isEmpty()) return;
     for (const QString& line : lines) LogSystemLine(rtbChat, colours_.left, line);
     LogSystemLine(rtbChat, colours_.marker,
-                  QStringLiteral("---------- said before, from the history ----------"));
+                  tr("---------- said before, from the history ----------"));
 }
 
 void ClientWindow::remember(const QString& line) {

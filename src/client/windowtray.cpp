@@ -29,9 +29,9 @@ void ClientWindow::hideToTray() {
     if (settings_.toldAboutTray()) return;
     // Said once, in the log for later and in a balloon for now.
     settings_.setToldAboutTray();
-    const QString line = QStringLiteral(
-        "Parlomine Client keeps running in the tray, to tell you of new messages. "
-        "Its icon shows the window again; \"Quit\" in its menu ends it.");
+    const QString line =
+        tr("Parlomine Client keeps running in the tray, to tell you of new messages. "
+           "Its icon shows the window again; \"Quit\" in its menu ends it.");
     beginLogLine();
     LogSystemLine(rtbChat, colours_.left, "> " + line);
     tray.icon().showMessage(QStringLiteral("Parlomine Client"), line);
