@@ -39,15 +39,17 @@ class Notifier;
 class DesktopNotifier;
 
 // Connects to a chat server and shows the chat the way the operator's console
-// does: the same log lines and colours, the same list of users with the same
-// icons. A click on a user, or Enter on one in the list, addresses the next
-// messages to that user by name until they leave; "Send to all" addresses
-// everyone again.
+// does: the same log lines and the same list of users with the same icons, in
+// colours fitted to the desktop's palette (LogColours, ListLook). A click on a
+// user, or Enter on one in the list, addresses the next messages to that user
+// by name until they leave; "Send to all" addresses everyone again.
 //
 // It remembers its server, name, layout and options (ClientSettings), tries a
 // lost connection again by itself with growing waits (Reconnector), and tells
-// a user who is not looking about new messages: a count in the title, a
-// marker line in the log, a taskbar alert and a desktop notification.
+// a user who is not looking about new messages: a count in the title and on
+// the tray icon, one marker line in the log (UnreadMarker), a taskbar alert
+// and a desktop notification. Closed, it stays in the tray where there is
+// one; asked to, it keeps each server's log on disk (History).
 class ClientWindow : public QWidget {
     Q_OBJECT
 public:
