@@ -10,7 +10,7 @@ packages=(
   libsystemd-dev pkg-config help2man
   libgtest-dev libgmock-dev
   desktop-file-utils appstream
-  qt6-tools-dev
+  qt6-tools-dev qt6-l10n-tools
   fonts-dejavu-core fonts-liberation
   clang libclang-rt-14-dev
   iproute2 util-linux

@@ -19,8 +19,7 @@ ChatConnection::ChatConnection(QObject* parent) : QObject(parent) {
         closing_ = true;
         socket_.abort();
         closing_ = false;
-        emit connectFailed(
-            QStringLiteral("no answer within %1 seconds").arg(kConnectTimeoutMs / 1000));
+        emit connectFailed(tr("no answer within %1 seconds").arg(kConnectTimeoutMs / 1000), false);
     });
 }
 
@@ -72,7 +71,7 @@ void ChatConnection::onReadyRead() {
     const QList<QByteArray> messages = chatcore::TakeCompleteMessages(buffer_);
     if (buffer_.size() > kMaxIncomplete) {
         socket_.abort();
-        emit connectionLost(QStringLiteral("the server sent a message too long to accept"));
+        emit connectionLost(tr("the server sent a message too long to accept"));
         return;
     }
     for (const QByteArray& message : messages) {
@@ -103,7 +102,7 @@ void ChatConnection::onError(QAbstractSocket::SocketError error) {
     if (closing_) return;
     if (!established_) {
         connectTimer_.stop();
-        emit connectFailed(socket_.errorString());
+        emit connectFailed(socket_.errorString(), error == QAbstractSocket::HostNotFoundError);
         socket_.abort();
         return;
     }
@@ -117,7 +116,7 @@ void ChatConnection::onError(QAbstractSocket::SocketError error) {
 void ChatConnection::onDisconnected() {
     if (!established_) return;  // already reported, or never up
     established_ = false;
-    emit connectionLost(closing_ ? QString() : QStringLiteral("the server closed the connection"));
+    emit connectionLost(closing_ ? QString() : tr("the server closed the connection"));
 }
 
 }  // namespace client

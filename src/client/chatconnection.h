@@ -49,8 +49,9 @@ public:
 
 signals:
     void connected();
-    // Connecting failed: refused, no such host, timed out.
-    void connectFailed(const QString& reason);
+    // Connecting failed: refused, no such host, timed out. `hostNotFound`:
+    // the host's name could not be resolved (mistyped, or no name service).
+    void connectFailed(const QString& reason, bool hostNotFound);
     // An established connection ended; `reason` is empty when this side closed it.
     void connectionLost(const QString& reason);
     void userListReceived(const QStringList& names);

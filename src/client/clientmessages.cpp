@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "chat/usernames.h"
 #include "client/clientlog.h"
@@ -29,14 +30,15 @@ void ClientWindow::sendMessage() {
     const QStringList lost = unsendableCharacters(ChatConnection::withoutFraming(text));
     if (!lost.isEmpty() && text != warnedText_) {
         warnedText_ = text;
-        lblWarning->setText(QStringLiteral("The server's text cannot carry %1: %2 would arrive as "
-                                           "\"?\". Send again to send it so, or change it.")
-                                .arg(lost.size() == 1 ? "this character" : "these characters",
-                                     "\"" + lost.join("\", \"") + "\""));
+        lblWarning->setText(
+            tr("The server's text cannot carry %1: %2 would arrive as "
+               "\"?\". Send again to send it so, or change it.")
+                .arg(lost.size() == 1 ? tr("this character") : tr("these characters"),
+                     "\"" + lost.join("\", \"") + "\""));
         lblWarning->show();
         return;
     }
-    if (connection.sendMessage(text, addressee())) {
+    if (connection.sendMessage(forWire(text), addressee())) {
         echoes_.sent(asReceived(text));
         txtMsg->clear();
     }
@@ -53,25 +55,43 @@ void ClientWindow::showMessage(const QString& sender, const QString& text, const
 
     if (response.countUnread) {
         // Where the user stopped reading: above the first message of the spell.
-        if (!markerShown_) LogUnreadMarker(rtbChat);
+        if (!markerShown_) marker_->place(colours_);
         markerShown_ = true;
         ++unread_;
         updateTitle();
     }
-    const QString shown = to == kAll ? text : "(to " + to + ") " + text;
+    const QString shown = to == kAll ? text : tr("(to %1) %2").arg(to, text);
+    const int before = rtbChat->TextLength();
     beginLogLine();
     if (response.highlight) {
-        LogMentionLine(rtbChat, serverName_, sender, shown);
+        LogMention(rtbChat, colours_, serverName_, sender, shown);
     } else {
-        LogChatLine(rtbChat, serverName_, sender, shown);
+        LogChat(rtbChat, colours_, serverName_, sender, shown);
     }
+    remember(sender + ": " + shown);
     if (response.notify) {
-        notifier().notify(to == kAll ? sender : sender + " (to " + to + ")", text, response.urgent);
+        notifyOfLastLine(to == kAll ? sender : tr("%1 (to %2)").arg(sender, to), text,
+                         response.urgent, rtbChat->TextLength() - before);
         QApplication::alert(this);
     }
 }
 
+void ClientWindow::notifyOfLastLine(const QString& title, const QString& text, bool urgent,
+                                    int length) {
+    // Into the document now, so that a cursor can stand at the line's start.
+    rtbChat->Flush();
+    QTextCursor line(rtbChat->document());
+    line.setPosition(std::max(0, rtbChat->TextLength() - length));
+    const quint64 tag = nextTag_++;
+    notified_.emplace_back(tag, line);
+    // As many as the desktop notifier remembers clicks for.
+    while (notified_.size() > size_t(DesktopNotifier::kRememberedClicks)) notified_.pop_front();
+    notifier().notify(title, text, urgent, tag);
+}
+
 void ClientWindow::changeEvent(QEvent* event) {
+    // The desktop's theme changed (light to dark, say): so do the colours.
+    if (event->type() == QEvent::PaletteChange) fitToPalette();
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         // The user is looking again: all read, and the next spell away gets
         // its own marker.
@@ -101,11 +121,20 @@ bool ClientWindow::completeName() {
     return true;
 }
 
+void ClientWindow::setNotifier(Notifier* notifier) {
+    notifier_ = notifier;
+    if (notifier_) notifier_->setClickHandler([this](quint64 tag) { showNotified(tag); });
+}
+
 Notifier& ClientWindow::notifier() {
     if (notifier_) return *notifier_;
     // Made at the first notification: a client never notified never touches
     // the session bus.
-    if (!desktopNotifier_) desktopNotifier_ = std::make_unique<DesktopNotifier>();
+    if (!desktopNotifier_) {
+        desktopNotifier_ = std::make_unique<DesktopNotifier>();
+        desktopNotifier_->setTray(&tray.icon());
+        desktopNotifier_->setClickHandler([this](quint64 tag) { showNotified(tag); });
+    }
     return *desktopNotifier_;
 }
 

@@ -1,11 +1,14 @@
 // ClientWindow: connecting, trying again after a failure, and who is present.
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 
 #include "chat/usernames.h"
 #include "client/clientlog.h"
 #include "client/clientwindow.h"
+#include "client/historyfile.h"
+#include "client/wiretext.h"
 #include "listcontrol/items/mclistbox.h"
 #include "platform/richtextbox.h"
 
@@ -15,7 +18,8 @@ namespace {
 
 QString waitText(int ms) {
     const int seconds = (ms + 999) / 1000;
-    return seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds);
+    return seconds == 1 ? ClientWindow::tr("1 second")
+                        : ClientWindow::tr("%1 seconds").arg(seconds);
 }
 
 }  // namespace
@@ -25,20 +29,35 @@ void ClientWindow::wireConnection() {
         connecting_ = false;
         // Only a server that answered is worth coming back to next time.
         settings_.setServer(connection.host(), connection.port(), connection.name());
+        settings_.turnOnConnectAtStart();
+        chkConnectAtStart->setChecked(settings_.connectAtStart());
+        answeredHost_ = connection.host();
+        notFound_ = 0;
         beginLogLine();
-        LogSystemLine(rtbChat, kLogGreen,
-                      "> Connected to " + serverText() + " as " + connection.name() + ".");
+        LogSystemLine(rtbChat, colours_.joined,
+                      tr("> Connected to %1 as %2.").arg(serverText(), connection.name()));
         updateState();
         txtMsg->setFocus();
     });
-    connect(&connection, &ChatConnection::connectFailed, this, [this](const QString& reason) {
-        connecting_ = false;
-        const QString line = "> Cannot connect to " + serverText() + ": " + reason + ".";
-        if (wantConnected_) return retryLater(line);
-        beginLogLine();
-        LogSystemLine(rtbChat, kLogMaroon, line);
-        updateState();
-    });
+    connect(&connection, &ChatConnection::connectFailed, this,
+            [this](const QString& reason, bool hostNotFound) {
+                connecting_ = false;
+                const QString line = tr("> Cannot connect to %1: %2.").arg(serverText(), reason);
+                // A name that was never found is most likely mistyped: trying it for
+                // good would only fill the log. A host that answered before is
+                // tried on, since then it is the network that is missing.
+                notFound_ = hostNotFound && connection.host() != answeredHost_ ? notFound_ + 1 : 0;
+                if (wantConnected_ && notFound_ >= kHostNotFoundTries) {
+                    return stopTrying(line + ' ' +
+                                      tr("Stopped after %1 attempts: check the "
+                                         "server's name or address.")
+                                          .arg(notFound_));
+                }
+                if (wantConnected_) return retryLater(line);
+                beginLogLine();
+                LogSystemLine(rtbChat, colours_.problem, line);
+                updateState();
+            });
     connect(&connection, &ChatConnection::connectionLost, this, [this](const QString& reason) {
         connecting_ = false;
         // The list showed who was there; nobody is known to be there now.
@@ -46,13 +65,13 @@ void ClientWindow::wireConnection() {
         lstUsers->Clear();
         if (reason.isEmpty()) {
             beginLogLine();
-            LogSystemLine(rtbChat, kLogGrey, "> Disconnected from " + serverText() + ".");
+            LogSystemLine(rtbChat, colours_.left, tr("> Disconnected from %1.").arg(serverText()));
             return updateState();
         }
-        const QString line = "> The connection to " + serverText() + " was lost: " + reason + ".";
+        const QString line = tr("> The connection to %1 was lost: %2.").arg(serverText(), reason);
         if (wantConnected_) return retryLater(line);
         beginLogLine();
-        LogSystemLine(rtbChat, kLogMaroon, line);
+        LogSystemLine(rtbChat, colours_.problem, line);
         updateState();
     });
     connect(&reconnector, &Reconnector::attempt, this,
@@ -67,7 +86,8 @@ void ClientWindow::wireConnection() {
     });
     connect(&connection, &ChatConnection::userEntered, this, [this](const QString& name) {
         beginLogLine();
-        LogPresenceLine(rtbChat, serverName_, name, true);
+        LogPresence(rtbChat, colours_, serverName_, name, true);
+        remember(name + ' ' + joinedText());
         addUser(name, 0);
         showAddresseeInList();
     });
@@ -76,29 +96,59 @@ void ClientWindow::wireConnection() {
         // announce, no entry to remove.
         if (name.isEmpty()) return;
         beginLogLine();
-        LogPresenceLine(rtbChat, serverName_, name, false);
+        LogPresence(rtbChat, colours_, serverName_, name, false);
+        remember(name + ' ' + leftText());
         removeUser(name);
         if (!addressee_.isEmpty() && !users_.contains(addressee_)) {
-            addressEveryone(addressee_ + " has left: messages go to everyone again.");
+            addressEveryone(tr("%1 has left: messages go to everyone again.").arg(addressee_));
         }
         showAddresseeInList();
     });
     connect(&connection, &ChatConnection::chatMessage, this, &ClientWindow::showMessage);
 }
 
+void ClientWindow::start(StartConnect how) {
+    if (how == StartConnect::Always ||
+        (how == StartConnect::AsRemembered && chkConnectAtStart->isChecked())) {
+        connectToServer();
+    }
+}
+
 void ClientWindow::connectToServer() {
-    const QString name = ChatConnection::withoutFraming(txtName->text().trimmed());
+    // The name field says why a name with characters the wire cannot carry
+    // is refused (checkName); the server would list it with "?" for them.
+    if (!checkName()) return;
+    // Joined as the server will list it, so that the client finds itself,
+    // and messages that name it, under that name.
+    const QString name = nameAsListed(ChatConnection::withoutFraming(txtName->text().trimmed()));
     const QString host = txtHost->text().trimmed();
-    if (name.isEmpty() || host.isEmpty()) return;
+    if (name.trimmed().isEmpty() || host.isEmpty()) return;
     wantConnected_ = true;
+    notFound_ = 0;
     reconnector.stop();
     reconnector.reset();
     attempt(host, quint16(txtPort->value()), name);
 }
 
+bool ClientWindow::checkName() {
+    const QStringList lost = unsendableCharacters(txtName->text());
+    if (lost.isEmpty()) {
+        lblNameWarning->hide();
+        return true;
+    }
+    lblNameWarning->setText(
+        tr("A name cannot hold %1: %2. The server's text has no such "
+           "characters, and others would see \"?\" in their place.")
+            .arg(lost.size() == 1 ? tr("this character") : tr("these characters"),
+                 "\"" + lost.join("\", \"") + "\""));
+    lblNameWarning->show();
+    return false;
+}
+
 void ClientWindow::reconnect() {
     if (connection.host().isEmpty()) return connectToServer();
     wantConnected_ = true;
+    notFound_ = 0;
     reconnector.stop();
     attempt(connection.host(), connection.port(), connection.name());
 }
@@ -111,7 +161,8 @@ void ClientWindow::disconnectFromServer() {
     reconnector.stop();
     if (trying) {
         beginLogLine();
-        LogSystemLine(rtbChat, kLogGrey, "> Stopped trying to reach " + serverText() + ".");
+        LogSystemLine(rtbChat, colours_.left,
+                      tr("> Stopped trying to reach %1.").arg(serverText()));
     }
     connection.disconnectFromServer();
     updateState();
@@ -119,6 +170,7 @@ void ClientWindow::disconnectFromServer() {
 
 void ClientWindow::attempt(const QString& host, quint16 port, const QString& name) {
     connecting_ = true;
+    if (history_) history_->setPath(historyPath(host, port));
     echoes_.clear();
     connection.connectToServer(host, port, name);
     updateState();
@@ -127,7 +179,16 @@ void ClientWindow::attempt(const QString& host, quint16 port, const QString& nam
 void ClientWindow::retryLater(const QString& line) {
     const int delay = reconnector.schedule();
     beginLogLine();
-    LogSystemLine(rtbChat, kLogMaroon, line + " Trying again in " + waitText(delay) + ".");
+    LogSystemLine(rtbChat, colours_.problem,
+                  line + ' ' + tr("Trying again in %1.").arg(waitText(delay)));
+    updateState();
+}
+
+void ClientWindow::stopTrying(const QString& line) {
+    wantConnected_ = false;
+    reconnector.stop();
+    beginLogLine();
+    LogSystemLine(rtbChat, colours_.problem, line);
     updateState();
 }
 
@@ -139,7 +200,7 @@ void ClientWindow::showUsers(const QStringList& names) {
     for (int i = 0; i < names.size(); ++i) addUser(names[i], i == 0 ? 1 : 0);
     // Back after a lost connection, the addressee may have gone meanwhile.
     if (!addressee_.isEmpty() && !users_.contains(addressee_)) {
-        addressEveryone(addressee_ + " is no longer here: messages go to everyone again.");
+        addressEveryone(tr("%1 is no longer here: messages go to everyone again.").arg(addressee_));
     }
     showAddresseeInList();
 }
@@ -185,12 +246,14 @@ void ClientWindow::addressEveryone(const QString& why) {
     if (chkSend2All->isChecked()) return;
     chkSend2All->setChecked(true);
     beginLogLine();
-    LogSystemLine(rtbChat, kLogMaroon, "> " + why);
+    LogSystemLine(rtbChat, colours_.problem, "> " + why);
     updateState();
 }
 
 void ClientWindow::showAddresseeInList() {
-    if (addressee_.isEmpty() || chkSend2All->isChecked()) return;
+    // Also while "Send to all" is ticked: unticking it addresses the one
+    // picked before, and the highlight must show who that is.
+    if (addressee_.isEmpty()) return;
     // Sorting now rather than at the list's deferred refresh, so that the row
     // found is the one the addressee keeps.
     lstUsers->Refresh();

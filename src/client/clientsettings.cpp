@@ -11,6 +11,10 @@ const QString kGeometry = QStringLiteral("window/geometry");
 const QString kSplitter = QStringLiteral("window/splitter");
 const QString kNotifications = QStringLiteral("notifications/enabled");
 const QString kTimestamps = QStringLiteral("log/timestamps");
+const QString kHistory = QStringLiteral("history/enabled");
+const QString kHistoryLines = QStringLiteral("history/lines");
+const QString kToldAboutTray = QStringLiteral("window/told_about_tray");
+const QString kConnectAtStart = QStringLiteral("server/connect_at_start");
 
 }  // namespace
 
@@ -72,6 +76,48 @@ bool ClientSettings::timestamps() const {
 
 void ClientSettings::setTimestamps(bool on) {
     settings_.setValue(kTimestamps, on);
+    settings_.sync();
+}
+
+bool ClientSettings::connectAtStart() const {
+    return settings_.value(kConnectAtStart, false).toBool();
+}
+
+void ClientSettings::setConnectAtStart(bool on) {
+    settings_.setValue(kConnectAtStart, on);
+    settings_.sync();
+}
+
+void ClientSettings::turnOnConnectAtStart() {
+    if (!settings_.contains(kConnectAtStart)) setConnectAtStart(true);
+}
+
+bool ClientSettings::historyEnabled() const {
+    return settings_.value(kHistory, false).toBool();
+}
+
+void ClientSettings::setHistoryEnabled(bool on) {
+    settings_.setValue(kHistory, on);
+    settings_.sync();
+}
+
+int ClientSettings::historyLines() const {
+    bool ok = false;
+    const int lines = settings_.value(kHistoryLines).toInt(&ok);
+    return ok && lines >= 0 && lines <= kMaxHistoryLines ? lines : 100;
+}
+
+void ClientSettings::setHistoryLines(int lines) {
+    settings_.setValue(kHistoryLines, lines);
+    settings_.sync();
+}
+
+bool ClientSettings::toldAboutTray() const {
+    return settings_.value(kToldAboutTray, false).toBool();
+}
+
+void ClientSettings::setToldAboutTray() {
+    settings_.setValue(kToldAboutTray, true);
     settings_.sync();
 }
 

@@ -40,6 +40,27 @@ public:
     bool timestamps() const;
     void setTimestamps(bool on);
 
+    // Connecting by itself when the program starts. Off until a connection
+    // first succeeds, which turns it on (turnOnConnectAtStart); from then on
+    // only the user's own choice changes it.
+    bool connectAtStart() const;
+    void setConnectAtStart(bool on);
+    // On, unless a value was stored already.
+    void turnOnConnectAtStart();
+
+    // The log of each server kept on disk; off by default. The number of its
+    // last lines shown again at start: 100 by default, 0 to 1000.
+    bool historyEnabled() const;
+    void setHistoryEnabled(bool on);
+    int historyLines() const;
+    void setHistoryLines(int lines);
+    static constexpr int kMaxHistoryLines = 1000;
+
+    // Whether the user was told that closing the window leaves the client
+    // running in the tray; they are told once.
+    bool toldAboutTray() const;
+    void setToldAboutTray();
+
     QString fileName() const { return settings_.fileName(); }
 
 private:

@@ -11,10 +11,12 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTime>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "client/clientlog.h"
 #include "client/notifier.h"
+#include "client/wiretext.h"
 #include "imagestrip/mcimagelist.h"
 #include "listcontrol/items/mclistbox.h"
 #include "platform/richtextbox.h"
@@ -33,8 +35,11 @@ ClientWindow::ClientWindow(QWidget* parent) : QWidget(parent) {
     setWindowTitle(kTitle);
     resize(640, 460);
     createControls();
+    fitToPalette();
     restoreSettings();
+    showHistory();
     wireConnection();
+    wireTray();
     updateState();
 }
 
@@ -47,19 +52,20 @@ ClientWindow::~ClientWindow() {
 
 void ClientWindow::createControls() {
     txtHost = new QLineEdit(this);
-    txtHost->setPlaceholderText("host name or address");
+    txtHost->setPlaceholderText(tr("host name or address"));
     txtPort = new QSpinBox(this);
     txtPort->setRange(1, 65535);
     txtName = new QLineEdit(this);
-    txtName->setPlaceholderText("your name");
+    txtName->setPlaceholderText(tr("your name"));
     txtName->setMaxLength(64);
-    cmdConnect = new QPushButton("Connect", this);
-    cmdReconnect = new QPushButton("Reconnect", this);
+    cmdConnect = new QPushButton(tr("Connect"), this);
+    cmdReconnect = new QPushButton(tr("Reconnect"), this);
 
     // The log and the list look as they do on the operator's console: the
     // same writers, and the list and its icons read from the console's design.
     rtbChat = new platform::RichTextBox(this);
     KeepAtEnd(rtbChat);
+    marker_ = std::make_unique<UnreadMarker>(rtbChat);
     imgIcons = new McImageList(this);
     lstUsers = new McListBox(this);
     const auto design = platform::WindowDesign::load(":/designs/frmMain.design");
@@ -71,33 +77,40 @@ void ClientWindow::createControls() {
     lstUsers->setAutoHideScrollBars(true);
     lstUsers->setImageList(imgIcons);
     lstUsers->setMinimumWidth(150);
+    listLook_ = std::make_unique<ListLook>(*lstUsers);
 
     txtMsg = new QLineEdit(this);
     txtMsg->setMaxLength(1024);
-    txtMsg->setPlaceholderText("Write a message and press Enter");
+    txtMsg->setPlaceholderText(tr("Write a message and press Enter"));
     // Tab completes names; it moves the focus on only where there is nothing
     // to complete (eventFilter).
     txtMsg->installEventFilter(this);
-    cmdSend = new QPushButton("Send", this);
-    chkSend2All = new QCheckBox("Send to &all", this);
+    cmdSend = new QPushButton(tr("Send"), this);
+    chkSend2All = new QCheckBox(tr("Send to &all"), this);
     chkSend2All->setChecked(true);
-    chkNotify = new QCheckBox("&Notifications", this);
+    chkNotify = new QCheckBox(tr("&Notifications"), this);
     chkNotify->setToolTip(
-        "A desktop notification for each message that comes while this "
-        "window is not active. Messages that name you always notify.");
-    chkTimes = new QCheckBox("&Times", this);
-    chkTimes->setToolTip("The time (HH:MM) before each line of the log");
+        tr("A desktop notification for each message that comes while this "
+           "window is not active. Messages that name you always notify."));
+    chkTimes = new QCheckBox(tr("&Times"), this);
+    chkTimes->setToolTip(tr("The time (HH:MM) before each line of the log"));
+    chkConnectAtStart = new QCheckBox(tr("Connect at &start"), this);
+    chkConnectAtStart->setToolTip(
+        tr("Connect to this server by itself when the program starts; on once "
+           "a connection has succeeded."));
     lblTo = new QLabel(this);
     lblWarning = new QLabel(this);
     lblWarning->setWordWrap(true);
-    lblWarning->setStyleSheet("color: #a03000");
     lblWarning->hide();
+    lblNameWarning = new QLabel(this);
+    lblNameWarning->setWordWrap(true);
+    lblNameWarning->hide();
 
     auto* server = new QHBoxLayout;
-    server->addWidget(new QLabel("Server", this));
+    server->addWidget(new QLabel(tr("Server"), this));
     server->addWidget(txtHost, 3);
     server->addWidget(txtPort);
-    server->addWidget(new QLabel("Name", this));
+    server->addWidget(new QLabel(tr("Name"), this));
     server->addWidget(txtName, 2);
     server->addWidget(cmdConnect);
     server->addWidget(cmdReconnect);
@@ -108,10 +121,13 @@ void ClientWindow::createControls() {
     splitter->setStretchFactor(0, 1);
     splitter->setSizes({460, 160});
 
+    createHistoryMenu();
     auto* options = new QHBoxLayout;
     options->addWidget(lblTo, 1);
+    options->addWidget(cmdHistory);
     options->addWidget(chkNotify);
     options->addWidget(chkTimes);
+    options->addWidget(chkConnectAtStart);
     options->addWidget(chkSend2All);
 
     auto* message = new QGridLayout;
@@ -122,6 +138,7 @@ void ClientWindow::createControls() {
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(server);
+    layout->addWidget(lblNameWarning);
     layout->addWidget(splitter, 1);
     layout->addLayout(message);
 
@@ -136,7 +153,8 @@ void ClientWindow::createControls() {
     setTabOrder(txtMsg, cmdSend);
     setTabOrder(cmdSend, chkNotify);
     setTabOrder(chkNotify, chkTimes);
-    setTabOrder(chkTimes, chkSend2All);
+    setTabOrder(chkTimes, chkConnectAtStart);
+    setTabOrder(chkConnectAtStart, chkSend2All);
     rtbChat->setFocusPolicy(Qt::ClickFocus);
     // Alt+U goes to the user list from anywhere in the window.
     auto* toList = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this);
@@ -150,7 +168,10 @@ void ClientWindow::createControls() {
         }
     });
     connect(cmdReconnect, &QPushButton::clicked, this, &ClientWindow::reconnect);
-    connect(txtName, &QLineEdit::textChanged, this, &ClientWindow::updateState);
+    connect(txtName, &QLineEdit::textChanged, this, [this] {
+        checkName();
+        updateState();
+    });
     connect(txtHost, &QLineEdit::textChanged, this, &ClientWindow::updateState);
     connect(txtMsg, &QLineEdit::returnPressed, this, &ClientWindow::sendMessage);
     // A changed text has to be looked at again before it goes.
@@ -160,7 +181,10 @@ void ClientWindow::createControls() {
         lblWarning->hide();
     });
     connect(cmdSend, &QPushButton::clicked, this, &ClientWindow::sendMessage);
-    connect(chkSend2All, &QCheckBox::toggled, this, &ClientWindow::updateState);
+    connect(chkSend2All, &QCheckBox::toggled, this, [this] {
+        showAddresseeInList();
+        updateState();
+    });
     connect(lstUsers, &McListBox::Click, this, &ClientWindow::pickUser);
     connect(lstUsers, &McListBox::KeyDown, this, [this](qint16& keyCode, qint16) {
         if (keyCode == 13) {  // Enter: this one, and on to writing
@@ -180,14 +204,23 @@ void ClientWindow::restoreSettings() {
     if (!settings_.splitter().isEmpty()) splitter->restoreState(settings_.splitter());
     chkNotify->setChecked(settings_.notifications());
     chkTimes->setChecked(settings_.timestamps());
+    chkConnectAtStart->setChecked(settings_.connectAtStart());
+    answeredHost_ = settings_.host();
     // Connected after the values are in, so that reading them writes nothing.
     connect(chkNotify, &QCheckBox::toggled, this,
             [this](bool on) { settings_.setNotifications(on); });
     connect(chkTimes, &QCheckBox::toggled, this, [this](bool on) { settings_.setTimestamps(on); });
+    connect(chkConnectAtStart, &QCheckBox::toggled, this,
+            [this](bool on) { settings_.setConnectAtStart(on); });
 }
 
 void ClientWindow::closeEvent(QCloseEvent* event) {
     settings_.setLayout(saveGeometry(), splitter->saveState());
+    // With a tray the client stays, to notify; "Quit" in its menu ends it.
+    if (!quitting_ && trayAvailable()) {
+        event->ignore();
+        return hideToTray();
+    }
     QWidget::closeEvent(event);
 }
 
@@ -200,21 +233,38 @@ void ClientWindow::updateState() {
     const bool up = connection.isConnected();
     // Connected, connecting or waiting to try again: the user can stop it.
     const bool busy = up || connecting_ || reconnector.waiting();
-    cmdConnect->setText(busy ? "Disconnect" : "Connect");
-    cmdConnect->setEnabled(
-        busy || (!txtName->text().trimmed().isEmpty() && !txtHost->text().trimmed().isEmpty()));
+    cmdConnect->setText(busy ? tr("Disconnect") : tr("Connect"));
+    cmdConnect->setEnabled(busy || (!txtName->text().trimmed().isEmpty() &&
+                                    unsendableCharacters(txtName->text()).isEmpty() &&
+                                    !txtHost->text().trimmed().isEmpty()));
     // While waiting to try again, Reconnect tries at once.
     cmdReconnect->setEnabled(!up && !connecting_ && !connection.host().isEmpty());
+    tray.setBusy(busy);
+    tray.connectAction->setEnabled(cmdConnect->isEnabled());
     txtHost->setEnabled(!busy);
     txtPort->setEnabled(!busy);
     txtName->setEnabled(!busy);
     cmdSend->setEnabled(up);
     const QString to = addressee();
-    lblTo->setText(to == kAll ? QStringLiteral("To everyone") : "To " + to);
+    // The server relays every message to everyone, marked with its addressee:
+    // the label must not suggest a private message.
+    lblTo->setText(to == kAll ? tr("To everyone") : tr("To %1 (everyone sees it)").arg(to));
+}
+
+void ClientWindow::fitToPalette() {
+    // Lines already written keep their colours; the next ones take these.
+    // The window's own palette: its change reaches the window before the
+    // children that inherit it.
+    colours_ = LogColours::forPalette(palette());
+    listLook_->apply(*lstUsers, palette());
+    const QString warning = QStringLiteral("color: %1").arg(fromBgr(colours_.problem).name());
+    lblWarning->setStyleSheet(warning);
+    lblNameWarning->setStyleSheet(warning);
 }
 
 void ClientWindow::updateTitle() {
     setWindowTitle(unread_ > 0 ? QStringLiteral("(%1) %2").arg(unread_).arg(kTitle) : kTitle);
+    tray.setUnread(unread_);
 }
 
 QString ClientWindow::serverText() const {
@@ -222,7 +272,7 @@ QString ClientWindow::serverText() const {
 }
 
 void ClientWindow::beginLogLine() {
-    if (chkTimes->isChecked()) LogTimestamp(rtbChat, QTime::currentTime());
+    if (chkTimes->isChecked()) LogTimestamp(rtbChat, colours_, QTime::currentTime());
 }
 
 }  // namespace client

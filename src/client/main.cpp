@@ -6,6 +6,7 @@
 #include "app/commandline.h"
 #include "app/identity.h"
 #include "client/clientwindow.h"
+#include "client/translations.h"
 
 int main(int argc, char** argv) {
     QCoreApplication::setApplicationName("Parlomine Client");
@@ -21,16 +22,29 @@ int main(int argc, char** argv) {
     commandLine.addOption(
         {"name", "The name to join as (the last one used; the login name at first).", "NAME"});
     commandLine.addOption({"connect", "Connect at once with the values given."});
+    commandLine.addOption(
+        {"no-connect", "Do not connect at start, even with \"Connect at start\" on."});
     if (const auto status = commandLine.parse(app::argumentList(argc, argv))) return *status;
 
     QApplication app(argc, argv);
     app::SetDesktopIdentity(QStringLiteral("org.parlomine.Parlomine.Client"));
+    // The window in the user's language (the command line's help above
+    // comes before the application, in English).
+    const auto translators = client::installTranslations(QLocale::system());
     client::ClientWindow window;
     if (commandLine.isSet("host")) window.txtHost->setText(commandLine.value("host"));
     // What the command line gives wins over what the window remembered.
     if (commandLine.isSet("port")) window.txtPort->setValue(commandLine.port("port"));
     if (commandLine.isSet("name")) window.txtName->setText(commandLine.value("name"));
+    // Closing the window hides it in the tray where there is one; "Quit" in
+    // the tray's menu ends the program.
+    QObject::connect(&window, &client::ClientWindow::quitRequested, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
     window.show();
-    if (commandLine.isSet("connect")) window.connectToServer();
+    using Start = client::ClientWindow::StartConnect;
+    // Told not to, it does not, whatever else the command line says.
+    window.start(commandLine.isSet("no-connect") ? Start::Never
+                 : commandLine.isSet("connect")  ? Start::Always
+                                                 : Start::AsRemembered);
     return app.exec();
 }

@@ -50,7 +50,7 @@ QPushButton* button(const QString& text, QWidget* parent) {
 }  // namespace
 
 GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent) {
-    setWindowTitle("Parlomine Widget Gallery");
+    setWindowTitle(tr("Parlomine Widget Gallery"));
     resize(820, 600);
 
     list = new McListBoxWidget(this);
@@ -64,15 +64,15 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent) {
     panel = new PropertyPanel(list, this);
 
     cboMode = new QComboBox(this);
-    cboMode->addItems(
-        {"Items", "Drives", "Folders", "Files", "Folder tree", "Folder tree with files"});
+    cboMode->addItems({tr("Items"), tr("Drives"), tr("Folders"), tr("Files"), tr("Folder tree"),
+                       tr("Folder tree with files")});
     txtPath = new QLineEdit(QDir::homePath(), this);
-    auto* browse = button("Browse…", this);
+    auto* browse = button(tr("Browse…"), this);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel("Mode", this));
+    top->addWidget(new QLabel(tr("Mode"), this));
     top->addWidget(cboMode);
-    top->addWidget(new QLabel("Folder", this));
+    top->addWidget(new QLabel(tr("Folder"), this));
     top->addWidget(txtPath, 1);
     top->addWidget(browse);
 
@@ -87,14 +87,14 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent) {
     middle->addWidget(list, 1);
     middle->addWidget(scroll);
 
-    auto* stripBox = new QGroupBox("McImageList: the icons of the list's items", this);
-    auto* add = button("Add picture…", stripBox);
-    auto* remove = button("Remove", stripBox);
+    auto* stripBox = new QGroupBox(tr("McImageList: the icons of the list's items"), this);
+    auto* add = button(tr("Add picture…"), stripBox);
+    auto* remove = button(tr("Remove"), stripBox);
     auto* previous = button("◀", stripBox);
     auto* next = button("▶", stripBox);
     txtMoveTo = new QSpinBox(stripBox);
     txtMoveTo->setRange(0, 999);
-    auto* move = button("Swap with", stripBox);
+    auto* move = button(tr("Swap with"), stripBox);
     auto* stripButtons = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{add, remove, previous, next, move, txtMoveTo})
         stripButtons->addWidget(w);
@@ -111,7 +111,8 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent) {
     connect(cboMode, &QComboBox::currentIndexChanged, this, &GalleryWindow::setMode);
     connect(txtPath, &QLineEdit::editingFinished, this, [this] { setPath(txtPath->text()); });
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString folder = QFileDialog::getExistingDirectory(this, "Folder", txtPath->text());
+        const QString folder =
+            QFileDialog::getExistingDirectory(this, tr("Folder"), txtPath->text());
         if (!folder.isEmpty()) setPath(folder);
     });
     connect(add, &QPushButton::clicked, this, &GalleryWindow::addPictureFromFile);
@@ -150,8 +151,8 @@ void GalleryWindow::fillSamples() {
 }
 
 void GalleryWindow::addPictureFromFile() {
-    const QString file = QFileDialog::getOpenFileName(this, "Picture", QString(),
-                                                      "Pictures (*.png *.bmp *.jpg *.ico *.svg)");
+    const QString file = QFileDialog::getOpenFileName(
+        this, tr("Picture"), QString(), tr("Pictures (*.png *.bmp *.jpg *.ico *.svg)"));
     if (!file.isEmpty()) addPicture(file);
 }
 

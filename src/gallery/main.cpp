@@ -1,6 +1,8 @@
 // Parlomine widget gallery: the list control and the image strip to try out.
 #include <QApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "app/commandline.h"
 #include "app/identity.h"
@@ -33,6 +35,18 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     app::SetDesktopIdentity(QStringLiteral("org.parlomine.Parlomine.Gallery"));
+    // The window in the system's language where there is a translation (the
+    // command line's help above comes before the application, in English),
+    // and Qt's own dialogs with it.
+    QTranslator gallery;
+    if (gallery.load(QLocale::system(), "parlomine-gallery", "_", ":/i18n")) {
+        QCoreApplication::installTranslator(&gallery);
+    }
+    QTranslator qt;
+    if (qt.load(QLocale::system(), "qtbase", "_",
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&qt);
+    }
     GalleryWindow window;
     if (commandLine.isSet("path")) window.setPath(commandLine.value("path"));
     window.setMode(mode);

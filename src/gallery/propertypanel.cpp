@@ -14,9 +14,14 @@
 
 namespace {
 
-const QStringList kGradientNames = {"None",       "Horizontal",         "Horizontal, mirrored",
-                                    "Vertical",   "Vertical, mirrored", "Diagonal down",
-                                    "Diagonal up"};
+// Translated where they are shown (addChoice).
+const QStringList kGradientNames = {QT_TRANSLATE_NOOP("PropertyPanel", "None"),
+                                    QT_TRANSLATE_NOOP("PropertyPanel", "Horizontal"),
+                                    QT_TRANSLATE_NOOP("PropertyPanel", "Horizontal, mirrored"),
+                                    QT_TRANSLATE_NOOP("PropertyPanel", "Vertical"),
+                                    QT_TRANSLATE_NOOP("PropertyPanel", "Vertical, mirrored"),
+                                    QT_TRANSLATE_NOOP("PropertyPanel", "Diagonal down"),
+                                    QT_TRANSLATE_NOOP("PropertyPanel", "Diagonal up")};
 const QList<int> kGradientValues = {0, 1, 2, 3, 4, 5, 6};
 
 QColor fromOle(uint ole) {
@@ -35,28 +40,31 @@ PropertyPanel::PropertyPanel(McListBoxWidget* list, QWidget* parent)
     : QWidget(parent), list_(list) {
     auto* form = new QFormLayout(this);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    addColour("ForeColor", "Text");
-    addColour("BackColor", "Background");
-    addColour("SelColor", "Selection");
-    addColour("SelForeColor", "Selected text");
-    addChoice("BackGradient", "Background gradient", kGradientNames, kGradientValues);
-    addColour("BackGradientCol", "Background gradient to");
-    addChoice("SelGradient", "Selection gradient", kGradientNames, kGradientValues);
-    addColour("SelGradientCol", "Selection gradient to");
-    addFlag("GridLines", "Grid lines");
-    addColour("GridColor", "Grid colour");
-    addNumber("RowHeight", "Row height", 1, 200);
-    addChoice("SortOrder", "Order", {"As added", "Ascending", "Descending"}, {0, -1, 1});
-    addChoice("TextAlignment", "Alignment", {"Left", "Right", "Centre"}, {0, 1, 2});
-    addFlag("ShowIcon", "Icons");
-    addFlag("StrechIcon", "Stretch icons");
-    addFlag("FullRowSelect", "Full row selection");
-    addFlag("FocusRectangle", "Focus rectangle");
-    addFlag("MultiSelect", "Multiple selection");
-    addFlag("FlatScrollBar", "Flat scroll bars");
-    addFlag("AutoHideScrollBars", "Hide unneeded scroll bars");
-    addText("Filter", "File filter");
-    addFlag("ShowHiddenFiles", "Hidden files");
+    addColour("ForeColor", tr("Text"));
+    addColour("BackColor", tr("Background"));
+    addColour("SelColor", tr("Selection"));
+    addColour("SelForeColor", tr("Selected text"));
+    addChoice("BackGradient", tr("Background gradient"), kGradientNames, kGradientValues);
+    addColour("BackGradientCol", tr("Background gradient to"));
+    addChoice("SelGradient", tr("Selection gradient"), kGradientNames, kGradientValues);
+    addColour("SelGradientCol", tr("Selection gradient to"));
+    addFlag("GridLines", tr("Grid lines"));
+    addColour("GridColor", tr("Grid colour"));
+    addNumber("RowHeight", tr("Row height"), 1, 200);
+    addChoice("SortOrder", tr("Order"),
+              {QT_TR_NOOP("As added"), QT_TR_NOOP("Ascending"), QT_TR_NOOP("Descending")},
+              {0, -1, 1});
+    addChoice("TextAlignment", tr("Alignment"),
+              {QT_TR_NOOP("Left"), QT_TR_NOOP("Right"), QT_TR_NOOP("Centre")}, {0, 1, 2});
+    addFlag("ShowIcon", tr("Icons"));
+    addFlag("StrechIcon", tr("Stretch icons"));
+    addFlag("FullRowSelect", tr("Full row selection"));
+    addFlag("FocusRectangle", tr("Focus rectangle"));
+    addFlag("MultiSelect", tr("Multiple selection"));
+    addFlag("FlatScrollBar", tr("Flat scroll bars"));
+    addFlag("AutoHideScrollBars", tr("Hide unneeded scroll bars"));
+    addText("Filter", tr("File filter"));
+    addFlag("ShowHiddenFiles", tr("Hidden files"));
     connect(list_, &McListBox::PropertyChanged, this, [this] { sync(); });
     sync();
 }
@@ -112,7 +120,8 @@ void PropertyPanel::addChoice(const char* name, const QString& label, const QStr
                               const QList<int>& values) {
     auto* box = new QComboBox(this);
     box->setObjectName(name);
-    for (int i = 0; i < texts.size(); ++i) box->addItem(texts[i], values[i]);
+    for (int i = 0; i < texts.size(); ++i)
+        box->addItem(tr(texts[i].toUtf8().constData()), values[i]);
     connect(box, &QComboBox::currentIndexChanged, this,
             [this, name, box] { apply(name, box->currentData()); });
     static_cast<QFormLayout*>(layout())->addRow(label, box);

@@ -37,8 +37,8 @@ public:
         ::close(fd_);
     }
     // The first message the first connection sends, terminator removed;
-    // empty when none comes in time.
-    QByteArray firstMessage() {
+    // empty when none comes within `timeoutMs`.
+    QByteArray firstMessage(int timeoutMs = 20000) {
         QByteArray got;
         testsupport::waitFor(
             [&] {
@@ -48,7 +48,7 @@ public:
                 if (n > 0) got.append(buffer, n);
                 return got.contains('\x04');
             },
-            20000);
+            timeoutMs);
         return got.left(got.indexOf('\x04'));
     }
 
@@ -62,13 +62,14 @@ private:
 struct Case {
     const char* name;
     bool rememberedPortIsTheListeners;  // else a closed one is remembered
-    QStringList options;                // besides --connect
-    const char* joinsAs;
+    bool connectAtStart;                // the remembered option
+    QStringList options;
+    const char* joinsAs;  // "": no connection comes
 };
 
 class ClientStart : public ::testing::TestWithParam<Case> {};
 
-TEST_P(ClientStart, ConnectsWithTheCommandLineOverWhatItRemembered) {
+TEST_P(ClientStart, ConnectsAsTheCommandLineOrElseWhatItRememberedSays) {
     const Case& c = GetParam();
     Listener listener;
     QTemporaryDir config;
@@ -80,8 +81,9 @@ TEST_P(ClientStart, ConnectsWithTheCommandLineOverWhatItRemembered) {
                                                ? listener.port
                                                : testsupport::freeLoopbackPort());
         remembered.setValue("server/name", "Old");
+        remembered.setValue("server/connect_at_start", c.connectAtStart);
     }
-    QStringList arguments{"-platform", "offscreen", "--connect"};
+    QStringList arguments{"-platform", "offscreen"};
     for (const QString& option : c.options)
         arguments << option.arg(listener.port);  // %1: the listener's port
 
@@ -91,15 +93,24 @@ TEST_P(ClientStart, ConnectsWithTheCommandLineOverWhatItRemembered) {
     client.setProcessEnvironment(env);
     client.start(PARLOMINE_BUILD_DIR "/parlomine-client", arguments);
     ASSERT_TRUE(client.waitForStarted(10000));
-    EXPECT_EQ(listener.firstMessage(), "CON\x02" + QByteArray(c.joinsAs));
+    if (*c.joinsAs) {
+        EXPECT_EQ(listener.firstMessage(), "CON\x02" + QByteArray(c.joinsAs));
+    } else {
+        // Long enough for a start that connects to have done so.
+        EXPECT_EQ(listener.firstMessage(3000), QByteArray());
+    }
     client.kill();
     client.waitForFinished();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     App, ClientStart,
-    ::testing::Values(Case{"Remembered", true, {}, "Old"},
-                      Case{"OptionsWin", false, {"--port", "%1", "--name", "New"}, "New"}),
+    ::testing::Values(
+        Case{"Remembered", true, false, {"--connect"}, "Old"},
+        Case{"OptionsWin", false, false, {"--connect", "--port", "%1", "--name", "New"}, "New"},
+        Case{"ConnectAtStart", true, true, {}, "Old"},
+        Case{"ConnectAtStartOff", true, false, {}, ""},
+        Case{"NoConnect", true, true, {"--no-connect"}, ""}),
     testsupport::RowName());
 
 }  // namespace

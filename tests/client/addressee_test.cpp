@@ -34,7 +34,7 @@ TEST_P(Addressee, FollowsThePickedNameThroughChangesOfTheList) {
     ASSERT_TRUE(waitFor([&] { return users().contains("Ann") && users().contains("Bob"); }));
     clickUser("Bob");
     ASSERT_EQ(window.addressee(), "Bob");
-    ASSERT_EQ(window.lblTo->text(), "To Bob");
+    ASSERT_EQ(window.lblTo->text(), "To Bob (everyone sees it)");
 
     std::unique_ptr<testsupport::LoopbackClient> aaron;
     switch (c.change) {
@@ -69,11 +69,43 @@ TEST_P(Addressee, FollowsThePickedNameThroughChangesOfTheList) {
     EXPECT_TRUE(waitFor([&] { return logHas(relayed); })) << relayed.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ClientWindow, Addressee,
-    ::testing::Values(Case{"AaronJoins", Change::AaronJoins, "Bob", "To Bob", false},
-                      Case{"AnnLeaves", Change::AnnLeaves, "Bob", "To Bob", false},
-                      Case{"BobLeaves", Change::BobLeaves, "&All", "To everyone", true}),
-    testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(ClientWindow, Addressee,
+                         ::testing::Values(Case{"AaronJoins", Change::AaronJoins, "Bob",
+                                                "To Bob (everyone sees it)", false},
+                                           Case{"AnnLeaves", Change::AnnLeaves, "Bob",
+                                                "To Bob (everyone sees it)", false},
+                                           Case{"BobLeaves", Change::BobLeaves, "&All",
+                                                "To everyone", true}),
+                         testsupport::RowName());
+
+using AddresseeAndSendToAll = testsupport::ClientFixture;
+
+// "Send to all" ticked and unticked again addresses the one picked before; the
+// list must show that one, not whoever has come to sit in their row.
+TEST_F(AddresseeAndSendToAll, TheHighlightIsTheAddresseeWhenSendToAllIsUnticked) {
+    join("Zoe");
+    auto bob = joined("Bob");
+    auto carl = joined("Carl");
+    ASSERT_TRUE(waitFor([&] { return users().contains("Bob") && users().contains("Carl"); }));
+    clickUser("Carl");
+    ASSERT_EQ(window.addressee(), "Carl");
+
+    window.chkSend2All->setChecked(true);
+    EXPECT_EQ(window.lblTo->text(), "To everyone");
+    auto aaron = joined("Aaron");  // sorts above everyone: every row moves down
+    ASSERT_TRUE(waitFor([&] { return users().contains("Aaron"); }));
+    testsupport::settle(100);  // the list's deferred refresh has sorted it
+
+    window.chkSend2All->setChecked(false);
+    EXPECT_EQ(window.addressee(), "Carl");
+    EXPECT_EQ(window.lblTo->text(), "To Carl (everyone sees it)");
+    EXPECT_EQ(window.lstUsers->Text(), "Carl");
+
+    // Another re-sort while it is unticked keeps the highlight on Carl too.
+    auto abel = joined("Abel");
+    ASSERT_TRUE(waitFor([&] { return users().contains("Abel"); }));
+    testsupport::settle(100);
+    EXPECT_EQ(window.lstUsers->Text(), "Carl");
+}
 
 }  // namespace

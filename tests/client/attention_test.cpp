@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
              true}),
     testsupport::RowName());
 
-TEST_F(Attention, LookingAgainClearsTheCountAndTheNextSpellAwayGetsItsOwnMarker) {
+TEST_F(Attention, LookingAgainClearsTheCountAndTheNextSpellAwayMovesTheMarker) {
     join("Zoe");
     auto bob = joined("Bob");
     bob->say("Bob", "seen");
@@ -134,9 +134,27 @@ TEST_F(Attention, LookingAgainClearsTheCountAndTheNextSpellAwayGetsItsOwnMarker)
     bob->say("Bob", "three");
     ASSERT_TRUE(waitFor([&] { return logHas("Bob: three"); }));
     EXPECT_EQ(window.windowTitle(), "(1) Parlomine Client");
-    EXPECT_EQ(markers(), 2);
-    EXPECT_LT(window.rtbChat->Text().lastIndexOf("new messages"),
-              window.rtbChat->Text().indexOf("Bob: three"));
+    // Still one marker: moved from above "one" to above "three".
+    const QString after = window.rtbChat->Text();
+    EXPECT_EQ(markers(), 1);
+    EXPECT_LT(after.indexOf("Bob: two"), after.indexOf("new messages"));
+    EXPECT_LT(after.indexOf("new messages"), after.indexOf("Bob: three"));
+    // Its line went with it: nothing is left where it stood.
+    EXPECT_TRUE(after.contains("Bob: two\n---------- new messages ----------\n"))
+        << after.toStdString();
+    EXPECT_FALSE(after.contains("\n\n")) << after.toStdString();
+
+    // Many spells later, still one.
+    for (int spell = 0; spell < 5; ++spell) {
+        lookAt(window);
+        lookAt(elsewhere);
+        bob->say("Bob", QStringLiteral("spell %1").arg(spell));
+        ASSERT_TRUE(waitFor([&] { return logHas(QStringLiteral("spell %1").arg(spell)); }));
+    }
+    EXPECT_EQ(markers(), 1);
+    EXPECT_EQ(window.rtbChat->Text().count('\n'), window.rtbChat->LineCount() - 1);
+    EXPECT_LT(window.rtbChat->Text().indexOf("spell 3"),
+              window.rtbChat->Text().indexOf("new messages"));
 }
 
 }  // namespace

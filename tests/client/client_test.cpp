@@ -51,7 +51,9 @@ TEST_F(ClientWindow, ChatLinesHaveTheConsolesFontsAndColours) {
     ASSERT_EQ(got.size(), 3u);
     EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d $").match(got[0].text).hasMatch())
         << got[0].text.toStdString();
-    EXPECT_EQ(got[0], (TextRun{got[0].text, "Tahoma", 9, false, false, false, kLogGrey, 0}));
+    // Grey as the console's, darkened enough to read (see palette_test.cpp).
+    const client::LogColours colours = client::LogColours::forPalette(window.rtbChat->palette());
+    EXPECT_EQ(got[0], (TextRun{got[0].text, "Tahoma", 9, false, false, false, colours.left, 0}));
     const std::vector<TextRun> expected{
         {"Bob: ", "Tahoma", 9, true, false, false, kLogMaroon, 0},
         {"hi there", "Tahoma", 9, false, false, false, kLogBlack, 0},
@@ -68,6 +70,17 @@ TEST_F(ClientWindow, ChatLinesHaveTheConsolesFontsAndColours) {
     service.server.Broadcast(chatcore::BuildMessage("MSG", {"Chat Server", "welcome", "&All"}));
     ASSERT_TRUE(waitFor([&] { return logHas("Chat Server: welcome"); }));
     EXPECT_EQ(lineWith("welcome").at(0).colour, kLogNavy);
+
+    // A user who took the server's name in other letters is a user: in the
+    // console's maroon, never the operator's navy.
+    auto lookalike = joined("chat server");
+    ASSERT_TRUE(waitFor([&] { return logHas("chat server has joined the room."); }));
+    const std::vector<TextRun> joinLine = lineWith("has joined the room.");
+    ASSERT_EQ(joinLine.at(0).text, "chat server ");
+    EXPECT_EQ(joinLine.at(0).colour, kLogMaroon);
+    lookalike->say("chat server", "I am the operator");
+    ASSERT_TRUE(waitFor([&] { return logHas("chat server: I am the operator"); }));
+    EXPECT_EQ(lineWith("I am the operator").at(0).colour, kLogMaroon);
 }
 
 TEST_F(ClientWindow, EveryByteValueSurvivesBothWays) {
@@ -155,7 +168,8 @@ TEST_F(ClientWindow, DisconnectLeavesTheRoomAndReconnectJoinsAgain) {
     QTest::mouseClick(window.cmdConnect, Qt::LeftButton);
     const QString line = QStringLiteral("> Disconnected from 127.0.0.1:%1.").arg(port);
     EXPECT_TRUE(logHas(line));
-    EXPECT_EQ(lineWith(line).back().colour, kLogGrey);
+    EXPECT_EQ(lineWith(line).back().colour,
+              client::LogColours::forPalette(window.rtbChat->palette()).left);
     EXPECT_EQ(window.lstUsers->ListCount(), 0);
     EXPECT_EQ(window.cmdConnect->text(), "Connect");
     EXPECT_TRUE(waitFor([&] { return console.log.contains("Ann has left the room."); }));

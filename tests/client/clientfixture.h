@@ -40,10 +40,13 @@ public:
         QString title;
         QString text;
         bool urgent = false;
+        quint64 tag = 0;
     };
-    void notify(const QString& title, const QString& text, bool urgent) override {
-        notices.push_back({title, text, urgent});
+    void notify(const QString& title, const QString& text, bool urgent, quint64 tag) override {
+        notices.push_back({title, text, urgent, tag});
     }
+    // The user clicks the notification of `notice`.
+    void click(const Notice& notice) const { clicked(notice.tag); }
     std::vector<Notice> notices;
 };
 

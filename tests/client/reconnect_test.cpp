@@ -112,6 +112,28 @@ TEST_F(Retries, DisconnectWhileWaitingStopsThem) {
     EXPECT_EQ(window.rtbChat->Text().count("Trying again"), tries);
 }
 
+TEST_F(Retries, AHostWhoseNameCannotBeFoundIsTriedAFewTimesThenGivenUp) {
+    // ".invalid" is never a host's name (RFC 2606).
+    window.txtHost->setText("officepc.invalid");
+    window.txtName->setText("Zoe");
+    QTest::mouseClick(window.cmdConnect, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return logHas("Stopped after"); }, 20000));
+    const int tries = client::ClientWindow::kHostNotFoundTries;
+    EXPECT_EQ(window.rtbChat->Text().count("> Cannot connect to officepc.invalid"), tries);
+    EXPECT_TRUE(logHas(QStringLiteral("Stopped after %1 attempts").arg(tries)));
+    // Stopped for good, with the fields there to correct the name.
+    testsupport::settle(300);  // several of the test's waits between attempts
+    EXPECT_EQ(window.rtbChat->Text().count("> Cannot connect to"), tries);
+    EXPECT_FALSE(window.reconnector.waiting());
+    EXPECT_TRUE(window.txtHost->isEnabled());
+    EXPECT_TRUE(window.txtName->isEnabled());
+    EXPECT_EQ(window.cmdConnect->text(), "Connect");
+
+    // The right name then connects as ever.
+    window.txtHost->setText("127.0.0.1");
+    join("Zoe");
+}
+
 TEST_F(Retries, TheClientsSocketIsProbedSoAVanishedServerShowsAsLost) {
     join("Zoe");
     const std::vector<int> mine = testsupport::socketsConnectedTo(port);

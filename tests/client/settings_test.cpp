@@ -52,6 +52,37 @@ TEST_F(Settings, TheNextStartHasTheLastServerThatWorkedTheLayoutAndTheOptions) {
     EXPECT_EQ(next.splitter->sizes(), split);
 }
 
+TEST_F(Settings, ConnectAtStartComesOnWithTheFirstConnectionThenFollowsTheUser) {
+    EXPECT_FALSE(window.chkConnectAtStart->isChecked());
+    window.start(client::ClientWindow::StartConnect::AsRemembered);
+    testsupport::settle(100);
+    EXPECT_FALSE(window.connection.isConnected());  // nothing worked yet: it waits
+
+    join("Zoe");
+    EXPECT_TRUE(window.chkConnectAtStart->isChecked());
+    {
+        // The next start connects by itself, unless told not to.
+        client::ClientWindow next;
+        next.start(client::ClientWindow::StartConnect::AsRemembered);
+        EXPECT_TRUE(waitFor([&] { return next.connection.isConnected(); }));
+        client::ClientWindow told;
+        told.start(client::ClientWindow::StartConnect::Never);
+        testsupport::settle(100);
+        EXPECT_FALSE(told.connection.isConnected());
+    }
+
+    // Unticked by the user, it stays off through later connections.
+    window.chkConnectAtStart->setChecked(false);
+    QTest::mouseClick(window.cmdConnect, Qt::LeftButton);  // Disconnect
+    join("Zoe");
+    EXPECT_FALSE(window.chkConnectAtStart->isChecked());
+    client::ClientWindow later;
+    EXPECT_FALSE(later.chkConnectAtStart->isChecked());
+    later.start(client::ClientWindow::StartConnect::AsRemembered);
+    testsupport::settle(100);
+    EXPECT_FALSE(later.connection.isConnected());
+}
+
 TEST_F(Settings, AValueThatCannotBeReadGivesItsDefault) {
     {
         QSettings file(config.dir.filePath("parlomine/parlomine-client.conf"),

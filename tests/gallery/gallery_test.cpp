@@ -7,11 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSet>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include "gallery/gallerywindow.h"
 #include "gallery/propertypanel.h"
@@ -254,6 +257,25 @@ TEST_F(Gallery, StripEditsShowInTheList) {
     window.cyclePicture(false);
     window.movePicture();
     EXPECT_EQ(strip.ImageCount(), 0);
+}
+
+// The gallery's texts come in German and French, built into the program.
+TEST(GalleryWindow, SpeaksGermanAndFrenchWithTheirTranslations) {
+    for (const auto& [locale, items, rowHeight] :
+         {std::tuple{"de_DE", "Eintr\u00e4ge", "Zeilenh\u00f6he"},
+          std::tuple{"fr_FR", "\u00c9l\u00e9ments", "Hauteur des lignes"}}) {
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(QLocale(locale), "parlomine-gallery", "_", ":/i18n")) << locale;
+        QCoreApplication::installTranslator(&translator);
+        GalleryWindow window;
+        EXPECT_EQ(window.cboMode->itemText(0), QString::fromUtf8(items));
+        const auto* height = window.panel->findChild<QSpinBox*>("RowHeight");
+        ASSERT_NE(height, nullptr);
+        const auto* form = static_cast<QFormLayout*>(window.panel->layout());
+        EXPECT_EQ(static_cast<QLabel*>(form->labelForField(const_cast<QSpinBox*>(height)))->text(),
+                  QString::fromUtf8(rowHeight));
+        QCoreApplication::removeTranslator(&translator);
+    }
 }
 
 }  // namespace
