@@ -26,7 +26,11 @@ constexpr Setting kLogMessages{"log_messages", "log-messages"};
 constexpr Setting kMaxMessage{"max_message", "max-message"};
 constexpr Setting kOutputCap{"output_cap", "output-cap"};
 constexpr Setting kOutputBudget{"output_budget", "output-budget"};
-constexpr Setting kAll[] = {kPort, kExitPage, kLogMessages, kMaxMessage, kOutputCap, kOutputBudget};
+// From the file only: neither program declares these options.
+constexpr Setting kAnnounce{"announce", "announce"};
+constexpr Setting kAnnounceName{"announce_name", "announce-name"};
+constexpr Setting kAll[] = {kPort, kExitPage, kLogMessages, kMaxMessage, kOutputCap, kOutputBudget,
+                            kAnnounce, kAnnounceName};
 
 std::optional<bool> parseBool(const QString& text) {
     const QString t = text.trimmed().toLower();
@@ -80,6 +84,14 @@ std::optional<QString> apply(const Setting& setting, const QString& text,
         return size(1, kOutputLimit, settings.outputCap);
     } else if (key == kOutputBudget.key) {
         return size(1, kOutputLimit, settings.outputBudget);
+    } else if (key == kAnnounce.key) {
+        const std::optional<bool> on = parseBool(text);
+        if (!on) return quoted + " is not true or false.";
+        settings.announce = *on;
+    } else if (key == kAnnounceName.key) {
+        // A DNS-SD instance name is at most 63 bytes of UTF-8 (RFC 6763 §4.1.1).
+        if (text.trimmed().toUtf8().size() > 63) return quoted + " is longer than 63 bytes.";
+        if (!text.trimmed().isEmpty()) settings.announceName = text.trimmed();
     }
     return std::nullopt;
 }

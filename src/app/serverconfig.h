@@ -18,6 +18,8 @@ struct ServerSettings {
     std::optional<qint64> maxMessage;
     std::optional<qint64> outputCap;
     std::optional<qint64> outputBudget;
+    bool announce = true;                // published on the LAN through Avahi
+    std::optional<QString> announceName;  // unset: the host's name
 };
 
 // The options only one of the programs has.

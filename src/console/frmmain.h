@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "console/picturebutton.h"
@@ -22,6 +23,9 @@ class QLineEdit;
 class ClickLabel;
 class McImageList;
 class McListBox;
+namespace discovery {
+class Announcer;
+}
 namespace platform {
 class RichTextBox;
 class WindowDesign;
@@ -47,6 +51,9 @@ public:
     // configuration file's max_message, output_cap and output_budget).
     void setLimits(std::optional<qint64> maxMessage, std::optional<qint64> outputCap,
                    std::optional<qint64> outputBudget);
+    // Announce the server on the LAN once it listens (announcement.cpp),
+    // under `name` or the host's name; off unless asked for.
+    void setAnnouncement(bool on, std::optional<QString> name);
 
     void SendOperatorMessage();
     // Every way of closing the window ends here: the exit page once, then
@@ -82,6 +89,7 @@ private:
     void FlashWindow() override;
 
     void createControls(const platform::WindowDesign& design);
+    void announce();
     void placeControls();
 
     std::function<void(const QUrl&)> openPage;
@@ -111,6 +119,10 @@ private:
     QPointer<frmAboutProgrammer> ProgrammerWindow;
 
     server::ChatService chat{this, kServerName};
+
+    bool announceOn_ = false;
+    std::optional<QString> announceName_;
+    std::unique_ptr<discovery::Announcer> announcer_;
 
     QPixmap skin_;
     bool exiting_ = false;

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,6 +11,8 @@
 #include "app/serverconfig.h"
 #include "daemon/readiness.h"
 #include "daemon/serviceconsole.h"
+#include "discovery/announcer.h"
+#include "discovery/serverannouncement.h"
 #include "platform/process.h"
 #include "server/chatservice.h"
 
@@ -54,12 +57,17 @@ int main(int argc, char** argv) {
             settings->outputBudget.value_or(platform::SocketArray::kOutputBudget));
     }
 
+    // On the LAN through Avahi, on the system bus (announce = false: not at all).
+    discovery::Announcer announcer(settings->announce ? QDBusConnection::systemBus()
+                                                      : QDBusConnection(QString()));
+
     // Caught from here on: a stop asked for during the start is taken once
     // the loop runs, rather than killing the process half started.
     platform::TerminationSignals termination;
     QObject::connect(&termination, &platform::TerminationSignals::terminationRequested, &app,
                      [&](int signalNumber) {
                          service::NotifyStopping();
+                         announcer.withdraw();
                          chat.server.CloseAllSockets();
                          console.Note(QStringLiteral("stopped by %1; every connection is closed.")
                                           .arg(signalNumber == SIGINT ? "SIGINT" : "SIGTERM"));
@@ -77,6 +85,8 @@ int main(int argc, char** argv) {
     console.Note(QStringLiteral("listening on TCP port %1 (local IP %2).")
                      .arg(settings->port)
                      .arg(chat.sockets.LocalIP(0)));
+    if (settings->announce)
+        discovery::announceServer(announcer, settings->announceName, settings->port, kServerName);
     service::NotifyReady();
 
     return app.exec();
