@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "client/clientlog.h"
+#include "client/lanservers.h"
 #include "client/notifier.h"
 #include "imagestrip/mcimagelist.h"
 #include "listcontrol/items/mclistbox.h"
@@ -48,6 +49,11 @@ ClientWindow::~ClientWindow() {
 void ClientWindow::createControls() {
     txtHost = new QLineEdit(this);
     txtHost->setPlaceholderText("host name or address");
+    cmbLan = new LanServersBox(this);
+    connect(cmbLan, &LanServersBox::picked, this, [this](const QString& address, quint16 port) {
+        txtHost->setText(address);
+        txtPort->setValue(port);
+    });
     txtPort = new QSpinBox(this);
     txtPort->setRange(1, 65535);
     txtName = new QLineEdit(this);
@@ -96,6 +102,7 @@ void ClientWindow::createControls() {
     auto* server = new QHBoxLayout;
     server->addWidget(new QLabel("Server", this));
     server->addWidget(txtHost, 3);
+    server->addWidget(cmbLan);
     server->addWidget(txtPort);
     server->addWidget(new QLabel("Name", this));
     server->addWidget(txtName, 2);
@@ -206,6 +213,7 @@ void ClientWindow::updateState() {
     // While waiting to try again, Reconnect tries at once.
     cmdReconnect->setEnabled(!up && !connecting_ && !connection.host().isEmpty());
     txtHost->setEnabled(!busy);
+    cmbLan->setEnabled(!busy);
     txtPort->setEnabled(!busy);
     txtName->setEnabled(!busy);
     cmdSend->setEnabled(up);
