@@ -76,6 +76,11 @@ void Announcer::dropGroup() {
     established_ = false;
 }
 
+void Announcer::freeGroup(const QString& path) {
+    // No answer is awaited: a group Avahi cannot free is gone already.
+    bus_.send(QDBusMessage::createMethodCall(avahi::kService, path, avahi::kEntryGroup, "Free"));
+}
+
 void Announcer::askServerState() {
     whenDone(callServer("GetState"), [this](const QDBusMessage& reply) {
         onServerState(reply.arguments().value(0).toInt());
@@ -116,9 +121,24 @@ void Announcer::onServerState(int state) {
 void Announcer::createGroup() {
     if (groupRequested_) return;
     groupRequested_ = true;
-    whenDone(callServer("EntryGroupNew"), [this](const QDBusMessage& reply) {
+    const quint64 generation = generation_;
+    auto* watcher = new QDBusPendingCallWatcher(callServer("EntryGroupNew"), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        const QDBusMessage reply = watcher->reply();
+        const bool current = wanted_ && generation == generation_;
+        if (reply.type() == QDBusMessage::ErrorMessage) {
+            if (current) reportError(reply);
+            return;
+        }
+        const QString path = reply.arguments().value(0).value<QDBusObjectPath>().path();
+        if (!current) {
+            // Withdrawn while Avahi made it: nothing must stay behind.
+            freeGroup(path);
+            return;
+        }
         groupRequested_ = false;
-        groupPath_ = reply.arguments().value(0).value<QDBusObjectPath>().path();
+        groupPath_ = path;
         if (!groupPath_.isEmpty()) addService();
     });
 }
@@ -200,18 +220,22 @@ void Announcer::whenDone(const QDBusPendingCall& call,
                 if (!wanted_ || generation != generation_) return;
                 const QDBusMessage reply = watcher->reply();
                 if (reply.type() != QDBusMessage::ErrorMessage) return then(reply);
-                const QString error = reply.errorName();
-                if (error == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
-                    error == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")) {
-                    groupRequested_ = false;
-                    warnOnce(QStringLiteral(
-                        "not announced on the LAN yet: the Avahi daemon is not running; the "
-                        "server will be announced when it starts."));
-                    return;
-                }
-                warnOnce(QStringLiteral("not announced on the LAN: Avahi answered %1 (%2).")
-                             .arg(error, reply.errorMessage()));
+                reportError(reply);
             });
+}
+
+void Announcer::reportError(const QDBusMessage& reply) {
+    const QString error = reply.errorName();
+    if (error == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
+        error == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")) {
+        groupRequested_ = false;
+        warnOnce(QStringLiteral(
+            "not announced on the LAN yet: the Avahi daemon is not running; the server will be "
+            "announced when it starts."));
+        return;
+    }
+    warnOnce(QStringLiteral("not announced on the LAN: Avahi answered %1 (%2).")
+                 .arg(error, reply.errorMessage()));
 }
 
 QDBusPendingCall Announcer::callServer(const QString& method, const QVariantList& arguments) {

@@ -63,6 +63,10 @@ private:
     void addService();
     void takeAlternativeName();
     void dropGroup();
+    void freeGroup(const QString& path);
+    // Says in the log why a call failed; Avahi missing from the bus is
+    // waited for, not an error.
+    void reportError(const QDBusMessage& reply);
     // Runs `then` with the reply of `call`, unless the group has been given up
     // in the meantime.
     void whenDone(const QDBusPendingCall& call,
