@@ -6,14 +6,12 @@
 
 namespace client {
 
-LanServersBox::LanServersBox(QWidget* parent)
-    : QComboBox(parent), browser(QDBusConnection::systemBus()) {
+LanServersBox::LanServersBox(QWidget* parent) : QComboBox(parent) {
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    setToolTip("Parlomine servers found on the local network: pick one to fill in its address "
-               "and port");
+    setToolTip(
+        "Parlomine servers found on the local network: pick one to fill in its address "
+        "and port");
     hide();
-    connect(&browser, &discovery::ServiceBrowser::serversChanged, this,
-            &LanServersBox::showServers);
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (index <= 0) return;
         const QString address = itemData(index, AddressRole).toString();
@@ -22,11 +20,18 @@ LanServersBox::LanServersBox(QWidget* parent)
         setCurrentIndex(0);
         emit picked(address, port);
     });
-    browser.start();
+}
+
+void LanServersBox::browse() {
+    if (browser_) return;
+    browser_ = std::make_unique<discovery::ServiceBrowser>(QDBusConnection::systemBus());
+    connect(browser_.get(), &discovery::ServiceBrowser::serversChanged, this,
+            &LanServersBox::showServers);
+    browser_->start();
 }
 
 void LanServersBox::showServers() {
-    const QList<discovery::FoundServer> servers = browser.servers();
+    const QList<discovery::FoundServer> servers = browser_->servers();
     clear();
     setVisible(!servers.isEmpty());
     if (servers.isEmpty()) return;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <memory>
 
 #include "discovery/servicebrowser.h"
 
@@ -17,10 +18,12 @@ namespace client {
 class LanServersBox : public QComboBox {
     Q_OBJECT
 public:
-    // Browses on the system bus at once.
     explicit LanServersBox(QWidget* parent = nullptr);
 
-    discovery::ServiceBrowser browser;
+    // Starts browsing on the system bus. The program calls it once its
+    // window is made; a window without it (in tests) lists nothing and never
+    // touches the system bus.
+    void browse();
 
 signals:
     void picked(const QString& address, quint16 port);
@@ -30,6 +33,8 @@ private:
     static constexpr int PortRole = Qt::UserRole + 1;
 
     void showServers();
+
+    std::unique_ptr<discovery::ServiceBrowser> browser_;
 };
 
 }  // namespace client

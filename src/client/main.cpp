@@ -6,6 +6,7 @@
 #include "app/commandline.h"
 #include "app/identity.h"
 #include "client/clientwindow.h"
+#include "client/lanservers.h"
 
 int main(int argc, char** argv) {
     QCoreApplication::setApplicationName("Parlomine Client");
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     if (commandLine.isSet("port")) window.txtPort->setValue(commandLine.port("port"));
     if (commandLine.isSet("name")) window.txtName->setText(commandLine.value("name"));
     window.show();
+    window.cmbLan->browse();  // the servers on the LAN, beside the host field
     if (commandLine.isSet("connect")) window.connectToServer();
     return app.exec();
 }

@@ -75,6 +75,7 @@ TEST_F(Lan, PickingAServerInTheWindowFillsInItsAddressAndPortAndConnects) {
     client::ClientWindow window;
     window.show();
     client::LanServersBox* box = window.cmbLan;
+    box->browse();
     // The title row and the server, once.
     ASSERT_TRUE(waitFor([&] { return box->isVisible() && box->count() == 2; }, 20000));
     EXPECT_TRUE(box->itemText(1).startsWith("Front desk (parlotest.local, port 6761)"))
@@ -104,6 +105,7 @@ TEST_F(Lan, WithoutAvahiTheWindowShowsNoListAndConnectsAsTyped) {
     TemporaryConfig config;
     client::ClientWindow window;
     window.show();
+    window.cmbLan->browse();
     testsupport::settle(500);
     EXPECT_FALSE(window.cmbLan->isVisible());
     window.txtHost->setText("10.77.0.1");
