@@ -31,9 +31,10 @@ void Announcer::announce(const QString& name, quint16 port, const QMap<QString, 
         return;
     }
     // Subscribed before any call, so that no state change can come between
-    // a call and its reply unseen. Group signals are taken from every path
-    // and sorted by groupStateChanged: they may arrive before the reply of
-    // EntryGroupNew names the group's path.
+    // a call and its reply unseen. The group's path is Avahi's to choose, so
+    // group signals are taken from every path and sorted by groupStateChanged;
+    // a new group says nothing until it is committed, by which time its path
+    // is known.
     bus_.connect(avahi::kService, avahi::kServerPath, avahi::kServer, "StateChanged", this,
                  SLOT(serverStateChanged(int, QString)));
     bus_.connect(avahi::kService, QString(), avahi::kEntryGroup, "StateChanged", this,
@@ -65,12 +66,7 @@ void Announcer::withdraw() {
 
 void Announcer::dropGroup() {
     ++generation_;
-    if (!groupPath_.isEmpty()) {
-        // No answer is awaited: a group Avahi cannot free is gone already.
-        QDBusMessage free =
-            QDBusMessage::createMethodCall(avahi::kService, groupPath_, avahi::kEntryGroup, "Free");
-        bus_.send(free);
-    }
+    if (!groupPath_.isEmpty()) freeGroup(groupPath_);
     groupPath_.clear();
     groupRequested_ = false;
     established_ = false;
