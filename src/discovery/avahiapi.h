@@ -14,8 +14,7 @@ inline const QString kServer = QStringLiteral("org.freedesktop.Avahi.Server");
 inline const QString kEntryGroup = QStringLiteral("org.freedesktop.Avahi.EntryGroup");
 inline const QString kServiceBrowser = QStringLiteral("org.freedesktop.Avahi.ServiceBrowser");
 
-// The errors that mean "that name is taken" (AddService) and "no such object"
-// (a group or browser Avahi dropped while it restarted).
+// The error AddService gives when this Avahi already publishes the name.
 inline const QString kCollisionError = QStringLiteral("org.freedesktop.Avahi.CollisionError");
 
 // The DNS-SD service type of a Parlomine server.
