@@ -2,6 +2,8 @@
 // daemon; avahi-browse, Avahi's own client, says what the LAN sees.
 #include <signal.h>
 
+#include <algorithm>
+
 #include "lanfixture.h"
 #include "support/namedrows.h"
 
@@ -93,6 +95,28 @@ TEST_F(Lan, AServerStartedBeforeAvahiIsAnnouncedWhenItStartsAndAgainAfterARestar
     EXPECT_EQ(log.count("announced on the LAN as \"Patient\""), 2) << log.toStdString();
     EXPECT_TRUE(server.running());
     EXPECT_TRUE(testsupport::isListening(6731));
+}
+
+// Avahi leaves its running state while it takes a new host name; what was
+// published pointed at the old one and must be published again.
+TEST_F(Lan, AfterAHostNameChangeTheServiceIsPublishedAgainUnderTheNewName) {
+    testsupport::ServerProcess& server =
+        startServer(PARLOMINED_BINARY, 6781, "announce_name = Renamed\n");
+    ASSERT_TRUE(waitBrowsed("Renamed", [](const std::vector<Seen>& s) { return !s.empty(); }));
+    QProcess rename;
+    rename.start("avahi-set-host-name", {"parlotwo"});
+    ASSERT_TRUE(rename.waitForFinished(20000));
+    ASSERT_EQ(rename.exitCode(), 0) << rename.readAllStandardError().toStdString();
+    std::vector<Seen> seen;
+    EXPECT_TRUE(waitBrowsed(
+        "Renamed",
+        [](const std::vector<Seen>& s) {
+            return !s.empty() && std::all_of(s.begin(), s.end(), [](const Seen& one) {
+                return one.host == "parlotwo.local" && one.port == 6781;
+            });
+        },
+        &seen))
+        << server.errors().toStdString() << (seen.empty() ? "" : seen[0].host.toStdString());
 }
 
 TEST_F(Lan, WithoutASystemBusTheServerSaysSoOnceAndServes) {
