@@ -25,11 +25,15 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_CONSOLE_PACKAGE_NAME parlomine)
 set(CPACK_COMPONENT_CONSOLE_DESCRIPTION
     "LAN chat server with its operator's console\nThe Parlomine chat server in a window: the operator watches the chat log and\nthe users present, and takes part in the chat. With it come a chat client\nand a gallery of the list control and image strip.")
-# The fonts the windows ask for by name, as on the build machines.
-set(CPACK_DEBIAN_CONSOLE_PACKAGE_RECOMMENDS "fonts-dejavu-core, fonts-liberation")
+# The fonts the windows ask for by name, as on the build machines; Avahi, which
+# announces the console and lists the servers in the client (without it they
+# work as before).
+set(CPACK_DEBIAN_CONSOLE_PACKAGE_RECOMMENDS "fonts-dejavu-core, fonts-liberation, avahi-daemon")
 
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME parlomine-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
+# Announces the service on the LAN; without it the service serves unannounced.
+set(CPACK_DEBIAN_SERVER_PACKAGE_RECOMMENDS "avahi-daemon")
 set(CPACK_COMPONENT_SERVER_DESCRIPTION
     "LAN chat server as a system service\nparlomined serves Parlomine's chat clients on TCP port 6677 without a window,\nas a systemd service, logging joins and leaves to the journal. It needs\nneither a display nor Qt's GUI libraries.")
 # The configuration file is a conffile: an upgrade keeps the administrator's

@@ -15,6 +15,7 @@ packages=(
   clang libclang-rt-14-dev
   iproute2 util-linux
   dbus-daemon
+  avahi-daemon avahi-utils
   "$@"
 )
 

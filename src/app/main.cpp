@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     frmMain console;
     if (settings->exitPage) console.setExitPage(QUrl(*settings->exitPage));
     app::applyServerSettings(*settings, console.service());
+    console.setAnnouncement(settings->announce, settings->announceName);
     platform::TerminationSignals termination;
     QObject::connect(&termination, &platform::TerminationSignals::terminationRequested, &console,
                      &frmMain::Exit);

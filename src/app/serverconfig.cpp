@@ -37,10 +37,13 @@ constexpr Setting kFloodBurst{"flood_burst", "flood-burst"};
 constexpr Setting kAllow{"allow", "allow"};
 constexpr Setting kWelcome{"welcome", "welcome"};
 constexpr Setting kListen{"listen", "listen"};
-constexpr Setting kAll[] = {kPort,         kExitPage,      kLogMessages,   kMaxMessage,
-                            kOutputCap,    kOutputBudget,  kInputBudget,   kMaxPerAddress,
-                            kFloodRate,    kFloodBurst,    kAllow,         kWelcome,
-                            kListen};
+// From the file only: neither program declares these options.
+constexpr Setting kAnnounce{"announce", "announce"};
+constexpr Setting kAnnounceName{"announce_name", "announce-name"};
+constexpr Setting kAll[] = {kPort,          kExitPage,    kLogMessages,   kMaxMessage,
+                            kOutputCap,     kOutputBudget, kInputBudget,  kMaxPerAddress,
+                            kFloodRate,     kFloodBurst,  kAllow,         kWelcome,
+                            kListen,        kAnnounce,    kAnnounceName};
 
 // A budget for what all clients sent and the server has not handled must
 // hold at least a few of the longest messages; past a terabyte it is a
@@ -134,6 +137,14 @@ std::optional<QString> apply(const Setting& setting, const QString& text,
         if (text.size() > kWelcomeLimit)
             return QStringLiteral("is longer than %1 characters.").arg(kWelcomeLimit);
         settings.welcome = text;
+    } else if (key == kAnnounce.key) {
+        const std::optional<bool> on = parseBool(text);
+        if (!on) return quoted + " is not true or false.";
+        settings.announce = *on;
+    } else if (key == kAnnounceName.key) {
+        // A DNS-SD instance name is at most 63 bytes of UTF-8 (RFC 6763 §4.1.1).
+        if (text.trimmed().toUtf8().size() > 63) return quoted + " is longer than 63 bytes.";
+        if (!text.trimmed().isEmpty()) settings.announceName = text.trimmed();
     }
     return std::nullopt;
 }

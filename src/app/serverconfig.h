@@ -47,6 +47,8 @@ struct ServerSettings {
     QString listen;
     // The configuration file in effect; empty when none was found.
     QString file;
+    bool announce = true;                // published on the LAN through Avahi
+    std::optional<QString> announceName;  // unset: the host's name
 };
 
 // The options only one of the programs has.

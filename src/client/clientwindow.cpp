@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "client/clientlog.h"
+#include "client/lanservers.h"
 #include "client/notifier.h"
 #include "client/wiretext.h"
 #include "imagestrip/mcimagelist.h"
@@ -53,6 +54,11 @@ ClientWindow::~ClientWindow() {
 void ClientWindow::createControls() {
     txtHost = new QLineEdit(this);
     txtHost->setPlaceholderText(tr("host name or address"));
+    cmbLan = new LanServersBox(this);
+    connect(cmbLan, &LanServersBox::picked, this, [this](const QString& address, quint16 port) {
+        txtHost->setText(address);
+        txtPort->setValue(port);
+    });
     txtPort = new QSpinBox(this);
     txtPort->setRange(1, 65535);
     txtName = new QLineEdit(this);
@@ -109,6 +115,7 @@ void ClientWindow::createControls() {
     auto* server = new QHBoxLayout;
     server->addWidget(new QLabel(tr("Server"), this));
     server->addWidget(txtHost, 3);
+    server->addWidget(cmbLan);
     server->addWidget(txtPort);
     server->addWidget(new QLabel(tr("Name"), this));
     server->addWidget(txtName, 2);
@@ -242,6 +249,7 @@ void ClientWindow::updateState() {
     tray.setBusy(busy);
     tray.connectAction->setEnabled(cmdConnect->isEnabled());
     txtHost->setEnabled(!busy);
+    cmbLan->setEnabled(!busy);
     txtPort->setEnabled(!busy);
     txtName->setEnabled(!busy);
     cmdSend->setEnabled(up);

@@ -35,6 +35,7 @@ class RichTextBox;
 
 namespace client {
 
+class LanServersBox;
 class Notifier;
 class DesktopNotifier;
 
@@ -85,6 +86,7 @@ public:
 
     // The controls, for the program's start-up and for tests.
     QLineEdit* txtHost = nullptr;
+    LanServersBox* cmbLan = nullptr;  // the servers found on the LAN, beside the host
     QSpinBox* txtPort = nullptr;
     QLineEdit* txtName = nullptr;
     QPushButton* cmdConnect = nullptr;

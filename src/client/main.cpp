@@ -7,6 +7,7 @@
 #include "app/identity.h"
 #include "client/clientwindow.h"
 #include "client/translations.h"
+#include "client/lanservers.h"
 
 int main(int argc, char** argv) {
     QCoreApplication::setApplicationName("Parlomine Client");
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     QObject::connect(&window, &client::ClientWindow::quitRequested, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     window.show();
+    window.cmbLan->browse();  // the servers on the LAN, beside the host field
     using Start = client::ClientWindow::StartConnect;
     // Told not to, it does not, whatever else the command line says.
     window.start(commandLine.isSet("no-connect") ? Start::Never

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 
 #include "console/frmmain.h"
+#include "discovery/announcer.h"
 
 void frmMain::Exit() {
     if (exiting_) return;
@@ -17,6 +18,7 @@ void frmMain::Exit() {
 void frmMain::Shutdown() {
     if (ShuttingDown) return;
     ShuttingDown = true;
+    announcer_.reset();  // the announcement goes with the listener
     chat.server.CloseAllSockets();
     hide();
 }

@@ -19,6 +19,7 @@
 #include "console/frmaboutprogrammer.h"
 #include "console/picturebutton.h"
 #include "console/windowdrag.h"
+#include "discovery/announcer.h"
 #include "imagestrip/mcimagelist.h"
 #include "listcontrol/items/mclistbox.h"
 #include "platform/pixmapfile.h"
@@ -169,6 +170,7 @@ void frmMain::Load(quint16 port) {
                         "> Tessaloq Server has started listening on local IP (" +
                             chat.sockets.LocalIP(0) + ").");
         lblPort->setText(QStringLiteral("TCP port %1").arg(chat.sockets.LocalPort(0)));
+        announce();
     } else {
         // Say why in the log and in a message box, which the operator cannot
         // miss, and keep the window open: the operator can free the port and

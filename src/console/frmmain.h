@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "console/picturebutton.h"
 #include "server/chatconsole.h"
@@ -21,6 +23,9 @@ class QLineEdit;
 class ClickLabel;
 class McImageList;
 class McListBox;
+namespace discovery {
+class Announcer;
+}
 namespace platform {
 class RichTextBox;
 class WindowDesign;
@@ -45,6 +50,9 @@ public:
     // The chat server and its sockets, for the server's settings
     // (app/applysettings.h).
     server::ChatService& service() { return chat; }
+    // Announce the server on the LAN once it listens (announcement.cpp),
+    // under `name` or the host's name; off unless asked for.
+    void setAnnouncement(bool on, std::optional<QString> name);
 
     void SendOperatorMessage();
     // Every way of closing the window ends here: the exit page once, then
@@ -80,6 +88,7 @@ private:
     void FlashWindow() override;
 
     void createControls(const platform::WindowDesign& design);
+    void announce();
     void placeControls();
 
     std::function<void(const QUrl&)> openPage;
@@ -109,6 +118,10 @@ private:
     QPointer<frmAboutProgrammer> ProgrammerWindow;
 
     server::ChatService chat{this, kServerName};
+
+    bool announceOn_ = false;
+    std::optional<QString> announceName_;
+    std::unique_ptr<discovery::Announcer> announcer_;
 
     QPixmap skin_;
     bool exiting_ = false;

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,6 +15,8 @@
 #include "daemon/reload.h"
 #include "daemon/serviceconsole.h"
 #include "daemon/statusreport.h"
+#include "discovery/announcer.h"
+#include "discovery/serverannouncement.h"
 #include "platform/process.h"
 #include "server/chatservice.h"
 
@@ -77,12 +80,17 @@ int main(int argc, char** argv) {
     app::applyServerSettings(*settings, chat);
     service::StatusReport status(chat);
 
+    // On the LAN through Avahi, on the system bus (announce = false: not at all).
+    discovery::Announcer announcer(settings->announce ? QDBusConnection::systemBus()
+                                                      : QDBusConnection(QString()));
+
     // Caught from here on: a stop asked for during the start is taken once
     // the loop runs, rather than killing the process half started.
     platform::TerminationSignals termination;
     QObject::connect(&termination, &platform::TerminationSignals::terminationRequested, &app,
                      [&](int signalNumber) {
                          service::NotifyStopping();
+                         announcer.withdraw();
                          chat.server.CloseAllSockets();
                          console.Note(QStringLiteral("stopped by %1; every connection is closed.")
                                           .arg(signalNumber == SIGINT ? "SIGINT" : "SIGTERM"));
@@ -122,6 +130,8 @@ int main(int argc, char** argv) {
                          .arg(settings->port)
                          .arg(settings->listen));
     }
+    if (settings->announce)
+        discovery::announceServer(announcer, settings->announceName, settings->port, kServerName);
     service::NotifyReady();
     status.start();
 

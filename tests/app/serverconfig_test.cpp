@@ -102,6 +102,18 @@ TEST(ServerConfig, OptionsWinOverTheFile) {
     EXPECT_EQ(r.settings->maxMessage, 2048);
 }
 
+// On the LAN by default under the host's name; an empty name is the default too.
+TEST(ServerConfig, AnnouncementIsOnUnderTheHostsNameUnlessSetOtherwise) {
+    const Read defaults = read("[server]\nannounce_name =\n");
+    ASSERT_TRUE(defaults.settings) << defaults.error.toStdString();
+    EXPECT_TRUE(defaults.settings->announce);
+    EXPECT_FALSE(defaults.settings->announceName);
+    const Read set = read("[server]\nannounce = no\nannounce_name = Front desk\n");
+    ASSERT_TRUE(set.settings) << set.error.toStdString();
+    EXPECT_FALSE(set.settings->announce);
+    EXPECT_EQ(set.settings->announceName, QString("Front desk"));
+}
+
 struct BadCase {
     const char* name;
     const char* contents;
@@ -167,6 +179,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "[server]\nlog_messages = maybe\n",
                 {},
                 "\"maybe\" is not true or false"},
+        BadCase{"AnnounceNotABool",
+                "[server]\nannounce = maybe\n",
+                {},
+                "announce: \"maybe\" is not true or false"},
+        // DNS-SD allows 63 bytes: 32 two-byte letters are 64.
+        BadCase{"AnnounceNameTooLong",
+                "[server]\nannounce_name = éééééééééééééééééééééééééééééééé\n",
+                {},
+                "is longer than 63 bytes"},
         BadCase{"SizeNegative", "[server]\nmax_message = -1\n", {}, "\"-1\" is not a size"},
         BadCase{"SizeZero", "[server]\noutput_cap = 0\n", {}, "output_cap: \"0\" is not a size"},
         BadCase{"SizeUnknownUnit", "[server]\noutput_cap = 8T\n", {}, "\"8T\" is not a size"},
@@ -235,6 +256,8 @@ TEST(ServerConfig, ShippedFileDocumentsTheDefaultsItWouldSet) {
     EXPECT_EQ(r.settings->outputCap, platform::SocketArray::kOutputCap);
     EXPECT_EQ(r.settings->outputBudget, platform::SocketArray::kOutputBudget);
     EXPECT_EQ(r.settings->exitPage, QString(""));
+    EXPECT_TRUE(r.settings->announce);
+    EXPECT_FALSE(r.settings->announceName);
 }
 
 }  // namespace
