@@ -156,11 +156,7 @@ QString textOf(const QVariant& value) {
     return value.toString();
 }
 
-// The value of `key` in [server] as the line holds it, for text meant for
-// people: QSettings would split "Hello, world" at its comma into a list and
-// lose the space, and end the text at a ';'. Quotes around the whole value
-// are taken off, and \n, \" and \\ stand for a line break, a quote and a
-// backslash, as QSettings reads them.
+// The file's lines, for what QSettings does not tell.
 QStringList linesOf(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
@@ -178,6 +174,11 @@ QStringList sectionsOf(const QString& path) {
     return sections;
 }
 
+// The value of `key` in [server] as the line holds it, for text meant for
+// people: QSettings would split "Hello, world" at its comma into a list and
+// lose the space, and end the text at a ';'. Quotes around the whole value
+// are taken off, and \n, \" and \\ stand for a line break, a quote and a
+// backslash, as QSettings reads them.
 QString rawValue(const QString& path, const QString& key) {
     QString section;
     QString value;

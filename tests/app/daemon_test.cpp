@@ -236,31 +236,70 @@ TEST(Service, TellsSystemdItIsReadyOnceItListens) {
 // Under systemd, stderr is the journal (JOURNAL_STREAM names it): lines carry
 // no time stamp of their own, and failures carry their priority ("<3>" an
 // error), so that journalctl -p err shows them.
+// The service with stderr as the journal: a file whose device and inode
+// JOURNAL_STREAM names, as systemd names the stream it gives.
+class JournalRun {
+public:
+    explicit JournalRun(const QStringList& arguments) {
+        QFile log(path_);
+        log.open(QIODevice::WriteOnly);
+        struct stat st {};
+        ::fstat(log.handle(), &st);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("NOTIFY_SOCKET");
+        env.insert("JOURNAL_STREAM", QStringLiteral("%1:%2").arg(st.st_dev).arg(st.st_ino));
+        process.setProcessEnvironment(env);
+        process.setStandardErrorFile(path_, QIODevice::Append);
+        process.start(PARLOMINED_BINARY, arguments);
+    }
+    ~JournalRun() {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    QList<QByteArray> lines() const {
+        QFile written(path_);
+        return written.open(QIODevice::ReadOnly) ? written.readAll().split('\n')
+                                                 : QList<QByteArray>{};
+    }
+    QProcess process;
+
+private:
+    QTemporaryDir dir_;
+    QString path_ = dir_.filePath("journal");
+};
+
 TEST(Service, GivesTheJournalThePriorityOfAFailure) {
     const quint16 port = testsupport::freeLoopbackPort();
     Listener other(port);
     ASSERT_GE(other.fd, 0);
-    QTemporaryDir dir;
-    const QString logPath = dir.filePath("journal");
-    QFile log(logPath);
-    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
-    struct stat st {};
-    ASSERT_EQ(::fstat(log.handle(), &st), 0);
-    QProcess daemon;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("NOTIFY_SOCKET");
-    env.insert("JOURNAL_STREAM", QStringLiteral("%1:%2").arg(st.st_dev).arg(st.st_ino));
-    daemon.setProcessEnvironment(env);
-    daemon.setStandardErrorFile(logPath, QIODevice::Append);
-    daemon.start(PARLOMINED_BINARY, {"--port", QString::number(port)});
-    ASSERT_TRUE(daemon.waitForFinished(20000));
-    EXPECT_EQ(daemon.exitCode(), 1);
-    QFile written(logPath);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lines = written.readAll().split('\n');
+    JournalRun daemon({"--port", QString::number(port)});
+    ASSERT_TRUE(daemon.process.waitForFinished(20000));
+    EXPECT_EQ(daemon.process.exitCode(), 1);
+    const QList<QByteArray> lines = daemon.lines();
     ASSERT_GE(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith("no configuration file (")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith("<3>cannot listen on TCP port")) << lines[1].toStdString();
+}
+
+// Refusals and drops come from the server's own categories through Qt's
+// messages: warnings, "<4>".
+TEST(Service, GivesTheJournalThePriorityOfARefusal) {
+    QTemporaryDir dir;
+    QFile config(dir.filePath("parlomine.conf"));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("[server]\nallow = 127.0.0.1\n");
+    config.close();
+    const quint16 port = testsupport::freeLoopbackPort();
+    JournalRun daemon({"--port", QString::number(port), "--config", config.fileName()});
+    ASSERT_TRUE(testsupport::waitFor([&] { return testsupport::isListening(port); }, 20000));
+    LoopbackClient outsider(port, "127.0.0.2");
+    ASSERT_TRUE(outsider.isOpen());
+    const QByteArray expected = "<4>parlomine.server: refused 127.0.0.2: not in the networks";
+    EXPECT_TRUE(testsupport::waitFor([&] {
+        for (const QByteArray& line : daemon.lines())
+            if (line.startsWith(expected)) return true;
+        return false;
+    }, 10000)) << daemon.lines().join('\n').toStdString();
 }
 
 // A port the service may never use is a bad setting: status 2, which the

@@ -1,6 +1,7 @@
 // Which peers the server drops, and what it says when it does.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 #include "chat/protocol.h"
@@ -82,6 +83,9 @@ TEST_F(Dropping, APeerThatClosedHoldsNoOutputWhileItsLastMessagesAreHandled) {
 struct DropCase {
     const char* name;
     const char* reason;  // a part of the report's reason
+    // What the drop is counted as, for the service's status line: slow
+    // readers, over the output budget, oversize.
+    std::array<quint64, 3> counted;
     // Brings the server to drop the peer `victim`, which never reads.
     std::function<void(server::ChatService&, testsupport::RecordingConsole&, RawPeer& victim)>
         provoke;
@@ -103,27 +107,31 @@ TEST_P(DropReports, NameThePeerAndTheReason) {
     const auto reports = capture.find("parlomine.sockets", "dropped 127.0.0.1 (victim): ");
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports[0].text.contains(GetParam().reason)) << reports[0].text.toStdString();
+    const std::array<quint64, 3> counted{service.sockets.drops().slowReaders,
+                                         service.sockets.drops().overBudget,
+                                         service.server.Counts().droppedOversize};
+    EXPECT_EQ(counted, GetParam().counted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Dropping, DropReports,
     ::testing::Values(
         DropCase{
-            "OutputPastItsCap", "the cap for one peer",
+            "OutputPastItsCap", "the cap for one peer", {1, 0, 0},
             [](server::ChatService& service, testsupport::RecordingConsole& console, RawPeer&) {
                 service.sockets.setOutputLimits(256 * 1024, platform::SocketArray::kOutputBudget);
                 for (int i = 0; i < 2000 && !console.log.contains("victim has left the room."); ++i)
                     service.server.Broadcast(longMessage());
             }},
         DropCase{
-            "AllOutputPastTheBudget", "budget",
+            "AllOutputPastTheBudget", "budget", {0, 1, 0},
             [](server::ChatService& service, testsupport::RecordingConsole& console, RawPeer&) {
                 service.sockets.setOutputLimits(platform::SocketArray::kOutputCap, 256 * 1024);
                 for (int i = 0; i < 2000 && !console.log.contains("victim has left the room."); ++i)
                     service.server.Broadcast(longMessage());
             }},
         DropCase{
-            "MessageTooLong", "longer than the longest",
+            "MessageTooLong", "longer than the longest", {0, 0, 1},
             [](server::ChatService& service, testsupport::RecordingConsole&, RawPeer& victim) {
                 service.server.setMaxMessage(100);
                 EXPECT_TRUE(victim.send(wire("MSG", {"victim", QByteArray(200, 'x'), "&All"})));
