@@ -294,7 +294,7 @@ TEST(Service, GivesTheJournalThePriorityOfARefusal) {
     ASSERT_TRUE(testsupport::waitFor([&] { return testsupport::isListening(port); }, 20000));
     LoopbackClient outsider(port, "127.0.0.2");
     ASSERT_TRUE(outsider.isOpen());
-    const QByteArray expected = "<4>parlomine.server: refused 127.0.0.2: not in the networks";
+    const QByteArray expected = "<4>parlomine.sockets: refused 127.0.0.2: not in the networks";
     EXPECT_TRUE(testsupport::waitFor([&] {
         for (const QByteArray& line : daemon.lines())
             if (line.startsWith(expected)) return true;

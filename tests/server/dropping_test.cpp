@@ -107,9 +107,11 @@ TEST_P(DropReports, NameThePeerAndTheReason) {
     const auto reports = capture.find("parlomine.sockets", "dropped 127.0.0.1 (victim): ");
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports[0].text.contains(GetParam().reason)) << reports[0].text.toStdString();
-    const std::array<quint64, 3> counted{service.sockets.drops().slowReaders,
-                                         service.sockets.drops().overBudget,
-                                         service.server.Counts().droppedOversize};
+    using platform::DropReason;
+    const platform::SocketCounters& counters = service.sockets.counters();
+    const std::array<quint64, 3> counted{counters[DropReason::OutputCap],
+                                         counters[DropReason::OutputBudget],
+                                         counters[DropReason::LongMessage]};
     EXPECT_EQ(counted, GetParam().counted);
 }
 
