@@ -27,7 +27,7 @@ if [ -z "${PARLOMINE_LAN_INSIDE:-}" ]; then
     unshare --net --mount --uts --pid --fork --mount-proc true 2>/dev/null ||
         skip "cannot make network, mount and PID namespaces (this needs root)"
     export PARLOMINE_LAN_INSIDE=1
-    exec unshare --net --mount --uts --pid --fork --kill-child --mount-proc "$0" "$@"
+    exec unshare --net --mount --uts --pid --fork --kill-child --mount-proc bash "$0" "$@"
 fi
 
 # --- inside the namespaces -----------------------------------------------------
@@ -107,14 +107,15 @@ avahi=$!
 up=
 for _ in $(seq 100); do
     kill -0 "$avahi" 2>/dev/null || break
-    grep -q "Server startup complete" "$run/avahi.log" && { up=1; break; }
+    # On the bus and answering: avahi-browse talks to it through D-Bus.
+    timeout 5 avahi-browse -pt _parlomine._tcp >/dev/null 2>&1 && { up=1; break; }
     sleep 0.1
 done
 kill -TERM "$avahi" 2>/dev/null
 for _ in $(seq 50); do kill -0 "$avahi" 2>/dev/null || break; sleep 0.1; done
 kill -KILL "$avahi" 2>/dev/null
 wait "$avahi" 2>/dev/null
-[ -n "$up" ] || skip "avahi-daemon cannot start here: $(tail -n 3 "$run/avahi.log")"
+[ -n "$up" ] || skip "avahi-daemon cannot start here, or not on the bus: $(tail -n 3 "$run/avahi.log")"
 
 export PARLOMINE_LAN_AVAHI_CONF="$run/avahi-daemon.conf"
 "$@"
