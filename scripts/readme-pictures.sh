@@ -6,9 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The virtual display, the tool that clicks and types, and Qt Designer: only
-# this script needs them.
-bash scripts/install-deps.sh xvfb xauth xdotool qt6-tools-dev-tools
+# The virtual display, the tool that clicks and types, Qt Designer, and Qt's
+# GTK theme (for a dark desktop's palette): only this script needs them.
+bash scripts/install-deps.sh xvfb xauth xdotool qt6-tools-dev-tools qt6-gtk-platformtheme
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build --parallel "$(nproc)" \
   --target parlomine-server parlomine-client parlomine-gallery screenshot parlomine-designer
@@ -91,6 +91,7 @@ sleep 1  # the console listens once it is shown
 
 build/parlomine-client --port "$port" --name Dana --connect >/dev/null 2>&1 &
 pids+=($!)
+client_pid=$!
 client=$(window "Parlomine Client")
 xdotool windowmove "$client" 20 20
 sleep 0.5
@@ -121,6 +122,22 @@ sleep 1.5
 
 shoot "$console" console.png
 shoot "$client" client.png
+
+# The client again on a dark desktop: Qt takes its palette from GTK's dark
+# Adwaita, as on a desktop set to dark.
+kill "$client_pid" 2>/dev/null || true
+sleep 0.5
+QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark \
+  build/parlomine-client --port "$port" --name Eve --connect >/dev/null 2>&1 &
+pids+=($!)
+client=$(window "Parlomine Client")
+xdotool windowmove "$client" 20 20
+chatter Finn "Evening, Eve. Working late?" "The build is green again, by the way."
+sleep 3.5
+xdotool windowfocus --sync "$client" && xdotool type --delay 20 "Just finishing the slides."
+xdotool key Return
+sleep 1.5
+shoot "$client" client-dark.png
 
 # The about button (top right of the console, 15 pixels square at 568,6)
 # opens the about window and the credits window on top of it.
