@@ -97,8 +97,10 @@ void ChatServer::leave(int index) {
     sck_->Close(index);
     if (!Clients.has(index)) return;
     const QString name = room_.NameOf(index);
+    // Out of the input total before the record is emptied.
     ClientRecord& r = Clients[index];
     r.Buffer = QByteArray();
+    r.next = r.complete = 0;
     recount(r);
     r = ClientRecord{};
     Broadcast(BuildMessage("LEA", {name}));
