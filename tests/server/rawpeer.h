@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 
+#include "support/sourceaddress.h"
 #include "support/waitfor.h"
 
 namespace testsupport {
@@ -40,15 +41,10 @@ public:
         }
         fd_ = ::socket(addr.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd_ < 0) return;
-        if (from) {
-            sockaddr_in source{};
-            source.sin_family = AF_INET;
-            if (inet_pton(AF_INET, from, &source.sin_addr) != 1 ||
-                ::bind(fd_, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
-                ::close(fd_);
-                fd_ = -1;
-                return;
-            }
+        if (from && !bindSource(fd_, from)) {
+            ::close(fd_);
+            fd_ = -1;
+            return;
         }
         if (::connect(fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0) {
             ::close(fd_);

@@ -13,20 +13,16 @@
 #include <QThread>
 
 #include "platform/textcodec.h"
+#include "support/sourceaddress.h"
 #include "support/waitfor.h"
 
 namespace testsupport {
 
 LoopbackClient::LoopbackClient(quint16 port, const char* from) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (from && fd_ >= 0) {
-        sockaddr_in source{};
-        source.sin_family = AF_INET;
-        if (inet_pton(AF_INET, from, &source.sin_addr) != 1 ||
-            ::bind(fd_, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
+    if (from && fd_ >= 0 && !bindSource(fd_, from)) {
+        ::close(fd_);
+        fd_ = -1;
     }
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
