@@ -14,9 +14,9 @@
 //    dropping frees it; a client that pastes a long message on a slow link is
 //    dropped only when others hold more. Complete messages that wait are
 //    never a reason to drop: they drain by themselves, and their connections
-//    are not read meanwhile. So the total may pass the budget by what one
-//    pass reads from connections that held nothing (at most a kilobyte each
-//    near the budget), and no further.
+//    are not read meanwhile. So the total may pass the budget for a while,
+//    by reads of at most a kilobyte a pass from connections that hold less
+//    than the average, until the messages that wait have been handled.
 #include <algorithm>
 
 #include "server/chatserver.h"
