@@ -102,10 +102,10 @@ void measureLog(int n, bool hold) {
     auto window = freshConsole(freePort());
     server::ChatConsole* console = window.get();
     const Memory m0 = now();
-    for (int i = 0; i < n; ++i) console->LogSystemLine(0x800000, "> " + address(i) + " connected!");
+    for (int i = 0; i < n; ++i) console->connected({address(i), 0});
     settle();
     const Memory m1 = now();
-    for (int i = 0; i < n; ++i) console->LogPresenceLine(name(i), true);
+    for (int i = 0; i < n; ++i) console->joined(name(i), {address(i), 0});
     settle();
     const Memory m2 = now();
     report("log: \"connected!\" line", m0, m1, n);

@@ -21,14 +21,15 @@ namespace {
 
 class QuietConsole : public server::ChatConsole {
 public:
-    void LogSystemLine(quint32, const QString&) override { ++connected; }
-    void LogPresenceLine(const QString&, bool) override {}
-    void LogChatLine(const QString&, const QString&) override {}
+    void connected(const server::Peer&) override { ++connections; }
+    void joined(const QString&, const server::Peer&) override {}
+    void said(const QString&, const QString&, bool) override {}
+    void left(const QString&, const server::Peer&) override {}
+    void refused(const platform::Refusal&) override {}
+    void dropped(const QString&, const server::Peer&, platform::DropReason) override {}
     void UserJoined(const QString&) override {}
     void UserLeft(const QString&) override {}
-    bool IsMinimized() const override { return false; }
-    void FlashWindow() override {}
-    int connected = 0;
+    int connections = 0;
 };
 
 // Connects `count` clients and waits until the parent closes `hold`.
@@ -72,7 +73,7 @@ double measure(int count) {
     ::close(hold[0]);
     QElapsedTimer limit;
     limit.start();
-    while (console.connected < count && limit.elapsed() < 60000) {
+    while (console.connections < count && limit.elapsed() < 60000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     const int rounds = 20000;
@@ -80,8 +81,8 @@ double measure(int count) {
     clock.start();
     for (int i = 0; i < rounds; ++i) service.sockets.DispatchPending();
     const double micros = double(clock.nsecsElapsed()) / 1000.0 / rounds;
-    std::printf("%6d idle connections (%d accepted): %.2f us per pass\n", count, console.connected,
-                micros);
+    std::printf("%6d idle connections (%d accepted): %.2f us per pass\n", count,
+                console.connections, micros);
     ::close(hold[1]);
     waitpid(child, nullptr, 0);
     return micros;

@@ -19,6 +19,19 @@ void applyServerSettings(const ServerSettings& settings, server::ChatService& ch
     chat.sockets.setListenAddress(settings.listen);
 }
 
+std::optional<QStringList> reloadServerSettings(const CommandLine& commandLine,
+                                                ServerSettings& running, server::ChatService& chat,
+                                                QString* error) {
+    std::optional<ServerSettings> read = readServerSettings(commandLine, error);
+    if (!read) return std::nullopt;
+    const QStringList waiting = settingsNeedingRestart(running, *read);
+    read->port = running.port;  // still listening where it started
+    read->listen = running.listen;
+    applyServerSettings(*read, chat);
+    running = *read;
+    return waiting;
+}
+
 QStringList settingsNeedingRestart(const ServerSettings& running, const ServerSettings& read) {
     QStringList names;
     // The listener is bound once: moving it would close every connection,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QStringList>
+#include <optional>
 
 #include "app/serverconfig.h"
 #include "server/chatservice.h"
@@ -23,5 +24,14 @@ void applyServerSettings(const ServerSettings& settings, server::ChatService& ch
 // The settings of `read` that differ from `running` and take effect only at
 // a restart (the port and the listen address), by their names in the file.
 QStringList settingsNeedingRestart(const ServerSettings& running, const ServerSettings& read);
+
+// A reload, for both programs: reads the settings again and applies them,
+// except the port and the listen address, which stay as the server started.
+// `running` becomes what was read. Gives the names of the settings that
+// changed but wait for a restart; nothing, with the reason in `error`, when
+// the settings cannot be read (the running ones stay).
+std::optional<QStringList> reloadServerSettings(const CommandLine& commandLine,
+                                                ServerSettings& running, server::ChatService& chat,
+                                                QString* error);
 
 }  // namespace app

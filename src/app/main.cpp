@@ -43,19 +43,16 @@ int main(int argc, char** argv) {
     platform::HangupSignal hangup;
     QObject::connect(&hangup, &platform::HangupSignal::reloadRequested, &console, [&] {
         QString why;
-        std::optional<app::ServerSettings> read = app::readServerSettings(commandLine, &why);
-        if (!read) {
+        const std::optional<QStringList> waiting =
+            app::reloadServerSettings(commandLine, *settings, console.service(), &why);
+        if (!waiting) {
             qWarning("reload failed, the running settings stay: %s", qUtf8Printable(why));
             return;
         }
-        for (const QString& name : app::settingsNeedingRestart(*settings, *read))
+        for (const QString& name : *waiting)
             qWarning("%s changed; it takes effect when the console starts again",
                      qUtf8Printable(name));
-        read->port = settings->port;
-        read->listen = settings->listen;
-        app::applyServerSettings(*read, console.service());
-        if (read->exitPage) console.setExitPage(QUrl(*read->exitPage));
-        settings = read;
+        if (settings->exitPage) console.setExitPage(QUrl(*settings->exitPage));
         qInfo("reloaded the settings from %s",
               qUtf8Printable(settings->file.isEmpty() ? QStringLiteral("the defaults")
                                                       : settings->file));

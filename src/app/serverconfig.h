@@ -6,13 +6,14 @@
 #include <optional>
 
 #include "app/commandline.h"
+#include "chat/protocol.h"
 
 namespace app {
 
 // What an administrator can set. A field left unset keeps the program's own
 // default (the server library's limits, the window design's exit page).
 struct ServerSettings {
-    quint16 port = 6677;
+    quint16 port = chat::kDefaultPort;
     std::optional<QString> exitPage;  // empty: open no page at the exit
     bool logMessages = false;         // the service writes chat text to its log
     std::optional<qint64> maxMessage;
@@ -47,7 +48,7 @@ struct ServerSettings {
     QString listen;
     // The configuration file in effect; empty when none was found.
     QString file;
-    bool announce = true;                // published on the LAN through Avahi
+    bool announce = true;                 // published on the LAN through Avahi
     std::optional<QString> announceName;  // unset: the host's name
 };
 

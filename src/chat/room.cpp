@@ -1,6 +1,6 @@
 #include "chat/room.h"
 
-namespace chatcore {
+namespace chat {
 
 Room::Room(QString serverName, RoomView* view)
     : serverName_(std::move(serverName)), view_(view), list_(serverName_) {
@@ -69,4 +69,4 @@ __attribute__((no_sanitize("vptr"))) void Room::removeEntry(const QString& name)
     view_->UserLeft(name);
 }
 
-}  // namespace chatcore
+}  // namespace chat

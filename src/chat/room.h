@@ -2,7 +2,7 @@
 // connection's chat name, the entries of the operator's list, and the "LST"
 // message a newcomer receives.
 //
-// The library's namespace is chatcore rather than chat: "chat" is a word the
+// The library's namespace is chat rather than chat: "chat" is a word the
 // programs and their tests use for their own functions and members.
 #pragma once
 
@@ -14,7 +14,7 @@
 #include "chat/roomview.h"
 #include "chat/userlistmessage.h"
 
-namespace chatcore {
+namespace chat {
 
 // Connections are known by their socket index (from 1). Two views of the room
 // are kept, and they differ on purpose:
@@ -74,4 +74,4 @@ private:
     UserListMessage list_;
 };
 
-}  // namespace chatcore
+}  // namespace chat

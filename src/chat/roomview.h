@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace chatcore {
+namespace chat {
 
 class RoomView {
 public:
@@ -18,4 +18,4 @@ public:
     virtual void UserLeft(const QString& name) = 0;
 };
 
-}  // namespace chatcore
+}  // namespace chat

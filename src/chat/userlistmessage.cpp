@@ -6,7 +6,7 @@
 #include "chat/protocol.h"
 #include "platform/textcodec.h"
 
-namespace chatcore {
+namespace chat {
 
 namespace {
 
@@ -27,7 +27,7 @@ qsizetype UserListMessage::headSize() const {
 void UserListMessage::Clear() {
     QByteArray bytes(headSize() + 1, Qt::Uninitialized);
     char* out = std::copy_n(kHead, kHeadSize, bytes.data());
-    *platform::encodeAnsiInto(out, serverName_) = MessageTerminatorByte;
+    *platform::encodeAnsiInto(out, serverName_) = kMessageTerminatorByte;
     bytes_ = std::move(bytes);
     sizes_.assign(kFirstSizes + 1, 0);
 }
@@ -103,4 +103,4 @@ void UserListMessage::resizeAt(qsizetype at, qsizetype size) {
     if (delta < 0) bytes_.truncate(size);
 }
 
-}  // namespace chatcore
+}  // namespace chat

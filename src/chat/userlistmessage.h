@@ -7,7 +7,7 @@
 #include <QStringView>
 #include <vector>
 
-namespace chatcore {
+namespace chat {
 
 // "LST", STX, the server's name, then CR LF and a name for each listed record
 // in index order, then EOT. A name goes in and out at its place: in a join
@@ -49,4 +49,4 @@ private:
     std::vector<qsizetype> sizes_;
 };
 
-}  // namespace chatcore
+}  // namespace chat

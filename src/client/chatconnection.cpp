@@ -6,8 +6,6 @@
 
 namespace client {
 
-using chatcore::BuildMessage;
-
 ChatConnection::ChatConnection(QObject* parent) : QObject(parent) {
     connect(&socket_, &QTcpSocket::connected, this, &ChatConnection::onConnected);
     connect(&socket_, &QTcpSocket::readyRead, this, &ChatConnection::onReadyRead);
@@ -24,8 +22,8 @@ ChatConnection::ChatConnection(QObject* parent) : QObject(parent) {
 }
 
 QString ChatConnection::withoutFraming(QString text) {
-    text.remove(chatcore::FieldSeparator);
-    text.remove(chatcore::MessageTerminator);
+    text.remove(chat::FieldSeparator);
+    text.remove(chat::MessageTerminator);
     return text;
 }
 
@@ -52,7 +50,8 @@ void ChatConnection::disconnectFromServer() {
 bool ChatConnection::sendMessage(const QString& text, const QString& to) {
     const QString clean = withoutFraming(text);
     if (!isConnected() || clean.isEmpty()) return false;
-    socket_.write(platform::encodeAnsi(BuildMessage("MSG", {name_, clean, withoutFraming(to)})));
+    socket_.write(platform::encodeAnsi(
+        chat::buildMessage(chat::Command::Chat, {name_, clean, withoutFraming(to)})));
     return true;
 }
 
@@ -62,13 +61,13 @@ void ChatConnection::onConnected() {
     // A server gone without a close (its machine asleep, a cable pulled)
     // shows as a lost connection within minutes, and the retries begin.
     platform::sockets::enableKeepAlive(int(socket_.socketDescriptor()));
-    socket_.write(platform::encodeAnsi(BuildMessage("CON", {name_})));
+    socket_.write(platform::encodeAnsi(chat::buildMessage(chat::Command::Join, {name_})));
     emit connected();
 }
 
 void ChatConnection::onReadyRead() {
     buffer_ += socket_.readAll();
-    const QList<QByteArray> messages = chatcore::TakeCompleteMessages(buffer_);
+    const QList<QByteArray> messages = chat::takeCompleteMessages(buffer_);
     if (buffer_.size() > kMaxIncomplete) {
         socket_.abort();
         emit connectionLost(tr("the server sent a message too long to accept"));
@@ -81,20 +80,31 @@ void ChatConnection::onReadyRead() {
     }
 }
 
-void ChatConnection::handle(const QString& message) {
-    const QStringList fields = chatcore::SplitFields(message);
-    if (fields.size() < 2) return;  // no field at all: nothing to act on
-    const QString command = message.left(3);
-    if (command == "LST") {
-        emit userListReceived(fields[1].split(QStringLiteral("\r\n")));
-    } else if (command == "ENT") {
-        emit userEntered(fields[1]);
-    } else if (command == "LEA") {
-        emit userLeft(fields[1]);
-    } else if (command == "MSG" && fields.size() >= 3) {
-        // As the server reads it: a text holding character 2 has been cut
-        // there, and the addressee is the field after the first piece.
-        emit chatMessage(fields[1], fields[2], fields.value(3, QStringLiteral("&All")));
+void ChatConnection::handle(const QString& text) {
+    namespace field = chat::field;
+    const chat::Message message = chat::parse(text);
+    if (!message.has(1)) return;  // no field at all: nothing to act on
+    switch (message.command) {
+        case chat::Command::UserList:
+            emit userListReceived(message[field::Names].split(chat::kUserListSeparator));
+            break;
+        case chat::Command::Entered:
+            emit userEntered(message[field::Name]);
+            break;
+        case chat::Command::Left:
+            emit userLeft(message[field::Name]);
+            break;
+        case chat::Command::Chat:
+            // As the server reads it: a text holding character 2 has been cut
+            // there, and the addressee is the field after the first piece.
+            if (!message.has(field::Text)) break;
+            emit chatMessage(message[field::Sender], message[field::Text],
+                             message.has(field::Addressee) ? message[field::Addressee]
+                                                           : QString(chat::kEveryone));
+            break;
+        case chat::Command::Join:  // a client's word, not a server's
+        case chat::Command::None:
+            break;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "chat/protocol.h"
 #include "chat/usernames.h"
 #include "client/clientlog.h"
 #include "client/clientwindow.h"
@@ -15,12 +16,6 @@
 #include "platform/richtextbox.h"
 
 namespace client {
-
-namespace {
-
-const QString kAll = QStringLiteral("&All");
-
-}  // namespace
 
 void ClientWindow::sendMessage() {
     const QString text = txtMsg->text();
@@ -60,7 +55,7 @@ void ClientWindow::showMessage(const QString& sender, const QString& text, const
         ++unread_;
         updateTitle();
     }
-    const QString shown = to == kAll ? text : tr("(to %1) %2").arg(to, text);
+    const QString shown = to == chat::kEveryone ? text : tr("(to %1) %2").arg(to, text);
     const int before = rtbChat->TextLength();
     beginLogLine();
     if (response.highlight) {
@@ -70,7 +65,7 @@ void ClientWindow::showMessage(const QString& sender, const QString& text, const
     }
     remember(sender + ": " + shown);
     if (response.notify) {
-        notifyOfLastLine(to == kAll ? sender : tr("%1 (to %2)").arg(sender, to), text,
+        notifyOfLastLine(to == chat::kEveryone ? sender : tr("%1 (to %2)").arg(sender, to), text,
                          response.urgent, rtbChat->TextLength() - before);
         QApplication::alert(this);
     }

@@ -5,6 +5,8 @@
 #include <QSettings>
 #include <QString>
 
+#include "chat/protocol.h"
+
 namespace client {
 
 // Kept with QSettings in the user's configuration folder, as
@@ -14,7 +16,7 @@ namespace client {
 // what it learnt.
 class ClientSettings {
 public:
-    static constexpr quint16 kDefaultPort = 6677;
+    static constexpr quint16 kDefaultPort = chat::kDefaultPort;
 
     // The user's own settings.
     ClientSettings();

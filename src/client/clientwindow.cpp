@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "chat/protocol.h"
 #include "client/clientlog.h"
 #include "client/lanservers.h"
 #include "client/notifier.h"
@@ -27,7 +28,6 @@ namespace client {
 
 namespace {
 
-const QString kAll = QStringLiteral("&All");
 const QString kTitle = QStringLiteral("Parlomine Client");
 
 }  // namespace
@@ -232,7 +232,7 @@ void ClientWindow::closeEvent(QCloseEvent* event) {
 }
 
 QString ClientWindow::addressee() const {
-    if (chkSend2All->isChecked() || addressee_.isEmpty()) return kAll;
+    if (chkSend2All->isChecked() || addressee_.isEmpty()) return chat::kEveryone;
     return addressee_;
 }
 
@@ -256,7 +256,8 @@ void ClientWindow::updateState() {
     const QString to = addressee();
     // The server relays every message to everyone, marked with its addressee:
     // the label must not suggest a private message.
-    lblTo->setText(to == kAll ? tr("To everyone") : tr("To %1 (everyone sees it)").arg(to));
+    lblTo->setText(to == chat::kEveryone ? tr("To everyone")
+                                         : tr("To %1 (everyone sees it)").arg(to));
 }
 
 void ClientWindow::fitToPalette() {

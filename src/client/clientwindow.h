@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "chat/protocol.h"
 #include "client/attention.h"
 #include "client/chatconnection.h"
 #include "client/clientsettings.h"
@@ -201,7 +202,7 @@ private:
     // The server's name, shown in navy in the log: the first name of the last
     // user list, "Chat Server" until one comes. Compared exactly: a user who
     // joined as "chat server" is a user.
-    QString serverName_ = QStringLiteral("Chat Server");
+    QString serverName_ = chat::ServerName;
     OwnEchoes echoes_;
     NameCompleter completer_;
     // A message whose unsendable characters were shown: sent as it is when

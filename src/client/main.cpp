@@ -5,9 +5,10 @@
 
 #include "app/commandline.h"
 #include "app/identity.h"
+#include "chat/protocol.h"
 #include "client/clientwindow.h"
-#include "client/translations.h"
 #include "client/lanservers.h"
+#include "client/translations.h"
 
 int main(int argc, char** argv) {
     QCoreApplication::setApplicationName("Parlomine Client");
@@ -18,8 +19,9 @@ int main(int argc, char** argv) {
                            "The server's host name or address (the last one that worked; "
                            "127.0.0.1 at first).",
                            "HOST"});
-    commandLine.addPortOption(
-        "port", "The server's TCP port (the last one that worked; 6677 at first).", 6677);
+    commandLine.addPortOption("port",
+                              "The server's TCP port (the last one that worked; 6677 at first).",
+                              chat::kDefaultPort);
     commandLine.addOption(
         {"name", "The name to join as (the last one used; the login name at first).", "NAME"});
     commandLine.addOption({"connect", "Connect at once with the values given."});

@@ -17,6 +17,7 @@
 #include "console/clicklabel.h"
 #include "console/designload.h"
 #include "console/frmaboutprogrammer.h"
+#include "console/listedusers.h"
 #include "console/picturebutton.h"
 #include "console/windowdrag.h"
 #include "discovery/announcer.h"
@@ -166,16 +167,16 @@ void frmMain::Load(quint16 port) {
     lstUsers->Clear();
     lstUsers->AddItem(kServerName, -1, 1);
     if (listening) {
-        ::LogSystemLine(rtbChat, kLogGreen,
-                        "> Tessaloq Server has started listening on local IP (" +
-                            chat.sockets.LocalIP(0) + ").");
+        LogSystemLine(rtbChat, kLogGreen,
+                      "> Tessaloq Server has started listening on local IP (" +
+                          chat.sockets.LocalIP(0) + ").");
         lblPort->setText(QStringLiteral("TCP port %1").arg(chat.sockets.LocalPort(0)));
         announce();
     } else {
         // Say why in the log and in a message box, which the operator cannot
         // miss, and keep the window open: the operator can free the port and
         // start the console again. The box is not modal, so nothing waits on it.
-        ::LogSystemLine(
+        LogSystemLine(
             rtbChat, kLogMaroon,
             QStringLiteral("> The server cannot listen on port %1 (%2).").arg(port).arg(error));
         lblPort->setText(QStringLiteral("not listening"));
@@ -210,18 +211,36 @@ void frmMain::paintEvent(QPaintEvent*) {
     painter.drawPixmap(0, 0, skin_);
 }
 
-// --- what the chat server drives ---------------------------------------------
+// --- what the chat server tells ----------------------------------------------
 
-void frmMain::LogSystemLine(quint32 colour, const QString& text) {
-    ::LogSystemLine(rtbChat, colour, text);
+void frmMain::connected(const server::Peer& peer) {
+    LogSystemLine(rtbChat, kLogNavy, "> " + peer.address + " connected!");
 }
 
-void frmMain::LogPresenceLine(const QString& name, bool joined) {
-    ::LogPresenceLine(rtbChat, kServerName, name, joined);
+void frmMain::joined(const QString& name, const server::Peer& /*peer*/) {
+    LogPresenceLine(rtbChat, kServerName, name, true);
 }
 
-void frmMain::LogChatLine(const QString& sender, const QString& text) {
-    ::LogChatLine(rtbChat, kServerName, sender, text);
+void frmMain::said(const QString& sender, const QString& text, bool byOperator) {
+    LogChatLine(rtbChat, kServerName, sender, text);
+    // A user's message calls a minimised operator back; the operator's own does not.
+    if (!byOperator && isMinimized()) FlashWindow();
+}
+
+void frmMain::FlashWindow() {
+    QApplication::alert(this);
+}
+
+void frmMain::left(const QString& name, const server::Peer& /*peer*/) {
+    LogPresenceLine(rtbChat, kServerName, name, false);
+}
+
+void frmMain::refused(const platform::Refusal& refusal) {
+    reports_.refusal(refusal);  // on stderr: the chat log shows no refusals
+}
+
+void frmMain::dropped(const QString& name, const server::Peer& peer, platform::DropReason reason) {
+    reports_.drop(name, peer, reason);
 }
 
 void frmMain::UserJoined(const QString& name) {
@@ -229,16 +248,5 @@ void frmMain::UserJoined(const QString& name) {
 }
 
 void frmMain::UserLeft(const QString& name) {
-    const QString text = listText(name);
-    for (int i = 0; i < lstUsers->ListCount(); ++i) {
-        if (sameName(lstUsers->ListView(i), text)) return lstUsers->Remove(i);
-    }
-}
-
-bool frmMain::IsMinimized() const {
-    return isMinimized();
-}
-
-void frmMain::FlashWindow() {
-    QApplication::alert(this);
+    RemoveUserFromList(lstUsers, name);
 }

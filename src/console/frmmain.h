@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+#include "app/connectionreports.h"
+#include "chat/protocol.h"
 #include "console/picturebutton.h"
 #include "server/chatconsole.h"
 #include "server/chatservice.h"
@@ -68,7 +70,7 @@ public:
     void setEndProgram(std::function<void()> end) { endProgram = std::move(end); }
 
     // The operator's chat name.
-    static inline const QString kServerName = QStringLiteral("Chat Server");
+    static inline const QString kServerName = QString(chat::ServerName);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -78,14 +80,18 @@ protected:
 private:
     friend struct ConsoleAccess;  // tests reach the controls and the server
 
-    // --- what the chat server drives, through its console interface ------------
-    void LogSystemLine(quint32 colour, const QString& text) override;
-    void LogPresenceLine(const QString& name, bool joined) override;
-    void LogChatLine(const QString& sender, const QString& text) override;
+    // --- what the chat server tells, through its console interface ---------------
+    void connected(const server::Peer& peer) override;
+    void joined(const QString& name, const server::Peer& peer) override;
+    void said(const QString& sender, const QString& text, bool byOperator) override;
+    void left(const QString& name, const server::Peer& peer) override;
+    void refused(const platform::Refusal& refusal) override;
+    void dropped(const QString& name, const server::Peer& peer,
+                 platform::DropReason reason) override;
     void UserJoined(const QString& name) override;
     void UserLeft(const QString& name) override;
-    bool IsMinimized() const override;
-    void FlashWindow() override;
+    // Flashes the window's title and task-bar button once; tests count it.
+    virtual void FlashWindow();
 
     void createControls(const platform::WindowDesign& design);
     void announce();
@@ -118,6 +124,7 @@ private:
     QPointer<frmAboutProgrammer> ProgrammerWindow;
 
     server::ChatService chat{this, kServerName};
+    app::ConnectionReports reports_;  // refusals and drops, on stderr
 
     bool announceOn_ = false;
     std::optional<QString> announceName_;

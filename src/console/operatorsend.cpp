@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "chat/protocol.h"
 #include "console/frmmain.h"
 #include "listcontrol/items/mclistbox.h"
 
@@ -13,7 +14,7 @@ void frmMain::SendOperatorMessage() {
     const QString text = txtMsg->text();
     if (text.trimmed().isEmpty()) return;
     const QString addressee =
-        chkSend2All->checkState() != Qt::Unchecked ? QStringLiteral("&All") : lstUsers->Text();
+        chkSend2All->checkState() != Qt::Unchecked ? QString(chat::kEveryone) : lstUsers->Text();
     chat.server.SendServerMessage(text, addressee);
     txtMsg->clear();
     txtMsg->setFocus();  // may not take while minimised: nothing to do then

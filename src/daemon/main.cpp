@@ -11,6 +11,7 @@
 #include "app/applysettings.h"
 #include "app/commandline.h"
 #include "app/serverconfig.h"
+#include "chat/protocol.h"
 #include "daemon/readiness.h"
 #include "daemon/reload.h"
 #include "daemon/serviceconsole.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-const QString kServerName = QStringLiteral("Chat Server");  // as the console's operator
+const QString kServerName = chat::ServerName;  // as the console's operator
 
 // Exit statuses. The unit restarts the service after a failure, except after
 // kBadSetting (RestartPreventExitStatus=2): a setting that can never work

@@ -26,45 +26,50 @@ ServiceConsole::~ServiceConsole() {
 
 void ServiceConsole::takeQtMessages() {
     qtMessageSink = this;
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context,
-                              const QString& message) {
-        if (qtMessageSink)
-            qtMessageSink->writer_.write((qFormatLogMessage(type, context, message) + '\n').toUtf8());
-    });
+    qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (qtMessageSink)
+                qtMessageSink->writer_.write(
+                    (qFormatLogMessage(type, context, message) + '\n').toUtf8());
+        });
 }
 
 void ServiceConsole::Note(const QString& text, Priority priority) {
     write(text, priority);
 }
 
-void ServiceConsole::LogConnection(const QString& address, quint16 port) {
-    writeAbout(address, PeerText(address, port) + " connected.");
+void ServiceConsole::connected(const server::Peer& peer) {
+    writeAbout(peer.address, PeerText(peer.address, peer.port) + " connected.");
 }
 
-void ServiceConsole::LogSystemLine(quint32 /*colour*/, const QString& text) {
-    // The server's lines start with the log's "> " marker; the journal has its own.
-    write(Printable(text.startsWith("> ") ? text.mid(2) : text));
+void ServiceConsole::joined(const QString& name, const server::Peer& peer) {
+    writeAbout(peer.address, '"' + platform::logText(name, platform::kLogNameLength) + "\" (" +
+                                 PeerText(peer.address, peer.port) + ") has joined the room.");
 }
 
-void ServiceConsole::LogPresenceLine(const QString& name, bool joined) {
-    LogPresence(name, joined, QString(), 0);
-}
-
-void ServiceConsole::LogPresence(const QString& name, bool joined, const QString& address,
-                                 quint16 port) {
-    const QString from = address.isEmpty() ? QString() : " (" + PeerText(address, port) + ")";
-    if (name.isEmpty() && !joined) {
+void ServiceConsole::left(const QString& name, const server::Peer& peer) {
+    const QString from = " (" + PeerText(peer.address, peer.port) + ")";
+    if (name.isEmpty()) {
         // A connection that never joined, or joined with an empty name.
-        writeAbout(address, "a connection" + from + " has left without a name.");
+        writeAbout(peer.address, "a connection" + from + " has left without a name.");
         return;
     }
-    writeAbout(address, '"' + platform::logText(name, platform::kLogNameLength) + '"' + from +
-                            (joined ? " has joined the room." : " has left the room."));
+    writeAbout(peer.address, '"' + platform::logText(name, platform::kLogNameLength) + '"' + from +
+                                 " has left the room.");
 }
 
-void ServiceConsole::LogChatLine(const QString& sender, const QString& text) {
+void ServiceConsole::said(const QString& sender, const QString& text, bool /*byOperator*/) {
     if (logMessages_)
         write('"' + platform::logText(sender, platform::kLogNameLength) + "\": " + Printable(text));
+}
+
+void ServiceConsole::refused(const platform::Refusal& refusal) {
+    reports_.refusal(refusal);
+}
+
+void ServiceConsole::dropped(const QString& name, const server::Peer& peer,
+                             platform::DropReason reason) {
+    reports_.drop(name, peer, reason);
 }
 
 void ServiceConsole::write(const QString& line, Priority priority) {

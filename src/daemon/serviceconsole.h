@@ -1,11 +1,14 @@
 // The service's console: what the chat server reports goes to stderr, one
 // line per event, for the journal or the terminal. There is no window, so
-// there is no user list to keep and nothing to flash.
+// there is no user list to keep and nothing to flash. Refusals and drops are
+// worded as the console program's warnings are (app/connectionreports.h),
+// which come here through takeQtMessages.
 #pragma once
 
 #include <QString>
 #include <cstdio>
 
+#include "app/connectionreports.h"
 #include "daemon/addressthrottle.h"
 #include "daemon/logwriter.h"
 #include "server/chatconsole.h"
@@ -35,16 +38,15 @@ public:
     // Whether chat text goes to the log from now on (a reload may change it).
     void setLogMessages(bool on) { logMessages_ = on; }
 
-    void LogSystemLine(quint32 colour, const QString& text) override;
-    void LogPresenceLine(const QString& name, bool joined) override;
-    void LogPresence(const QString& name, bool joined, const QString& address,
-                     quint16 port) override;
-    void LogChatLine(const QString& sender, const QString& text) override;
-    void LogConnection(const QString& address, quint16 port) override;
+    void connected(const server::Peer& peer) override;
+    void joined(const QString& name, const server::Peer& peer) override;
+    void said(const QString& sender, const QString& text, bool byOperator) override;
+    void left(const QString& name, const server::Peer& peer) override;
+    void refused(const platform::Refusal& refusal) override;
+    void dropped(const QString& name, const server::Peer& peer,
+                 platform::DropReason reason) override;
     void UserJoined(const QString&) override {}
     void UserLeft(const QString&) override {}
-    bool IsMinimized() const override { return false; }
-    void FlashWindow() override {}
 
     // Whether `stream` is connected to the journal (systemd sets
     // JOURNAL_STREAM to the device and inode of the stream it gave).
@@ -59,6 +61,7 @@ private:
     bool stamped_;  // false: the journal, which stamps lines and reads priorities
     LogWriter writer_;
     AddressThrottle throttle_;
+    app::ConnectionReports reports_;
 };
 
 // A peer as "192.0.2.7:50312" or "[2001:db8::7]:50312", or the address alone

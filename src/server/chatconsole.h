@@ -1,41 +1,41 @@
-// What the chat server drives on the operator's console: the log and the user
-// list. The console only shows; who is present is the server's to know.
+// What the chat server tells its console: what happened, with its data. The
+// server words nothing: each console, the operator's window or the service's
+// log, chooses its sentences and colours, and whether to call the operator.
 #pragma once
 
 #include <QString>
 #include <QtGlobal>
 
 #include "chat/roomview.h"
+#include "platform/sockets/socketreasons.h"
 
 namespace server {
 
-// Colours of the log, 0x00BBGGRR.
-inline constexpr quint32 kNavy = 0x800000;
+// Where a connection comes from.
+struct Peer {
+    QString address;
+    quint16 port = 0;
+};
 
 // The user list's steps (UserJoined, UserLeft) come from the server's room.
-class ChatConsole : public chatcore::RoomView {
+class ChatConsole : public chat::RoomView {
 public:
     virtual ~ChatConsole() = default;
 
-    virtual void LogSystemLine(quint32 colour, const QString& text) = 0;
-    virtual void LogPresenceLine(const QString& name, bool joined) = 0;
-    // A join or a leave with the peer's address and port. The window's log
-    // shows the name only; a console that keeps a record of connections (the
-    // service's) wants to know where the peer was.
-    virtual void LogPresence(const QString& name, bool joined, const QString& /*address*/,
-                             quint16 /*port*/) {
-        LogPresenceLine(name, joined);
-    }
-    virtual void LogChatLine(const QString& sender, const QString& text) = 0;
-    // A connection was accepted. The window's log names the address; a
-    // record of connections wants the port too, to tell two of one host apart.
-    virtual void LogConnection(const QString& address, quint16 /*port*/) {
-        LogSystemLine(kNavy, "> " + address + " connected!");
-    }
-
-    virtual bool IsMinimized() const = 0;
-    // Flashes the window's title and task-bar button once.
-    virtual void FlashWindow() = 0;
+    // A connection was accepted.
+    virtual void connected(const Peer& peer) = 0;
+    // The connection from `peer` joined the room under `name` (as the room
+    // keeps it).
+    virtual void joined(const QString& name, const Peer& peer) = 0;
+    // A chat message went out to every client: a user's (`byOperator`
+    // false), or the operator's own.
+    virtual void said(const QString& sender, const QString& text, bool byOperator) = 0;
+    // A connection closed; `name` is empty when it never joined.
+    virtual void left(const QString& name, const Peer& peer) = 0;
+    // A connection was closed at once, with nothing sent, for a limit.
+    virtual void refused(const platform::Refusal& refusal) = 0;
+    // A connection was ended for breaking a limit; its leave follows.
+    virtual void dropped(const QString& name, const Peer& peer, platform::DropReason reason) = 0;
 };
 
 }  // namespace server

@@ -20,6 +20,7 @@
 #include <queue>
 #include <vector>
 
+#include "chat/protocol.h"
 #include "chat/room.h"
 #include "platform/sockets/socketcontrol.h"
 #include "server/chatconsole.h"
@@ -32,7 +33,7 @@ namespace server {
 
 class ChatServer : public platform::SocketEvents {
 public:
-    static constexpr quint16 kPort = 6677;
+    static constexpr quint16 kPort = chat::kDefaultPort;
     // Longest message accepted, terminator excluded. A peer whose message is
     // longer, complete or still arriving, is dropped as if it had closed; the
     // messages it sent before that one are handled.
@@ -133,13 +134,17 @@ public:
     void ConnectionRequest(int index, qintptr requestId) override;
     void DataArrival(int index, qint64 bytes) override;
     void CloseEvent(int index) override;
-    QString PeerName(int index) const override { return room_.NameOf(index); }
+    void connectionRefused(const platform::Refusal& refusal) override;
+    void connectionDropped(int index, platform::DropReason reason) override;
     void HandleJoin(int index, const QString& message);
     // With the message as it came on the wire: relayed unchanged, it is not
     // encoded again.
     void HandleChatMessage(int index, const QByteArray& message);
 
     // --- the user list ----------------------------------------------------------
+    // The text of "LST": the server's name, then the name of every joined
+    // connection in index order, CR LF between them.
+    QString BuildUserList() const;
     // Sends "LST", who is present now, to connection `index`.
     void SendUserList(int index);
 
@@ -147,6 +152,7 @@ private:
     friend struct ::ChatServerAccess;
 
     void dispatch(int index, const QByteArray& message);
+    Peer peerOf(int index) const;
     // Handles up to `count` of the connection's messages, fewer once
     // `deadline` has passed, and says how many. When it has none left, its
     // reading resumes or, if it closed, it leaves.
@@ -174,7 +180,7 @@ private:
 
     ClientTable Clients;
     ChatConsole* console_;
-    chatcore::Room room_;  // who is present; it keeps the console's list
+    chat::Room room_;  // who is present; it keeps the console's list
     platform::SocketControl* sck_ = nullptr;
     quint16 port_ = kPort;
     qsizetype maxMessage_ = kMaxMessage;

@@ -1,17 +1,12 @@
 // Connection events: a client connects, joins, chats and leaves.
 #include "chat/protocol.h"
-#include "platform/logthrottle.h"
 #include "platform/textcodec.h"
 #include "server/chatserver.h"
-#include "server/serverlog.h"
 
 namespace server {
 
-using chatcore::BuildMessage;
-using chatcore::FieldSeparator;
-using chatcore::MessageTerminator;
-using chatcore::MessageTerminatorByte;
-using chatcore::SplitFields;
+using chat::Command;
+namespace field = chat::field;
 
 namespace {
 
@@ -27,54 +22,60 @@ QString nameForRoom(QString name) {
 }  // namespace
 
 void ChatServer::ConnectionRequest(int /*index*/, qintptr requestId) {
+    // Refused, the peer sees its connection closed and the chat log shows
+    // nothing; the socket layer raises the refusal (connectionRefused).
     const int index = AcceptClient(requestId);
-    if (index == 0) {
-        // Refused: the peer sees its connection closed, the chat log shows
-        // nothing. When the pool has room, the socket layer refused it and
-        // said why. A storm can meet a full pool thousands of times a second,
-        // so the warning comes at most once a minute with a count of the rest.
-        if (sck_->UBound() < platform::SocketControl::kMaxIndex) return;
-        static platform::LogThrottle throttle(std::chrono::minutes(1));
-        throttle.warn(lcServer,
-                      QStringLiteral("all %1 client sockets are in use: a connection was refused")
-                          .arg(platform::SocketControl::kMaxIndex));
+    if (index != 0) console_->connected(peerOf(index));
+}
+
+void ChatServer::connectionRefused(const platform::Refusal& refusal) {
+    // A pool with room refused nothing: the socket could not be watched,
+    // which the socket layer has reported.
+    if (refusal.reason == platform::RefusalReason::PoolFull &&
+        sck_->UBound() < platform::SocketControl::kMaxIndex)
         return;
-    }
-    console_->LogConnection(sck_->RemoteHostIP(index), sck_->RemotePort(index));
+    console_->refused(refusal);
+}
+
+void ChatServer::connectionDropped(int index, platform::DropReason reason) {
+    console_->dropped(room_.NameOf(index), peerOf(index), reason);
+}
+
+Peer ChatServer::peerOf(int index) const {
+    return {sck_->RemoteHostIP(index), sck_->RemotePort(index)};
 }
 
 void ChatServer::HandleJoin(int index, const QString& message) {
-    const QStringList fields = SplitFields(message);
-    if (fields.isEmpty()) return;
-    const QString name = nameForRoom(fields.value(1));
-    // The log's line first, then the list's steps; the "ENT" only queues, so
-    // it may follow them.
-    console_->LogPresence(name, true, sck_->RemoteHostIP(index), sck_->RemotePort(index));
+    const chat::Message join = chat::parse(message);
+    if (!join.hasFields()) return;
+    const QString name = nameForRoom(join[field::Name]);
+    // The console hears of the join first, then the list's steps; the "ENT"
+    // only queues, so it may follow them.
+    console_->joined(name, peerOf(index));
     room_.Join(index, name);
-    Broadcast(BuildMessage("ENT", {name}));
+    Broadcast(chat::buildMessage(Command::Entered, {name}));
     SendUserList(index);
     sendWelcome(index);
 }
 
 void ChatServer::HandleChatMessage(int index, const QByteArray& message) {
-    QStringList fields = SplitFields(platform::decodeAnsi(message));
+    chat::Message said = chat::parse(platform::decodeAnsi(message));
     // A message without a text field is malformed; it is dropped like the
     // other malformed messages rather than relayed half-empty.
-    if (fields.size() < 3) return;
+    if (!said.has(field::Text)) return;
     // A client that joined with a line break in its name, or a name too long,
     // still sends that name; it speaks under the name the room knows.
-    const QString sender = nameForRoom(fields[1]);
+    const QString sender = nameForRoom(said[field::Sender]);
     const QString& name = room_.NameOf(index);
     if (name.isEmpty() || sender != name) return;  // only a joined user speaks, as itself
-    console_->LogChatLine(sender, fields[2]);
+    console_->said(sender, said[field::Text], false);
     ++counts_.relayed;
-    if (sender == fields[1]) {
-        BroadcastWire(message + MessageTerminatorByte);  // as it came, byte for byte
+    if (sender == said[field::Sender]) {
+        BroadcastWire(message + chat::kMessageTerminatorByte);  // as it came, byte for byte
     } else {
-        fields[1] = sender;
-        Broadcast(fields.join(FieldSeparator) + MessageTerminator);
+        said.elements[field::Sender] = sender;
+        Broadcast(said.elements.join(chat::FieldSeparator) + chat::MessageTerminator);
     }
-    if (console_->IsMinimized()) console_->FlashWindow();
 }
 
 void ChatServer::CloseEvent(int index) {
@@ -92,8 +93,7 @@ void ChatServer::CloseEvent(int index) {
 }
 
 void ChatServer::leave(int index) {
-    const QString address = sck_->RemoteHostIP(index);  // gone once it is closed
-    const quint16 port = sck_->RemotePort(index);
+    const Peer peer = peerOf(index);  // gone once it is closed
     sck_->Close(index);
     if (!Clients.has(index)) return;
     const QString name = room_.NameOf(index);
@@ -103,8 +103,8 @@ void ChatServer::leave(int index) {
     r.next = r.complete = 0;
     recount(r);
     r = ClientRecord{};
-    Broadcast(BuildMessage("LEA", {name}));
-    console_->LogPresence(name, false, address, port);
+    Broadcast(chat::buildMessage(Command::Left, {name}));
+    console_->left(name, peer);
     room_.Leave(index);
 }
 

@@ -9,8 +9,9 @@
 
 namespace server {
 
-using chatcore::CommandOf;
-using chatcore::MessageTerminatorByte;
+using chat::Command;
+using chat::commandOf;
+using chat::kMessageTerminatorByte;
 using platform::DropReason;
 using Clock = std::chrono::steady_clock;
 
@@ -32,7 +33,7 @@ void ChatServer::ExtractMessages(int index, const QByteArray& arrival) {
     qsizetype start = r.complete;
     qsizetype end;
     bool overflowed = false;
-    while ((end = r.Buffer.indexOf(MessageTerminatorByte, std::max(start, from))) >= 0) {
+    while ((end = r.Buffer.indexOf(kMessageTerminatorByte, std::max(start, from))) >= 0) {
         if (end - start > maxMessage_) {
             overflowed = true;
             break;
@@ -61,13 +62,14 @@ void ChatServer::overflow(int index, qsizetype from) {
 
 bool ClientRecord::takeNext(QByteArray& message) {
     while (next < complete) {
-        const qsizetype end = Buffer.indexOf(MessageTerminatorByte, next);
+        const qsizetype end = Buffer.indexOf(kMessageTerminatorByte, next);
         const QByteArrayView piece = QByteArrayView(Buffer).sliced(next, end - next);
         next = qint32(end + 1);
         // Pieces of three bytes or fewer (the empty ones between two
         // terminators among them) and commands the server does not take are
         // dropped without a word.
-        if (piece.size() > 3 && !CommandOf(piece).isEmpty()) {
+        const Command command = commandOf(piece);
+        if (piece.size() > 3 && (command == Command::Chat || command == Command::Join)) {
             message = piece.toByteArray();
             return true;
         }
@@ -169,11 +171,15 @@ void ChatServer::wakeRested(Clock::time_point now) {
 
 void ChatServer::dispatch(int index, const QByteArray& message) {
     if (observer_) observer_(index, message);
-    const QByteArrayView command = CommandOf(message);
-    if (command == "MSG") {
-        HandleChatMessage(index, message);
-    } else if (command == "CON") {
-        HandleJoin(index, platform::decodeAnsi(message));
+    switch (commandOf(message)) {
+        case Command::Chat:
+            HandleChatMessage(index, message);
+            break;
+        case Command::Join:
+            HandleJoin(index, platform::decodeAnsi(message));
+            break;
+        default:  // what only the server sends, and no command at all: cut out before
+            break;
     }
 }
 

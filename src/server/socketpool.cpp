@@ -6,8 +6,6 @@
 
 namespace server {
 
-using chatcore::BuildMessage;
-
 using platform::SocketControl;
 
 ChatServer::ChatServer(ChatConsole* console, QString serverName)
@@ -82,9 +80,9 @@ void ChatServer::BroadcastWire(const QByteArray& bytes) {
 }
 
 void ChatServer::SendServerMessage(const QString& text, const QString& addressee) {
-    Broadcast(BuildMessage("MSG", {ServerName(), text, addressee}));
+    Broadcast(chat::buildMessage(chat::Command::Chat, {ServerName(), text, addressee}));
     ++counts_.relayed;
-    console_->LogChatLine(ServerName(), text);
+    console_->said(ServerName(), text, true);
 }
 
 }  // namespace server

@@ -16,8 +16,8 @@ void ChatServer::setWelcome(const QString& text) {
         if (clean.isEmpty()) continue;
         // Addressed to the room, as the operator's messages to everyone are,
         // though only the newcomer receives it.
-        welcome_ << platform::encodeAnsi(chatcore::BuildMessage(
-            "MSG", {ServerName(), clean, QString::fromLatin1(chatcore::Everyone)}));
+        welcome_ << platform::encodeAnsi(chat::buildMessage(
+            chat::Command::Chat, {ServerName(), clean, QString(chat::kEveryone)}));
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include "support/namedrows.h"
 
-using namespace chatcore;
+using namespace chat;
 
 namespace {
 
@@ -16,7 +16,7 @@ QString w(const char* s) {
 }
 // The same on the wire's bytes.
 QByteArray wb(const char* s) {
-    return QByteArray(s).replace('|', FieldSeparatorByte).replace('#', MessageTerminatorByte);
+    return QByteArray(s).replace('|', kFieldSeparatorByte).replace('#', kMessageTerminatorByte);
 }
 
 struct SplitCase {
@@ -34,7 +34,7 @@ TEST_P(Framing, CutsTheStreamIntoWholeMessages) {
     QList<QByteArray> taken;
     for (const char* arrival : c.arrivals) {
         buffer += wb(arrival);
-        taken += TakeCompleteMessages(buffer);
+        taken += takeCompleteMessages(buffer);
     }
     QList<QByteArray> expected;
     for (const char* m : c.messages) expected << wb(m);
@@ -54,29 +54,54 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"FourCharsKept", {"MSGX#"}, {"MSGX"}, ""},
         SplitCase{"TerminatorAlone", {"CON|ann", "#"}, {"CON|ann"}, ""},
         // Text bytes of every value pass as they came; only EOT cuts.
-        SplitCase{"HighBytesKept", {"MSG|\xE9|\x80\x81\xFF|&All#\xE9"}, {"MSG|\xE9|\x80\x81\xFF|&All"},
+        SplitCase{"HighBytesKept",
+                  {"MSG|\xE9|\x80\x81\xFF|&All#\xE9"},
+                  {"MSG|\xE9|\x80\x81\xFF|&All"},
                   "\xE9"}),
     testsupport::RowName());
 
-TEST(Protocol, OnlyTheFirstThreeCharactersChooseTheHandler) {
-    EXPECT_EQ(CommandOf(wb("MSG|a|b|c")), "MSG");
-    EXPECT_EQ(CommandOf(wb("MSGXY|a|b|c")), "MSG");
-    EXPECT_EQ(CommandOf(wb("CON|ann")), "CON");
-    for (const char* dropped : {"msg|a|b|c", "ENT|ann", "LEA|ann", "LST|x", "XYZ|a", "MS", ""})
-        EXPECT_TRUE(CommandOf(wb(dropped)).isEmpty()) << dropped;
+// Only the first three characters, case-sensitive, name the command.
+TEST(Protocol, OnlyTheFirstThreeCharactersNameTheCommand) {
+    const struct {
+        const char* message;
+        Command command;
+    } cases[] = {
+        {"MSG|a|b|c", Command::Chat},  {"MSGXY|a|b|c", Command::Chat}, {"CON|ann", Command::Join},
+        {"ENT|ann", Command::Entered}, {"LEA|", Command::Left},        {"LST|x", Command::UserList},
+        {"msg|a|b|c", Command::None},  {"XYZ|a", Command::None},       {"MS", Command::None},
+        {"", Command::None},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(commandOf(wb(c.message)), c.command) << c.message;
+        EXPECT_EQ(parse(w(c.message)).command, c.command) << c.message;
+    }
 }
 
-TEST(Protocol, FieldsSplitAtEverySeparator) {
-    EXPECT_TRUE(SplitFields(w("CONann")).isEmpty());
-    EXPECT_EQ(SplitFields(w("CON|")), (QStringList{"CON", ""}));
+TEST(Protocol, FieldsSplitAtEverySeparatorAndAreReadByName) {
+    EXPECT_FALSE(parse(w("CONann")).hasFields());
+    const Message join = parse(w("CON|"));
+    EXPECT_TRUE(join.has(field::Name));
+    EXPECT_EQ(join[field::Name], "");
     // A separator inside the text adds a field and moves the addressee along.
-    EXPECT_EQ(SplitFields(w("MSG|ann|a|b|&All")), (QStringList{"MSG", "ann", "a", "b", "&All"}));
+    const Message chat = parse(w("MSG|ann|a|b|&All"));
+    EXPECT_EQ(chat.elements, (QStringList{"MSG", "ann", "a", "b", "&All"}));
+    EXPECT_EQ(chat[field::Sender], "ann");
+    EXPECT_EQ(chat[field::Text], "a");
+    EXPECT_EQ(chat[field::Addressee], "b");
+    // A field the message is too short for is there as empty, and says so.
+    const Message bare = parse(w("MSG|ann"));
+    EXPECT_FALSE(bare.has(field::Text));
+    EXPECT_EQ(bare[field::Text], "");
 }
 
 TEST(Protocol, BuildsMessagesWithSeparatorsBetweenFields) {
-    EXPECT_EQ(BuildMessage("ENT", {"ann"}), w("ENT|ann#"));
-    EXPECT_EQ(BuildMessage("LEA", {""}), w("LEA|#"));
-    EXPECT_EQ(BuildMessage("MSG", {"Chat Server", "hi", "&All"}), w("MSG|Chat Server|hi|&All#"));
+    EXPECT_EQ(buildMessage(Command::Entered, {"ann"}), w("ENT|ann#"));
+    EXPECT_EQ(buildMessage(Command::Left, {""}), w("LEA|#"));
+    EXPECT_EQ(buildMessage(Command::UserList, {"Chat Server\r\nann"}),
+              w("LST|Chat Server\r\nann#"));
+    EXPECT_EQ(buildMessage(Command::Join, {"ann"}), w("CON|ann#"));
+    EXPECT_EQ(buildMessage(Command::Chat, {"Chat Server", "hi", "&All"}),
+              w("MSG|Chat Server|hi|&All#"));
 }
 
 }  // namespace

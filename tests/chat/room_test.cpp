@@ -21,7 +21,7 @@ using testsupport::PrintTo;
 const QString kServer = QStringLiteral("Chat Server");
 
 // Records the list's steps as "+name" and "-name".
-struct StepRecorder : chatcore::RoomView {
+struct StepRecorder : chat::RoomView {
     QStringList calls;
     void UserJoined(const QString& name) override { calls << "+" + name; }
     void UserLeft(const QString& name) override { calls << "-" + name; }
@@ -55,7 +55,7 @@ class Room : public ::testing::TestWithParam<RoomCase> {};
 
 TEST_P(Room, TellsTheListAndBuildsLstStepByStep) {
     StepRecorder view;
-    chatcore::Room room(kServer, &view);
+    chat::Room room(kServer, &view);
     EXPECT_EQ(room.ListMessage(), lst({}));
     int number = 0;
     for (const Step& step : GetParam().steps) {
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
 // name, then every listed name in index order.
 TEST(RoomAtScale, LstFollowsJoinsAndLeavesInAnyOrder) {
     StepRecorder view;
-    chatcore::Room room(kServer, &view);
+    chat::Room room(kServer, &view);
     // Sockets fill from the bottom, so the lower half joins first, each half
     // in no order: the list's bookkeeping grows while it holds many names.
     std::vector<int> order(3000);

@@ -67,7 +67,8 @@ TEST_F(ClientWindow, ChatLinesHaveTheConsolesFontsAndColours) {
     EXPECT_EQ(lineWith("no time").at(0).text, "Bob: ");
 
     // The operator's messages carry the server's name, in navy.
-    service.server.Broadcast(chatcore::BuildMessage("MSG", {"Chat Server", "welcome", "&All"}));
+    service.server.Broadcast(
+        chat::buildMessage(chat::Command::Chat, {"Chat Server", "welcome", "&All"}));
     ASSERT_TRUE(waitFor([&] { return logHas("Chat Server: welcome"); }));
     EXPECT_EQ(lineWith("welcome").at(0).colour, kLogNavy);
 

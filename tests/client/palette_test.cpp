@@ -57,7 +57,8 @@ TEST_P(Palette, EveryColourOfTheLogAndTheListReadsOnItsBackground) {
     ASSERT_TRUE(waitFor([&] { return users().contains("Bob"); }));
     bob->say("Bob", "plain words");
     bob->say("Bob", "look, Zoe");
-    service.server.Broadcast(chatcore::BuildMessage("MSG", {"Chat Server", "welcome", "&All"}));
+    service.server.Broadcast(
+        chat::buildMessage(chat::Command::Chat, {"Chat Server", "welcome", "&All"}));
     ASSERT_TRUE(waitFor([&] { return logHas("Chat Server: welcome"); }));
     elsewhere.show();
     elsewhere.activateWindow();

@@ -20,7 +20,7 @@ using testsupport::waitFor;
 namespace {
 
 // The chat messages a client has received.
-QList<QByteArray> chat(LoopbackClient& c) {
+QList<QByteArray> chatLines(LoopbackClient& c) {
     QList<QByteArray> out;
     for (const QByteArray& m : c.messages())
         if (m.startsWith("MSG")) out << m;
@@ -55,12 +55,12 @@ TEST(ConsoleClick, ClickedUserBecomesTheAddresseeOfTheOperatorsMessage) {
     ASSERT_FALSE(inside(window).chkSend2All->isChecked());
     inside(window).txtMsg->setText("just for you");
     QTest::mouseClick(inside(window).cmdSend, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return chat(ann).size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return chatLines(ann).size() == 1; }));
     // Every client receives it, with bob as the addressee.
-    EXPECT_EQ(chat(ann)[0],
+    EXPECT_EQ(chatLines(ann)[0],
               "MSG\x02"
               "Chat Server\x02just for you\x02"
               "bob");
-    ASSERT_TRUE(waitFor([&] { return chat(bob).size() == 1; }));
-    EXPECT_EQ(chat(bob)[0], chat(ann)[0]);
+    ASSERT_TRUE(waitFor([&] { return chatLines(bob).size() == 1; }));
+    EXPECT_EQ(chatLines(bob)[0], chatLines(ann)[0]);
 }

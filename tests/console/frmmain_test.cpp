@@ -217,7 +217,8 @@ TEST_F(Console, KeysBehindASendTypeTheNextMessage) {
     type("first");
     QLineEdit* box = inside(*window).txtMsg;
     const auto post = [&](int key, const QString& text = {}) {
-        QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+        QCoreApplication::postEvent(box,
+                                    new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
     };
     post(Qt::Key_Return);
     for (const QChar c : QStringLiteral("second")) post(Qt::Key_A + (c.unicode() - 'a'), c);
@@ -225,8 +226,9 @@ TEST_F(Console, KeysBehindASendTypeTheNextMessage) {
     ASSERT_TRUE(waitFor([&] { return chat(*ann).size() == 1 && box->text() == "second"; }));
     QTest::keyClick(box, Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return chat(*ann).size() == 2; }));
-    EXPECT_TRUE(chat(*ann)[0].contains("\x02"
-                                   "first\x02"));
+    EXPECT_TRUE(
+        chat(*ann)[0].contains("\x02"
+                               "first\x02"));
     EXPECT_TRUE(chat(*ann)[1].contains("\x02second\x02"));
     EXPECT_TRUE(box->text().isEmpty());
     EXPECT_EQ(log().count("Chat Server: first"), 1);
@@ -259,8 +261,9 @@ TEST_F(Console, ClientGoneWhileItsJoinIsHandledLeavesNoEntry) {
     EXPECT_EQ(inside(*window).lstUsers->ListCount(), 2);
     EXPECT_FALSE(users(*inside(*window).lstUsers).contains("ann", Qt::CaseInsensitive));
     EXPECT_TRUE(waitFor([&] {
-        return watcher->messages().contains("LEA\x02"
-                                            "ann");
+        return watcher->messages().contains(
+            "LEA\x02"
+            "ann");
     }));
 }
 
@@ -351,6 +354,11 @@ TEST(ConsoleFlash, MessageWhileMinimisedFlashesTheWindowAndNotOtherwise) {
     EXPECT_EQ(window.flashes, 1);
     ann.say("ann", "again");
     ASSERT_TRUE(said(3));
+    EXPECT_EQ(window.flashes, 2);
+    // The operator's own message calls nobody.
+    inside(window).txtMsg->setText("mine");
+    window.SendOperatorMessage();
+    ASSERT_TRUE(waitFor([&] { return inside(window).rtbChat->Text().contains("mine"); }));
     EXPECT_EQ(window.flashes, 2);
 
     window.showNormal();

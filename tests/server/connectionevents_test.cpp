@@ -140,7 +140,6 @@ TEST_F(ChatServer, MessageToOneUserReachesEveryClientAndTheLog) {
         ASSERT_TRUE(waitFor([&] { return c->messages().contains(relayed); }));
     }
     EXPECT_TRUE(console.log.contains("ann: psst"));
-    EXPECT_EQ(console.flashes, 0);
 }
 
 TEST_F(ChatServer, SpoofedAndMalformedMessagesAreDroppedSilently) {
@@ -168,15 +167,16 @@ TEST_F(ChatServer, SpoofedAndMalformedMessagesAreDroppedSilently) {
     EXPECT_EQ(console.log.mid(logged + 1), QStringList{"ann: still here"});  // +1: "connected!"
 }
 
-TEST_F(ChatServer, ChatWhileMinimisedFlashesOncePerMessage) {
+// The console calls its operator for a user's message only, so it is told
+// whose each message was.
+TEST_F(ChatServer, TheConsoleIsToldWhetherAMessageWasTheOperators) {
     auto ann = joined("ann");
-    console.minimized = true;
     ann->say("ann", "wake up");
-    ASSERT_TRUE(waitFor([&] { return console.flashes == 1; }));
-    console.minimized = false;
-    ann->say("ann", "thanks");
-    ASSERT_TRUE(waitFor([&] { return console.log.last() == "ann: thanks"; }));
-    EXPECT_EQ(console.flashes, 1);
+    ASSERT_TRUE(waitFor([&] { return console.log.last() == "ann: wake up"; }));
+    EXPECT_EQ(console.operatorLines, 0);
+    service.server.SendServerMessage("hello", "&All");
+    EXPECT_EQ(console.log.last(), "Chat Server: hello");
+    EXPECT_EQ(console.operatorLines, 1);
 }
 
 TEST_F(ChatServer, ClosedSocketIsReusedAndTheTableKeepsItsSize) {

@@ -7,11 +7,9 @@
 #include "chat/protocol.h"
 #include "platform/sockets/socketarray.h"
 #include "server/rawpeer.h"
-#include "support/logcapture.h"
 #include "support/namedrows.h"
 #include "support/serverfixture.h"
 
-using testsupport::LogCapture;
 using testsupport::RawPeer;
 using testsupport::ServerFixture;
 using testsupport::waitFor;
@@ -24,7 +22,8 @@ using Dropping = ServerFixture;
 
 // A long chat message from the operator, shared by every queue it goes to.
 QString longMessage() {
-    return chatcore::BuildMessage("MSG", {"Chat Server", QString(60000, QChar('z')), "&All"});
+    return chat::buildMessage(chat::Command::Chat,
+                              {"Chat Server", QString(60000, QChar('z')), "&All"});
 }
 
 // In a large room the user list alone can be longer than the cap on a peer's
@@ -82,7 +81,7 @@ TEST_F(Dropping, APeerThatClosedHoldsNoOutputWhileItsLastMessagesAreHandled) {
 
 struct DropCase {
     const char* name;
-    const char* reason;  // a part of the report's reason
+    platform::DropReason reason;  // as the console is told
     // What the drop is counted as, for the service's status line: slow
     // readers, over the output budget, oversize.
     std::array<quint64, 3> counted;
@@ -93,20 +92,19 @@ struct DropCase {
 
 class DropReports : public ServerFixture, public ::testing::WithParamInterface<DropCase> {};
 
-// Every drop for a limit is reported in the socket layer's category, naming
-// the peer's address, its name and the reason; throttled like the refusals,
-// so with debug messages on every one shows.
+// Every drop for a limit reaches the console before the leave, naming the
+// peer's address, its name and the reason.
 TEST_P(DropReports, NameThePeerAndTheReason) {
-    LogCapture capture("parlomine.sockets.debug=true");
     RawPeer victim("127.0.0.1", port);
     ASSERT_TRUE(victim.send(wire("CON", {"victim"})));
     ASSERT_TRUE(waitFor([&] { return console.log.contains("victim has joined the room."); }));
     GetParam().provoke(service, console, victim);
     ASSERT_TRUE(waitFor([&] { return console.log.contains("victim has left the room."); }));
     EXPECT_EQ(console.addresses.last(), "127.0.0.1") << "the leave does not say where it came from";
-    const auto reports = capture.find("parlomine.sockets", "dropped 127.0.0.1 (victim): ");
-    ASSERT_EQ(reports.size(), 1);
-    EXPECT_TRUE(reports[0].text.contains(GetParam().reason)) << reports[0].text.toStdString();
+    ASSERT_EQ(console.drops.size(), 1);
+    EXPECT_EQ(console.drops[0].name, "victim");
+    EXPECT_EQ(console.drops[0].address, "127.0.0.1");
+    EXPECT_EQ(console.drops[0].reason, GetParam().reason);
     using platform::DropReason;
     const platform::SocketCounters& counters = service.sockets.counters();
     const std::array<quint64, 3> counted{counters[DropReason::OutputCap],
@@ -119,21 +117,27 @@ INSTANTIATE_TEST_SUITE_P(
     Dropping, DropReports,
     ::testing::Values(
         DropCase{
-            "OutputPastItsCap", "the cap for one peer", {1, 0, 0},
+            "OutputPastItsCap",
+            platform::DropReason::OutputCap,
+            {1, 0, 0},
             [](server::ChatService& service, testsupport::RecordingConsole& console, RawPeer&) {
                 service.sockets.setOutputLimits(256 * 1024, platform::SocketArray::kOutputBudget);
                 for (int i = 0; i < 2000 && !console.log.contains("victim has left the room."); ++i)
                     service.server.Broadcast(longMessage());
             }},
         DropCase{
-            "AllOutputPastTheBudget", "budget", {0, 1, 0},
+            "AllOutputPastTheBudget",
+            platform::DropReason::OutputBudget,
+            {0, 1, 0},
             [](server::ChatService& service, testsupport::RecordingConsole& console, RawPeer&) {
                 service.sockets.setOutputLimits(platform::SocketArray::kOutputCap, 256 * 1024);
                 for (int i = 0; i < 2000 && !console.log.contains("victim has left the room."); ++i)
                     service.server.Broadcast(longMessage());
             }},
         DropCase{
-            "MessageTooLong", "longer than the longest", {0, 0, 1},
+            "MessageTooLong",
+            platform::DropReason::LongMessage,
+            {0, 0, 1},
             [](server::ChatService& service, testsupport::RecordingConsole&, RawPeer& victim) {
                 service.server.setMaxMessage(100);
                 EXPECT_TRUE(victim.send(wire("MSG", {"victim", QByteArray(200, 'x'), "&All"})));

@@ -70,8 +70,8 @@ class StalledPeer : public ServerFixture, public ::testing::WithParamInterface<S
 // holds its bookkeeping.
 TEST_P(StalledPeer, CostsAtMostItsCapInMemory) {
     auto sleeper = joined("sleeper");
-    const QString message = chatcore::BuildMessage(
-        "MSG", {"Chat Server", QString(GetParam().textLength, QChar('z')), "&All"});
+    const QString message = chat::buildMessage(
+        chat::Command::Chat, {"Chat Server", QString(GetParam().textLength, QChar('z')), "&All"});
     testsupport::settle(20);
     const qint64 before = memoryInUse();
     qint64 peak = before;
@@ -115,8 +115,8 @@ TEST_F(OutputBudget, DropsTheLongestQueuesFirstAndKeepsToTheBudget) {
     auto early = joined("early");  // never reads
     auto late = joined("late");    // reads the first messages only
     auto reader = joined("reader");
-    const QString message =
-        chatcore::BuildMessage("MSG", {"Chat Server", QString(60000, QChar('z')), "&All"});
+    const QString message = chat::buildMessage(chat::Command::Chat,
+                                               {"Chat Server", QString(60000, QChar('z')), "&All"});
     qsizetype worst = 0;
     // Drops show at once in the sockets' states; the leaves come from the loop.
     const int lateSocket = 2;
@@ -132,7 +132,8 @@ TEST_F(OutputBudget, DropsTheLongestQueuesFirstAndKeepsToTheBudget) {
     const QStringList leaves = console.log.filter("has left the room.");
     EXPECT_EQ(leaves, (QStringList{"early has left the room.", "late has left the room."}));
 
-    service.server.Broadcast(chatcore::BuildMessage("MSG", {"Chat Server", "after", "&All"}));
+    service.server.Broadcast(
+        chat::buildMessage(chat::Command::Chat, {"Chat Server", "after", "&All"}));
     EXPECT_TRUE(waitFor([&] {
         reader->poll();
         return !reader->messages().isEmpty() && reader->messages().last().endsWith("after\x02&All");
@@ -146,7 +147,7 @@ using KeptOutputMemory = ServerFixture;
 TEST_F(KeptOutputMemory, GoesBackOnceItHasStayedUnused) {
     auto reader = joined("reader");
     const QString message =
-        chatcore::BuildMessage("MSG", {"Chat Server", QString(100, QChar('z')), "&All"});
+        chat::buildMessage(chat::Command::Chat, {"Chat Server", QString(100, QChar('z')), "&All"});
     for (int i = 0; i < 200; ++i) service.server.Broadcast(message);
     ASSERT_TRUE(waitFor([&] {
         reader->poll();

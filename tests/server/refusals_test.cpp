@@ -2,11 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "server/chatserver.h"
-#include "support/logcapture.h"
 #include "support/recordingconsole.h"
 
 using platform::SocketControl;
-using testsupport::LogCapture;
 
 namespace {
 
@@ -36,45 +34,37 @@ private:
     int connected_ = upperBound_;
 };
 
-// The throttle is the process's own and lets its first report through, so
-// this test comes first: under ctest every test runs in a process of its own.
-TEST(Refusals, StormOfRefusalsWithDebugOffIsOneWarning) {
+// A refusal reaches the console with the peer's address and the limit it met;
+// the chat log shows none (the console words it elsewhere).
+TEST(Refusals, FullPoolRefusalsReachTheConsole) {
     testsupport::RecordingConsole console;
     BusySockets sockets(SocketControl::kMaxIndex);
     server::ChatServer server(&console, testsupport::kServerName);
     server.Attach(&sockets);
-    LogCapture log("parlomine.*.debug=false");  // as the program runs by default
-    for (int i = 0; i < 50; ++i) server.ConnectionRequest(0, 100 + i);
-    const auto reports = log.find("parlomine.server");
-    ASSERT_EQ(reports.size(), 1);
-    EXPECT_EQ(reports[0].type, QtWarningMsg);
-    EXPECT_TRUE(reports[0].text.contains("all 32766 client sockets are in use"))
-        << reports[0].text.toStdString();
+    for (int i = 0; i < 3; ++i) {
+        server.ConnectionRequest(0, 100 + i);
+        server.connectionRefused({platform::RefusalReason::PoolFull, "10.0.0.9", 32766});
+    }
+    server.connectionRefused({platform::RefusalReason::PerAddress, "10.0.0.8", 1000});
+    ASSERT_EQ(console.refusals.size(), 4);
+    EXPECT_EQ(console.refusals[0].reason, platform::RefusalReason::PoolFull);
+    EXPECT_EQ(console.refusals[0].address, "10.0.0.9");
+    EXPECT_EQ(console.refusals[3].reason, platform::RefusalReason::PerAddress);
+    EXPECT_EQ(console.refusals[3].limit, 1000);
     EXPECT_TRUE(console.log.isEmpty());
 }
 
-TEST(Refusals, FullPoolReportsEveryRefusalAndTheChatLogShowsNone) {
-    testsupport::RecordingConsole console;
-    BusySockets sockets(SocketControl::kMaxIndex);
-    server::ChatServer server(&console, testsupport::kServerName);
-    server.Attach(&sockets);
-    // The first refusal of a burst is a warning and the rest are debug
-    // messages, so with debug messages on every one shows, whichever it is.
-    LogCapture log("parlomine.server.debug=true");
-    for (int i = 0; i < 3; ++i) server.ConnectionRequest(0, 100 + i);
-    const auto refusals = log.find("parlomine.server", "client sockets are in use");
-    EXPECT_EQ(refusals.size(), 3);
-    EXPECT_TRUE(console.log.isEmpty());
-}
-
-TEST(Refusals, SocketLayerRefusalIsLeftToTheSocketLayerToReport) {
+// With room in the pool, a request the server did not take failed in the
+// socket layer (its socket could not be watched), which reported it: the
+// pool was not full, and the console must not say it was.
+TEST(Refusals, RequestNotTakenWithRoomInThePoolIsNoFullPool) {
     testsupport::RecordingConsole console;
     BusySockets sockets(5);
     server::ChatServer server(&console, testsupport::kServerName);
     server.Attach(&sockets);
-    LogCapture log("parlomine.server.debug=true");
     server.ConnectionRequest(0, 100);
-    EXPECT_TRUE(log.find("parlomine.server").isEmpty());
+    server.connectionRefused({platform::RefusalReason::PoolFull, "10.0.0.9", 32766});
+    EXPECT_TRUE(console.refusals.isEmpty());
     EXPECT_TRUE(console.log.isEmpty());
 }
 

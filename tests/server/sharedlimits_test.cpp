@@ -9,14 +9,12 @@
 
 #include "platform/logtext.h"
 #include "rawpeer.h"
-#include "support/logcapture.h"
 #include "support/serverfixture.h"
 
 namespace {
 
 using platform::DropReason;
 using platform::RefusalReason;
-using testsupport::LogCapture;
 using testsupport::RawPeer;
 using testsupport::waitFor;
 using testsupport::wire;
@@ -196,22 +194,18 @@ TEST_F(SharedLimits, ALongNameIsCutAndItsOwnerStillSpeaks) {
     EXPECT_EQ(watcher->messages()[3], wire("MSG", {cut, "hi", "&All"}).chopped(1));
 }
 
-// A drop's warning names the peer as the log may show it: control
-// characters escaped, a long name cut.
-TEST_F(SharedLimits, ADropWarningShowsTheNameEscapedAndCut) {
-    // Debug messages too: a drop within a minute of another is one.
-    LogCapture log("parlomine.sockets.debug=true");
+// A dropped peer is named to the console as the room knows it; the console
+// escapes and cuts it for its log.
+TEST_F(SharedLimits, ADropNamesThePeerAsTheRoomKnowsIt) {
     service.server.setMaxMessage(300);
     RawPeer peer("127.0.0.1", port);
     const QByteArray name = "\x1b[2J" + QByteArray(200, 'n');
     ASSERT_TRUE(peer.send(wire("CON", {name})));
     ASSERT_TRUE(waitFor([&] { return !console.log.filter("has joined the room.").isEmpty(); }));
     ASSERT_TRUE(peer.send(QByteArray(301, 'x')));
-    ASSERT_TRUE(waitFor([&] { return !log.find("parlomine.sockets", "dropped").isEmpty(); }));
-    const QString warning = log.find("parlomine.sockets", "dropped").first().text;
-    EXPECT_FALSE(warning.contains(QChar(0x1b)));
-    EXPECT_TRUE(warning.contains("(\\x1b[2J" + QString(platform::kLogNameLength - 4, 'n') + "...)"))
-        << warning.toStdString();
+    ASSERT_TRUE(waitFor([&] { return !console.drops.isEmpty(); }));
+    EXPECT_EQ(console.drops[0].name, QString::fromLatin1(name));
+    EXPECT_EQ(console.drops[0].reason, platform::DropReason::LongMessage);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chat/protocol.h"
+#include "platform/textcodec.h"
 #include "support/namedrows.h"
 #include "support/serverfixture.h"
 
@@ -76,6 +77,9 @@ protected:
                 ASSERT_TRUE(waitFor([&] { return listsOf(client).size() > seen; }));
                 setName(client, step.name);
                 EXPECT_EQ(listsOf(client).last(), expectedList()) << "client " << client;
+                // The room's kept bytes are the list's text, built afresh.
+                EXPECT_EQ("LST\x02" + platform::encodeAnsi(service.server.BuildUserList()),
+                          expectedList());
                 break;
             }
             case Step::Leave: {
@@ -135,8 +139,8 @@ protected:
         // Long chat messages that everyone but the lazy client reads, until
         // its kernel buffers are full and its queue at the server holds more
         // than a megabyte, far below its cap.
-        const QString chat =
-            chatcore::BuildMessage("MSG", {"Chat Server", QString(60000, QChar('z')), "&All"});
+        const QString chat = chat::buildMessage(
+            chat::Command::Chat, {"Chat Server", QString(60000, QChar('z')), "&All"});
         for (int i = 0; i < 400 && service.sockets.outputMemory() < 1024 * 1024; ++i) {
             service.server.Broadcast(chat);
             for (int c = 0; c < int(clients.size()); ++c)
@@ -189,12 +193,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The list is over the size that output queues share rather than
         // copy, so the lazy client's queue holds the very bytes the next
         // join extends.
-        ListCase{"JoinWhileAQueueStillHoldsThePreviousList",
-                 {join(QByteArray(250, 'x')), join(QByteArray(250, 'y')),
-                  join(QByteArray(250, 'z')), join(QByteArray(250, 'w')),
-                  join(QByteArray(250, 'v')), join(QByteArray(250, 'u')),
-                  join(QByteArray(250, 't')), join(QByteArray(250, 's')),
-                  joinBehindBacklog("lazy"), join("next")}}),
+        ListCase{
+            "JoinWhileAQueueStillHoldsThePreviousList",
+            {join(QByteArray(250, 'x')), join(QByteArray(250, 'y')), join(QByteArray(250, 'z')),
+             join(QByteArray(250, 'w')), join(QByteArray(250, 'v')), join(QByteArray(250, 'u')),
+             join(QByteArray(250, 't')), join(QByteArray(250, 's')), joinBehindBacklog("lazy"),
+             join("next")}}),
     testsupport::RowName());
 
 }  // namespace

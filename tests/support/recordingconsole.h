@@ -17,21 +17,25 @@ inline const QString kServerName = QStringLiteral("Chat Server");
 
 class RecordingConsole : public server::ChatConsole {
 public:
-    void LogSystemLine(quint32 colour, const QString& text) override {
-        log << QStringLiteral("system %1 %2").arg(colour, 6, 16, QChar('0')).arg(text);
+    // The log in the window's words, so that tests read what an operator would.
+    void connected(const server::Peer& peer) override {
+        log << "system 800000 > " + peer.address + " connected!";
     }
-    void LogPresenceLine(const QString& name, bool joined) override {
-        log << name + (joined ? " has joined the room." : " has left the room.");
+    void joined(const QString& name, const server::Peer& peer) override {
+        presence(name, true, peer);
     }
-    void LogPresence(const QString& name, bool joined, const QString& address,
-                     quint16 port) override {
-        addresses << address;
-        ports << port;
-        LogPresenceLine(name, joined);
+    void left(const QString& name, const server::Peer& peer) override {
+        presence(name, false, peer);
     }
-    void LogChatLine(const QString& sender, const QString& text) override {
+    void said(const QString& sender, const QString& text, bool byOperator) override {
         log << sender + ": " + text;
+        if (byOperator) ++operatorLines;
         if (onChatLine) onChatLine();
+    }
+    void refused(const platform::Refusal& refusal) override { refusals << refusal; }
+    void dropped(const QString& name, const server::Peer& peer,
+                 platform::DropReason reason) override {
+        drops << Drop{name, peer.address, reason};
     }
     void UserJoined(const QString& name) override { users << name; }
     void UserLeft(const QString& name) override {
@@ -40,17 +44,29 @@ public:
         }
         ++unmatchedLeaves;
     }
-    bool IsMinimized() const override { return minimized; }
-    void FlashWindow() override { ++flashes; }
+
+    struct Drop {
+        QString name;
+        QString address;
+        platform::DropReason reason;
+    };
 
     QStringList log;
     QStringList users;
     QStringList addresses;  // of every join and leave, in turn
     QList<quint16> ports;   // the same, their peers' ports
-    bool minimized = false;
-    int flashes = 0;
+    QList<platform::Refusal> refusals;
+    QList<Drop> drops;
+    int operatorLines = 0;  // chat lines the operator sent
     int unmatchedLeaves = 0;
     std::function<void()> onChatLine;
+
+private:
+    void presence(const QString& name, bool joined, const server::Peer& peer) {
+        addresses << peer.address;
+        ports << peer.port;
+        log << name + (joined ? " has joined the room." : " has left the room.");
+    }
 };
 
 }  // namespace testsupport

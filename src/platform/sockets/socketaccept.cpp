@@ -29,25 +29,10 @@ void reportOutOfDescriptors(int code) {
 
 void reportAcceptError(int code, std::chrono::milliseconds pause) {
     static LogThrottle throttle(kReportEvery);
-    throttle.warn(lcSockets, QStringLiteral("accept failed (%1): not accepting connections for %2 ms")
-                                 .arg(QString::fromLocal8Bit(strerror(code)))
-                                 .arg(pause.count()));
-}
-
-void reportPerAddress(const sockets::PeerAddress& address, int limit) {
-    static LogThrottle throttle(kReportEvery);
-    throttle.warn(lcSockets, QStringLiteral("refused a connection from %1: it has %2 already, "
-                                            "the most one address may have")
-                                 .arg(sockets::addressText(address))
-                                 .arg(limit));
-}
-
-// A scan of the port from outside the allowed networks can knock thousands of
-// times a second.
-void reportNotAllowed(const sockets::PeerAddress& address) {
-    static LogThrottle throttle(kReportEvery);
-    throttle.warn(lcSockets, QStringLiteral("refused %1: not in the networks allowed to connect")
-                                 .arg(sockets::addressText(address)));
+    throttle.warn(lcSockets,
+                  QStringLiteral("accept failed (%1): not accepting connections for %2 ms")
+                      .arg(QString::fromLocal8Bit(strerror(code)))
+                      .arg(pause.count()));
 }
 
 // acceptOne's answer when it refused a connection for lack of descriptors and
@@ -111,28 +96,31 @@ void SocketArray::acceptPending() {
         if (maxPerAddress_ > 0 || !allowed_.allowsEveryone()) {
             const sockets::PeerAddress address = sockets::peerAddress(int(fd));
             if (!allowed_.allowsEveryone() && !allowed_.contains(address)) {
-                reportNotAllowed(address);
-                refuse(int(fd), RefusalReason::NotAllowed);
+                refuse(int(fd), {RefusalReason::NotAllowed, sockets::addressText(address)});
                 continue;
             }
             if (!addressHasRoom(address)) {
-                reportPerAddress(address, maxPerAddress_);
-                refuse(int(fd), RefusalReason::PerAddress);
+                refuse(int(fd),
+                       {RefusalReason::PerAddress, sockets::addressText(address), maxPerAddress_});
                 continue;
             }
         }
         pendingRequest_ = fd;
         events_->ConnectionRequest(0, fd);
         // Not accepted: the server had no socket for it.
-        if (pendingRequest_ == fd) refuse(int(fd), RefusalReason::PoolFull);
+        if (pendingRequest_ == fd) {
+            refuse(int(fd), {RefusalReason::PoolFull,
+                             sockets::addressText(sockets::peerAddress(int(fd))), kMaxIndex});
+        }
         pendingRequest_ = -1;
         if (slots_.empty() || !slots_[0]) return;
     }
 }
 
-void SocketArray::refuse(int fd, RefusalReason reason) {
+void SocketArray::refuse(int fd, const Refusal& refusal) {
     ::close(fd);  // closed at once, with nothing sent
-    ++counters_[reason];
+    ++counters_[refusal.reason];
+    events_->connectionRefused(refusal);
 }
 
 bool SocketArray::addressHasRoom(const sockets::PeerAddress& address) const {

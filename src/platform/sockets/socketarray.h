@@ -17,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -174,8 +175,8 @@ private:
     // the socket when `add`. False, reported, when epoll refuses.
     bool updateInterest(int index, Slot& s, bool add = false);
     void maskHeldSockets();
-    void fail(int index);
-    // Drops a peer that broke a limit, and says so.
+    void fail(int index, std::optional<DropReason> dropped = std::nullopt);
+    // Drops a peer that broke a limit; its handler hears why before the close.
     void dropForLimit(int index, DropReason reason);
     void enforceBudget();
     void trackPeaks();
@@ -188,8 +189,9 @@ private:
     // PauseReason each), and comes back once none does.
     enum PauseReason : unsigned { NoDescriptors = 1, ClosesWaiting = 2, AcceptError = 4 };
     void pauseListener(PauseReason reason, bool paused);
-    // Refuses the pending connection `fd` (closes it) and counts it.
-    void refuse(int fd, RefusalReason reason);
+    // Refuses the pending connection `fd` (closes it) and counts it; a
+    // refusal with an address is raised to the handler.
+    void refuse(int fd, const Refusal& refusal);
     // The peer's address may have one more connection.
     bool addressHasRoom(const sockets::PeerAddress& address) const;
     void countAddress(const sockets::PeerAddress& address, int delta);
@@ -198,7 +200,7 @@ private:
     SocketEvents* events_;
     OutputPool pool_;  // before slots_: the queues give their memory back to it
     int epoll_ = -1;
-    int spareFd_ = -1;  // reserved descriptor, see acceptPending()
+    int spareFd_ = -1;             // reserved descriptor, see acceptPending()
     unsigned listenerPaused_ = 0;  // PauseReason bits
     QSocketNotifier* notifier_ = nullptr;
     QTimer* passTimer_ = nullptr;    // the next pass, while work is left
@@ -212,7 +214,12 @@ private:
     bool workLeft_ = false;   // the handler said it has messages left
     std::vector<int> holds_;  // indexes whose reading was held during this pass
     // Closes to raise, the peer's own and drops, with the serial that closed.
-    std::deque<std::pair<int, quint32>> closes_;
+    struct PendingClose {
+        int index;
+        quint32 serial;
+        std::optional<DropReason> dropped;  // why, when this side ended it
+    };
+    std::deque<PendingClose> closes_;
     qintptr pendingRequest_ = -1;
     std::chrono::microseconds closeSlice_ = kCloseSlice;
     std::chrono::microseconds writeSlice_ = kWriteSlice;

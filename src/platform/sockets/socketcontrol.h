@@ -34,9 +34,13 @@ public:
     // Once per pass, after the reads: handles work that arrivals left, within
     // a bounded budget. True when some is left for a later pass.
     virtual bool HandleWaiting() { return false; }
-    // Who is on socket `index`, for the socket layer's reports (a drop names
-    // the peer's address and this); empty when nobody has said.
-    virtual QString PeerName(int /*index*/) const { return {}; }
+    // A connection was refused for a limit (the pool full, too many from its
+    // address, an address not allowed): closed at once, with nothing sent.
+    // Raised at the top of the loop, between the other events.
+    virtual void connectionRefused(const Refusal& /*refusal*/) {}
+    // Socket `index` was dropped for a limit; raised just before its
+    // CloseEvent, at the end of a pass, while its address is still known.
+    virtual void connectionDropped(int /*index*/, DropReason /*reason*/) {}
 };
 
 class SocketControl {

@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/logtext.h"
-#include "platform/logthrottle.h"
 #include "platform/sockets/socketslot.h"
 
 namespace platform {
@@ -18,19 +16,10 @@ void SocketArray::dropForLimit(int index, DropReason reason) {
     const Slot* s = slot(index);
     if (!s || s->state != Connected) return;
     ++counters_[reason];
-    // A peer that stops reading during a storm is one of many: one warning a
-    // minute for each reason, with a count, and each drop as a debug message.
-    static std::vector<LogThrottle> throttles(std::size_t(DropReason::Count),
-                                              LogThrottle(std::chrono::minutes(1)));
-    throttles[std::size_t(reason)].warn(
-        lcSockets, QStringLiteral("dropped %1 (%2): %3")
-                       .arg(sockets::addressText(s->remote),
-                            logText(events_->PeerName(index), kLogNameLength),
-                            QString::fromUtf8(dropText(reason))));
-    fail(index);
+    fail(index, reason);
 }
 
-void SocketArray::fail(int index) {
+void SocketArray::fail(int index, std::optional<DropReason> dropped) {
     Slot* s = slot(index);
     if (!s || s->state != Connected) return;
     epoll_ctl(epoll_, EPOLL_CTL_DEL, s->fd, nullptr);
@@ -38,7 +27,7 @@ void SocketArray::fail(int index) {
     ::shutdown(s->fd, SHUT_RDWR);
     s->state = Closing;
     s->out.clear();
-    closes_.emplace_back(index, s->serial);
+    closes_.push_back({index, s->serial, dropped});
     // The close event is raised at the end of this pass, or of the next one
     // when no pass is under way, never from inside the send or read that
     // found the failure: the caller may be in the middle of a handler.
@@ -69,10 +58,16 @@ bool SocketArray::raiseCloses() {
     // been closed, or handed to a new connection, is stale.
     const auto deadline = std::chrono::steady_clock::now() + closeSlice_;
     while (!closes_.empty()) {
-        const auto [index, serial] = closes_.front();
+        const PendingClose close = closes_.front();
         closes_.pop_front();
-        const Slot* s = slot(index);
-        if (s && s->serial == serial && s->state == Closing) events_->CloseEvent(index);
+        const Slot* s = slot(close.index);
+        if (s && s->serial == close.serial && s->state == Closing) {
+            if (close.dropped) events_->connectionDropped(close.index, *close.dropped);
+            // The drop's handler may have closed the socket itself.
+            s = slot(close.index);
+            if (s && s->serial == close.serial && s->state == Closing)
+                events_->CloseEvent(close.index);
+        }
         if (std::chrono::steady_clock::now() >= deadline) break;
     }
     return closes_.empty();

@@ -124,7 +124,7 @@ void SocketArray::readFrom(int index) {
         s->out.clear();
         // Raised at the end of the pass, after the messages it read have
         // had their turn, and within the pass's slice for closes.
-        closes_.emplace_back(index, serial);
+        closes_.push_back({index, serial, std::nullopt});
     }
     if (got > 0) events_->DataArrival(index, s->in.size());
 }

@@ -3,6 +3,7 @@
 // words, so that an administrator can tell a slow reader from a flood.
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 #include <array>
 #include <cstddef>
@@ -23,6 +24,13 @@ enum class RefusalReason {
     Descriptors,  // the process is out of descriptors
     NotAllowed,   // its address is outside the networks allowed to connect
     Count
+};
+
+// A connection refused: closed at once, with nothing sent.
+struct Refusal {
+    RefusalReason reason = RefusalReason::PoolFull;
+    QString address;  // the peer's, as text
+    int limit = 0;    // the limit it met: client sockets (PoolFull), connections (PerAddress)
 };
 
 // Completes "dropped ADDRESS (NAME): ...".

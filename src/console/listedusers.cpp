@@ -1,0 +1,17 @@
+#include "console/listedusers.h"
+
+#include "chat/usernames.h"
+#include "listcontrol/items/mclistbox.h"
+
+void RemoveUserFromList(McListBox* list, const QString& name) {
+    // The entries hold names in the list's own spelling (listText); the count
+    // is taken once, and the walk stops at the first match.
+    const QString text = listText(name);
+    const int count = list->ListCount();
+    for (int i = 0; i < count; ++i) {
+        if (sameName(list->ListView(i), text)) {
+            list->Remove(i);
+            return;
+        }
+    }
+}

@@ -1,0 +1,10 @@
+// The console's user list as the room changes it: one entry per name.
+#pragma once
+
+#include <QString>
+
+class McListBox;
+
+// Removes the first entry of `list` whose text equals `name` without regard
+// to case, and no other; nothing when there is none.
+void RemoveUserFromList(McListBox* list, const QString& name);
