@@ -31,12 +31,19 @@ build-fuzz/tests/fuzz/server_fuzz -max_total_time="$seconds" -max_len=256 -print
 kept=0
 for input in "$artifacts"/*; do
   [ -f "$input" ] || continue
-  cp "$input" "$corpus/"
-  echo "fuzz: the input that failed is kept as $corpus/$(basename "$input")"
+  name="$(basename "$input")"
+  # libFuzzer names the input by its SHA-1, as the seeds are named: a seed that
+  # fails is in the corpus already.
+  if [ -e "$corpus/${name#*-}" ]; then
+    echo "fuzz: the input that failed is the seed $corpus/${name#*-}"
+  else
+    cp "$input" "$corpus/"
+    echo "fuzz: the input that failed is kept as $corpus/$name"
+  fi
   kept=$((kept + 1))
 done
 if [ "$status" -ne 0 ] || [ "$kept" -gt 0 ]; then
-  echo "fuzz: FAILED (fuzzer status $status, $kept failing input(s) kept as seeds)" >&2
+  echo "fuzz: FAILED (fuzzer status $status, $kept failing input(s), now seeds)" >&2
   [ "$status" -ne 0 ] || status=1
 fi
 exit "$status"

@@ -65,7 +65,7 @@ int Parent::Broadcast(int64_t go) {
     printf("  join:    %s had its LST %.3f s after the joins were sent\n",
            o_.join_all ? "every client" : "the sender", Sec(last_lst - go));
     std::vector<double> times;
-    int64_t first_sent = 0, last_read = 0;  // the rounds' window, for the server's timer gap
+    int64_t first_sent = 0, last_read = 0;   // the rounds' window, for the server's timer gap
     ServerCounters counters(o_.server_pid);  // over all the rounds
     for (int r = 0; r < o_.rounds; ++r) {
         Ctl round;

@@ -1,5 +1,5 @@
-// chat, the workers' side: every client chats at a steady pace and times its own messages' way back;
-// client 0 may flood instead.
+// chat, the workers' side: every client chats at a steady pace and times its own messages' way
+// back; client 0 may flood instead.
 #include <algorithm>
 #include <cerrno>
 #include <cmath>

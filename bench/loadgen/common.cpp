@@ -1,5 +1,7 @@
 // Text formatting, sleeping on the monotonic clock, and what the kernel tells about the
 // server: its pending connections and its memory.
+#include "common.h"
+
 #include <linux/inet_diag.h>
 #include <linux/netlink.h>
 #include <linux/sock_diag.h>
@@ -14,8 +16,6 @@
 #include <cstdio>
 #include <string>
 #include <utility>
-
-#include "common.h"
 
 namespace loadgen {
 

@@ -1,4 +1,6 @@
 // Parses and checks the command line.
+#include "options.h"
+
 #include <arpa/inet.h>
 
 #include <cstdio>
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "common.h"
-#include "options.h"
 
 namespace loadgen {
 

@@ -1,5 +1,7 @@
 // The parent's orchestration: forking the workers, gathering their reports, the overall time
 // limit, and the report of what the server spent.
+#include "parent.h"
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -20,7 +22,6 @@
 #include <utility>
 #include <vector>
 
-#include "parent.h"
 #include "worker.h"
 
 namespace loadgen {
@@ -40,8 +41,6 @@ void OnAlarm(int) {
     _exit(1);
 }
 
-// Prints what the server spent while it was measured, and gives the same as result fields.
-// deliveries: those in the same stretch, for the writes per delivery (0: not a relay).
 std::string ReportUsage(const ServerCounters& counters, const ServerUsage& u, uint64_t deliveries) {
     std::string writes = u.writes < 0 ? std::string("writes not counted: ") + counters.WritesNote()
                                       : Format("%lld writes", static_cast<long long>(u.writes));

@@ -148,9 +148,9 @@ void Worker::TopUp(Client& c) {
             // No echo comes back: the sender has its own message as it sends it.
             Count(c, uint32_t(c.sender), uint32_t(c.sent));
         } else {
-            int len = snprintf(msg, sizeof msg, "MSG%cu%d%cR%d.%llu.%013llx%c&All%c", kSep,
-                               c.global, kSep, c.sender, static_cast<unsigned long long>(c.sent),
-                               now, kSep, kEnd);
+            int len =
+                snprintf(msg, sizeof msg, "MSG%cu%d%cR%d.%llu.%013llx%c&All%c", kSep, c.global,
+                         kSep, c.sender, static_cast<unsigned long long>(c.sent), now, kSep, kEnd);
             c.out.append(msg, size_t(len));
         }
         ++c.sent;
@@ -234,9 +234,8 @@ int Parent::Relay(int64_t go) {
         "window_from_ns=%lld window_to_ns=%lld%s\n",
         o_.scenario.c_str(), o_.clients, o_.senders, o_.window, o_.seconds, window_rate,
         until_complete, Sec(p50) * 1e3, Sec(p99) * 1e3, static_cast<unsigned long long>(messages),
-        complete ? 1 : 0,
-        static_cast<unsigned long long>(order_errors), static_cast<long long>(start.t[1]),
-        static_cast<long long>(start.t[2]), spent.c_str());
+        complete ? 1 : 0, static_cast<unsigned long long>(order_errors),
+        static_cast<long long>(start.t[1]), static_cast<long long>(start.t[2]), spent.c_str());
     return complete && order_errors == 0 ? 0 : 4;
 }
 

@@ -1,5 +1,7 @@
 // A worker's own loop: connecting (and registering with an IRC server), joining, pumping epoll,
 // writing, and losing a connection.
+#include "worker.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -17,7 +19,6 @@
 #include <string_view>
 
 #include "irc_wire.h"
-#include "worker.h"
 
 namespace loadgen {
 
