@@ -10,8 +10,11 @@ packages=(
   libsystemd-dev pkg-config help2man
   libgtest-dev libgmock-dev
   desktop-file-utils appstream
+  # Designer's development files: the Designer plugin and its tests need them.
   qt6-tools-dev qt6-l10n-tools
   fonts-dejavu-core fonts-liberation
+  # libFuzzer for scripts/fuzz.sh; its FuzzedDataProvider.h also builds the
+  # replay of the fuzz seeds in the ordinary suite.
   clang libclang-rt-14-dev
   iproute2 util-linux
   dbus-daemon

@@ -2,6 +2,9 @@
 # Builds Parlomine with AddressSanitizer and UndefinedBehaviorSanitizer into
 # build-asan/ and runs every test there. The first report ends the test that
 # made it, and the run fails. Benchmarks are left out: they are run by hand.
+# The tests' time limits are five times a release build's (the sanitizers slow
+# everything down; a test's own limit wins over ctest --timeout, so the build
+# sets them), and skips are checked as in scripts/test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -11,6 +14,7 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 # Q_ASSERT too: Qt6::Core defines QT_NO_DEBUG in every build type but Debug.
 flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all -DQT_FORCE_ASSERTS"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPARLOMINE_BUILD_BENCH=OFF \
+  -DPARLOMINE_TEST_TIMEOUT_SCALE=5 \
   "${launcher[@]}" \
   -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
@@ -22,4 +26,4 @@ cmake --build build-asan --parallel "$(nproc)"
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=0:strict_string_checks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 cd build-asan
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+bash ../scripts/ctest-checked.sh sanitizers --parallel "$(nproc)"
