@@ -56,8 +56,8 @@ protected:
 };
 
 TEST_P(RefusalReports, AtMostOnceAMinuteWithACountOfTheRest) {
-    auto ann = connect();  // from 127.0.0.1, let in
     GetParam().limit(service);
+    auto ann = connect();  // from 127.0.0.1, let in
     const qsizetype logged = console.log.size();
 
     refuseOne();
