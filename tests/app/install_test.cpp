@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "support/namedrows.h"
+#include "support/qtprinters.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "support/freeport.h"
 #include "support/loopbackclient.h"
 #include "support/namedrows.h"
+#include "support/qtprinters.h"
 #include "support/serverprocess.h"
 #include "support/waitfor.h"
 

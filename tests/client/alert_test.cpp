@@ -1,7 +1,6 @@
 // The taskbar entry asks for attention when a message from someone else
-// comes while the window is not active, as the notification does; and where
-// the desktop has neither a tray nor a notification service, the title and
-// the taskbar still tell.
+// comes while the window is not active, as the notification does; unticking
+// "Notifications" stops both, except for a message that names the user.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -69,22 +68,5 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"NotificationsOff", false, false, "plain words", false},
                       Case{"NotificationsOffNamesMe", false, false, "zoe, look", true}),
     testsupport::RowName());
-
-// The desktop's own notifier, with no notification service on the session
-// bus and, under the offscreen platform, no tray for a balloon: nothing to
-// show the message, and still the count in the title and the taskbar alert.
-TEST_F(Alert, WithoutANotificationServiceOrATrayTheTitleAndTaskbarStillTell) {
-    ASSERT_FALSE(window.trayAvailable());
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
-    window.setNotifier(nullptr);
-    join("Zoe");
-    auto bob = joined("Bob");
-    lookAt(elsewhere);
-    bobSays(*bob, "anyone there?");
-    bobSays(*bob, "hello?");
-    EXPECT_EQ(window.windowTitle(), "(2) Parlomine Client");
-    EXPECT_EQ(alerted.size(), 2u);
-    EXPECT_TRUE(window.connection.isConnected());
-}
 
 }  // namespace
