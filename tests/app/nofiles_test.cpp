@@ -98,12 +98,11 @@ TEST_P(NoFiles, ASessionLeavesTheUsersFoldersEmpty) {
     EXPECT_EQ(QFileInfo(config.fileName()).lastModified(), written);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Programs, NoFiles,
-    ::testing::Values(Program{"Service", PARLOMINED_BINARY, {}},
-                      Program{"Console",
-                              PARLOMINE_SERVER_BINARY,
-                              {"-platform", "offscreen", "--exit-page", ""}}),
-    testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(Programs, NoFiles,
+                         ::testing::Values(Program{"Service", PARLOMINED_BINARY, {}},
+                                           Program{"Console",
+                                                   PARLOMINE_SERVER_BINARY,
+                                                   {"-platform", "offscreen", "--exit-page", ""}}),
+                         testsupport::RowName());
 
 }  // namespace

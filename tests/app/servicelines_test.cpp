@@ -87,24 +87,30 @@ TEST(ServiceLog, NamesEachConnectionJoinLeaveAndRefusalWithItsPeer) {
     ann->join("Ann");
     ASSERT_TRUE(ann->waitForMessages(2));
     auto nameless = std::make_unique<LoopbackClient>(service.port);
-    ASSERT_TRUE(waitFor([&] { return service.lines().join('\n').count(" connected.") == 2; }, 10000));
+    ASSERT_TRUE(
+        waitFor([&] { return service.lines().join('\n').count(" connected.") == 2; }, 10000));
     LoopbackClient third(service.port);
     EXPECT_TRUE(third.waitForClose());
-    ASSERT_TRUE(service.logs("refused a connection from 127.0.0.1: it has 2 already, the most "
-                             "one address may have"))
+    ASSERT_TRUE(
+        service.logs("refused a connection from 127.0.0.1: it has 2 already, the most "
+                     "one address may have"))
         << service.process.errors().toStdString();
 
-    static const QRegularExpression joinedLine("^\"Ann\" \\(127\\.0\\.0\\.1:(\\d+)\\) has joined the room\\.$");
+    static const QRegularExpression joinedLine(
+        "^\"Ann\" \\(127\\.0\\.0\\.1:(\\d+)\\) has joined the room\\.$");
     QString annPeer;
     for (const QString& line : service.lines())
-        if (const auto m = joinedLine.match(line); m.hasMatch()) annPeer = "127.0.0.1:" + m.captured(1);
+        if (const auto m = joinedLine.match(line); m.hasMatch())
+            annPeer = "127.0.0.1:" + m.captured(1);
     ASSERT_FALSE(annPeer.isEmpty()) << service.process.errors().toStdString();
     QString namelessPeer;
     for (const QString& line : service.lines())
-        if (line.endsWith(" connected.") && !line.startsWith(annPeer)) namelessPeer = line.section(' ', 0, 0);
+        if (line.endsWith(" connected.") && !line.startsWith(annPeer))
+            namelessPeer = line.section(' ', 0, 0);
     EXPECT_TRUE(service.lines().contains(annPeer + " connected."));
     // The refused one is not counted as connected.
-    EXPECT_EQ(service.lines().filter(" connected.").size(), 2) << service.process.errors().toStdString();
+    EXPECT_EQ(service.lines().filter(" connected.").size(), 2)
+        << service.process.errors().toStdString();
 
     nameless.reset();
     ann.reset();

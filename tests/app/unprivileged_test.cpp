@@ -25,8 +25,8 @@ TEST(Service, APortItMayNotUseEndsWithStatus2AsAnUnprivilegedUser) {
     ASSERT_TRUE(config.open(QIODevice::WriteOnly));
     config.write("[server]\n");
     config.close();
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
-                                          QFile::ExeOther);
+    QFile::setPermissions(dir.path(),
+                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     QFile::setPermissions(config.fileName(), QFile::ReadOwner | QFile::ReadOther);
 
     QProcess daemon;
@@ -39,8 +39,8 @@ TEST(Service, APortItMayNotUseEndsWithStatus2AsAnUnprivilegedUser) {
         if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
             ::_exit(125);
     });
-    daemon.start(PARLOMINED_BINARY, {"--config", config.fileName(), "--port",
-                                     QString::number(unprivileged - 1)});
+    daemon.start(PARLOMINED_BINARY,
+                 {"--config", config.fileName(), "--port", QString::number(unprivileged - 1)});
     ASSERT_TRUE(daemon.waitForFinished(20000));
     const QString log = QString::fromLocal8Bit(daemon.readAllStandardError());
     EXPECT_EQ(daemon.exitStatus(), QProcess::NormalExit);

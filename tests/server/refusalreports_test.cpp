@@ -21,7 +21,9 @@ using testsupport::LoopbackClient;
 using testsupport::PrintTo;
 
 LogThrottle::Clock::time_point testNow;
-LogThrottle::Clock::time_point testClock() { return testNow; }
+LogThrottle::Clock::time_point testClock() {
+    return testNow;
+}
 
 struct Kind {
     const char* name;
@@ -76,10 +78,11 @@ TEST_P(RefusalReports, AtMostOnceAMinuteWithACountOfTheRest) {
     const QString second = reports()[1].text;
     EXPECT_EQ(reports()[1].type, QtWarningMsg);
     EXPECT_TRUE(second.startsWith(GetParam().report)) << second.toStdString();
-    EXPECT_TRUE(second.mid(qsizetype(strlen(GetParam().report)))
-                    .contains(QRegularExpression("\\b5\\b")))
+    EXPECT_TRUE(
+        second.mid(qsizetype(strlen(GetParam().report))).contains(QRegularExpression("\\b5\\b")))
         << second.toStdString();
-    EXPECT_EQ(console.log.size(), logged) << "a refused connection is no connection in the chat log";
+    EXPECT_EQ(console.log.size(), logged)
+        << "a refused connection is no connection in the chat log";
 }
 
 INSTANTIATE_TEST_SUITE_P(
