@@ -67,7 +67,7 @@ void ClientWindow::showMessage(const QString& sender, const QString& text, const
     if (response.notify) {
         notifyOfLastLine(to == chat::kEveryone ? sender : tr("%1 (to %2)").arg(sender, to), text,
                          response.urgent, rtbChat->TextLength() - before);
-        QApplication::alert(this);
+        alert(this);
     }
 }
 

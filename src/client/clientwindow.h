@@ -1,6 +1,7 @@
 // ClientWindow: the chat client's window, a log, the user list and a message box.
 #pragma once
 
+#include <QApplication>
 #include <QStringList>
 #include <QTextCursor>
 #include <QWidget>
@@ -121,6 +122,9 @@ public:
     // Whether the desktop has a tray: closing the window then hides it
     // there. Tests put in their own answer.
     std::function<bool()> trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
+    // Asks the desktop to draw the user's eye to the window's taskbar entry.
+    // Tests put in their own: under the offscreen platform it shows nothing.
+    std::function<void(QWidget*)> alert = [](QWidget* window) { QApplication::alert(window); };
 
 signals:
     // "Quit" in the tray's menu: the window has closed, the program ends.

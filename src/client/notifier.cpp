@@ -82,7 +82,7 @@ void DesktopNotifier::onActionInvoked(uint id, const QString& action) {
 
 void DesktopNotifier::showInTray(const QString& title, const QString& text, bool urgent,
                                  quint64 tag) {
-    if (!tray_ || !QSystemTrayIcon::isSystemTrayAvailable()) return;
+    if (!tray_ || !trayAvailable()) return;
     if (!trayTagSet_) {
         trayTagSet_ = true;
         connect(tray_, &QSystemTrayIcon::messageClicked, this, [this] { clicked(trayTag_); });

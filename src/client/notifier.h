@@ -54,6 +54,9 @@ public:
     // The tray icon for balloons when the bus cannot show them; not owned,
     // may be null (no tray on this desktop).
     void setTray(QSystemTrayIcon* tray) { tray_ = tray; }
+    // Whether the desktop has a tray to show the balloon in. Tests put in
+    // their own answer: the offscreen platform has none.
+    std::function<bool()> trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
 
 private slots:
     void onActionInvoked(uint id, const QString& action);

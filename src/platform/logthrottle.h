@@ -15,12 +15,18 @@ namespace platform {
 // instance of its caller. GUI thread only, like everything else here.
 class LogThrottle {
 public:
+    using Clock = std::chrono::steady_clock;
+
     explicit LogThrottle(std::chrono::milliseconds interval) : interval_(interval) {}
+
+    // The time every throttle goes by: the steady clock, or the one a test
+    // puts in (null: the steady clock again), so that a minute can pass at once.
+    static void setClock(Clock::time_point (*clock)());
+    static Clock::time_point currentTime();
 
     // True when the caller should report now; `heldBack` then gives the
     // number of reports held back since the last one that went through.
-    bool pass(int* heldBack = nullptr,
-              std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
+    bool pass(int* heldBack = nullptr, Clock::time_point now = currentTime());
     // " (and N more since the last report)" to end a report with, or
     // nothing when none were held back.
     static QString moreSince(int heldBack);
@@ -31,7 +37,7 @@ public:
 
 private:
     std::chrono::milliseconds interval_;
-    std::optional<std::chrono::steady_clock::time_point> last_;
+    std::optional<Clock::time_point> last_;
     int held_ = 0;
 };
 

@@ -113,4 +113,29 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NoConnect", true, true, {"--no-connect"}, ""}),
     testsupport::RowName());
 
+// --host wins over the remembered host, as --port and --name over theirs:
+// the remembered one, 127.0.0.2, has nothing listening.
+TEST(ClientStart, HostOptionWinsOverTheRememberedHost) {
+    Listener listener;
+    QTemporaryDir config;
+    {
+        QSettings remembered(config.filePath("parlomine/parlomine-client.conf"),
+                             QSettings::IniFormat);
+        remembered.setValue("server/host", "127.0.0.2");
+        remembered.setValue("server/port", listener.port);
+        remembered.setValue("server/name", "Old");
+        remembered.setValue("server/connect_at_start", true);
+    }
+    QProcess client;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", config.path());
+    client.setProcessEnvironment(env);
+    client.start(PARLOMINE_BUILD_DIR "/parlomine-client",
+                 {"-platform", "offscreen", "--host", "127.0.0.1"});
+    ASSERT_TRUE(client.waitForStarted(10000));
+    EXPECT_EQ(listener.firstMessage(), "CON\x02Old");
+    client.kill();
+    client.waitForFinished();
+}
+
 }  // namespace

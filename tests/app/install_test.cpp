@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "support/namedrows.h"
+#include "support/qtprinters.h"
 
 namespace {
 
@@ -205,6 +206,43 @@ TEST_F(Installed, ServiceWithItsUnitConfigurationAndManPages) {
     copy.close();
     const Finished verify = run("systemd-analyze", {"verify", "--man=no", copy.fileName()});
     EXPECT_EQ(verify.status, 0) << verify.output.toStdString();
+}
+
+// The values the [Service] section of a unit gives `key`, in order.
+QStringList serviceValues(const QString& unit, const QString& key) {
+    QStringList values;
+    bool inService = false;
+    for (const QString& raw : unit.split('\n')) {
+        const QString line = raw.trimmed();
+        if (line.startsWith('[')) inService = line == "[Service]";
+        if (!inService || line.startsWith('#') || !line.contains('=')) continue;
+        if (line.section('=', 0, 0).trimmed() == key) values << line.section('=', 1).trimmed();
+    }
+    return values;
+}
+
+// The service runs as a user of its own made for it, with the system
+// read-only and no capabilities at all, and nothing it may raise itself to;
+// systemd tries again after a failure (status 1), never after a bad setting
+// (status 2).
+TEST_F(Installed, UnitRunsTheServiceAsADynamicUserWithNoCapabilities) {
+    QFile unit(file("lib/systemd/system/parlomined.service"));
+    ASSERT_TRUE(unit.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(unit.readAll());
+    EXPECT_EQ(serviceValues(text, "DynamicUser").value(0), "yes");
+    EXPECT_EQ(serviceValues(text, "DynamicUser").size(), 1);
+    EXPECT_EQ(serviceValues(text, "User"), QStringList());
+    EXPECT_EQ(serviceValues(text, "ProtectSystem"), QStringList{"strict"});
+    // An empty assignment empties the set; anything after it would add to it.
+    const QStringList bounding = serviceValues(text, "CapabilityBoundingSet");
+    ASSERT_FALSE(bounding.isEmpty());
+    EXPECT_EQ(bounding.last(), "");
+    for (const char* key : {"AmbientCapabilities", "ReadWritePaths", "StateDirectory",
+                            "LogsDirectory", "CacheDirectory"})
+        EXPECT_EQ(serviceValues(text, key), QStringList()) << key;
+    EXPECT_EQ(serviceValues(text, "NoNewPrivileges"), QStringList{"yes"});
+    EXPECT_EQ(serviceValues(text, "Restart"), QStringList{"on-failure"});
+    EXPECT_EQ(serviceValues(text, "RestartPreventExitStatus"), QStringList{"2"});
 }
 
 // Each install component is one Debian package (cmake/packaging.cmake): the

@@ -260,4 +260,17 @@ TEST(ServerConfig, ShippedFileDocumentsTheDefaultsItWouldSet) {
     EXPECT_FALSE(r.settings->announceName);
 }
 
+// The README and the shipped file give the output limits' defaults as 8M
+// and 4G, sizes in powers of 1024: the figures the programs keep when the
+// file says nothing.
+TEST(ServerConfig, OutputLimitsDefaultToEightMebibytesAndFourGibibytes) {
+    EXPECT_EQ(platform::SocketArray::kOutputCap, qint64(8) * 1024 * 1024);
+    EXPECT_EQ(platform::SocketArray::kOutputBudget, qint64(4) * 1024 * 1024 * 1024);
+    QFile shipped(PARLOMINE_SOURCE_DIR "/resources/service/parlomine.conf");
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = shipped.readAll().split('\n');
+    EXPECT_TRUE(lines.contains("#output_cap = 8M"));
+    EXPECT_TRUE(lines.contains("#output_budget = 4G"));
+}
+
 }  // namespace

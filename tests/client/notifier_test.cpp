@@ -8,6 +8,7 @@
 #include <QDBusMessage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QSystemTrayIcon>
 #include <QVariantMap>
 
 #include "support/waitfor.h"
@@ -138,6 +139,34 @@ TEST_F(DesktopNotifier, AServiceThatStartsLaterIsUsedFromThenOn) {
         return !service.calls.empty();
     }));
     EXPECT_EQ(service.calls.back().body, "and this?");
+}
+
+// With no notification service on the bus, the message goes to the tray
+// icon's balloon, the desktop's tray standing in for the service; a click on
+// the balloon comes back with the tag of the message it shows.
+TEST_F(DesktopNotifier, WithoutAServiceTheTrayIconsBalloonShowsTheMessage) {
+    QSystemTrayIcon tray;
+    client::DesktopNotifier notifier;
+    notifier.setTray(&tray);
+    notifier.trayAvailable = [] { return true; };
+    std::vector<quint64> clicked;
+    notifier.setClickHandler([&](quint64 tag) { clicked.push_back(tag); });
+    notifier.notify("Bob", "nobody serves this", false, 7);
+    // The balloon is up once a click on it is heard.
+    ASSERT_TRUE(waitFor([&] {
+        emit tray.messageClicked();
+        return !clicked.empty();
+    }));
+    EXPECT_EQ(clicked.back(), 7u);
+    notifier.notify("Bob", "nor this", true, 8);
+    emit tray.messageClicked();
+    EXPECT_EQ(clicked.back(), 8u);
+
+    // Without a tray either, nothing: the click of the last balloon stays.
+    notifier.trayAvailable = [] { return false; };
+    notifier.notify("Bob", "nor this one", false, 9);
+    emit tray.messageClicked();
+    EXPECT_EQ(clicked.back(), 8u);
 }
 
 }  // namespace

@@ -1,7 +1,14 @@
 // A client left open all day stays connected by itself: a lost or refused
 // connection is tried again with growing waits, under the same name, until
 // the user says Disconnect.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QRegularExpression>
+#include <functional>
 
 #include "clientfixture.h"
 #include "support/freeport.h"
@@ -145,5 +152,114 @@ TEST_F(Retries, TheClientsSocketIsProbedSoAVanishedServerShowsAsLost) {
     EXPECT_GT(t.unacknowledgedLimitMs, 0);
     EXPECT_LE(t.unacknowledgedLimitMs, 120 * 1000);
 }
+
+}  // namespace
+
+namespace {
+
+// Listens on 127.0.0.1:`port` as a server that takes each connection and
+// closes it at once, before any user list.
+class DroppingListener {
+public:
+    explicit DroppingListener(quint16 port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        const int on = 1;
+        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(port);
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        listening_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+                     ::listen(fd_, 4) == 0;
+    }
+    ~DroppingListener() { ::close(fd_); }
+    bool listening() const { return listening_; }
+    // Closes what has come; how many that was.
+    int dropAll() {
+        int fd;
+        while ((fd = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0) {
+            ::close(fd);
+            ++dropped_;
+        }
+        return dropped_;
+    }
+
+private:
+    int fd_ = -1;
+    bool listening_ = false;
+    int dropped_ = 0;
+};
+
+struct Comeback {
+    const char* name;
+    bool joinHolds;  // else the server takes the connection and drops it at once
+    int nextWait;    // seconds, after 1, 2 and 4 before the comeback
+};
+
+// The program's own waits, 1 s doubling up to 30 s; the test makes each
+// attempt at once instead of waiting them out, and reads each wait from the
+// log's line about it.
+class ReconnectWaits : public testsupport::ClientFixture,
+                       public ::testing::WithParamInterface<Comeback> {
+protected:
+    void SetUp() override {
+        ClientFixture::SetUp();
+        window.reconnector.setDelays(client::Reconnector::kFirstDelayMs,
+                                     client::Reconnector::kMaxDelayMs);
+    }
+    // The waits the log has announced so far, in seconds.
+    std::vector<int> waits() const {
+        std::vector<int> seconds;
+        static const QRegularExpression said("Trying again in (\\d+) seconds?\\.");
+        for (auto m = said.globalMatch(window.rtbChat->Text()); m.hasNext();)
+            seconds.push_back(m.next().captured(1).toInt());
+        return seconds;
+    }
+    // Waits for the next announced wait and cuts it short: no attempt of
+    // the timer's own comes between the test's.
+    bool nextWaitAnnounced(const std::function<void()>& meanwhile = [] {}) {
+        const size_t before = waits().size();
+        return waitFor([&] {
+            meanwhile();
+            if (waits().size() == before) return false;
+            window.reconnector.stop();
+            return true;
+        });
+    }
+    void attemptNow() { emit window.reconnector.attempt(); }
+};
+
+TEST_P(ReconnectWaits, StartAgainFromOneSecondOnlyOnceAJoinHeld) {
+    const Comeback& c = GetParam();
+    join("Zoe");
+    service.server.CloseAllSockets();  // the listener too: attempts are refused
+    ASSERT_TRUE(nextWaitAnnounced());
+    for (int refused = 0; refused < 2; ++refused) {
+        attemptNow();
+        ASSERT_TRUE(nextWaitAnnounced());
+    }
+    ASSERT_EQ(waits(), (std::vector<int>{1, 2, 4}));
+
+    if (c.joinHolds) {
+        service.server.setPort(port);
+        ASSERT_TRUE(service.server.StartListening());
+        attemptNow();
+        ASSERT_TRUE(waitFor([&] { return users().contains("Zoe"); }));
+        service.server.CloseAllSockets();
+        ASSERT_TRUE(nextWaitAnnounced());
+    } else {
+        DroppingListener dropping(port);
+        ASSERT_TRUE(dropping.listening());
+        attemptNow();
+        ASSERT_TRUE(nextWaitAnnounced([&] { dropping.dropAll(); }));
+        EXPECT_EQ(dropping.dropAll(), 1);
+    }
+    EXPECT_EQ(waits().back(), c.nextWait) << window.rtbChat->Text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(ClientWindow, ReconnectWaits,
+                         ::testing::Values(Comeback{"JoinHeld", true, 1},
+                                           Comeback{"DroppedBeforeTheUserList", false, 8}),
+                         testsupport::RowName());
 
 }  // namespace
