@@ -2,7 +2,7 @@
 
 namespace platform {
 
-bool LogThrottle::pass(int* heldBack, std::chrono::steady_clock::time_point now) {
+bool LogThrottle::pass(int* heldBack, Clock::time_point now) {
     if (last_ && now - *last_ < interval_) {
         ++held_;
         return false;

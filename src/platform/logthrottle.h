@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -15,12 +16,18 @@ namespace platform {
 // instance of its caller. GUI thread only, like everything else here.
 class LogThrottle {
 public:
-    explicit LogThrottle(std::chrono::milliseconds interval) : interval_(interval) {}
+    using Clock = std::chrono::steady_clock;
+
+    // `now` tells warn() the time; tests give a clock of their own.
+    explicit LogThrottle(std::chrono::milliseconds interval,
+                         std::function<Clock::time_point()> now = Clock::now)
+        : interval_(interval), now_(std::move(now)) {}
 
     // True when the caller should report now; `heldBack` then gives the
     // number of reports held back since the last one that went through.
-    bool pass(int* heldBack = nullptr,
-              std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
+    bool pass(int* heldBack = nullptr) { return pass(heldBack, now_()); }
+    // The same at the time `now`.
+    bool pass(int* heldBack, Clock::time_point now);
     // " (and N more since the last report)" to end a report with, or
     // nothing when none were held back.
     static QString moreSince(int heldBack);
@@ -31,7 +38,8 @@ public:
 
 private:
     std::chrono::milliseconds interval_;
-    std::optional<std::chrono::steady_clock::time_point> last_;
+    std::function<Clock::time_point()> now_;
+    std::optional<Clock::time_point> last_;
     int held_ = 0;
 };
 

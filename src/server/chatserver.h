@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "chat/room.h"
+#include "platform/logthrottle.h"
 #include "platform/sockets/socketcontrol.h"
 #include "server/chatconsole.h"
 #include "server/clienttable.h"
@@ -196,6 +197,9 @@ private:
     std::function<void(int, const QByteArray&)> observer_;
     QList<QByteArray> welcome_;  // one wire message per line of the welcome
     ServerCounts counts_;
+    // Refusals for a full pool: a program runs one server, so this is the
+    // process's throttle, and a server made afresh reports its first refusal.
+    platform::LogThrottle fullPoolReports_{std::chrono::minutes(1)};
 };
 
 }  // namespace server

@@ -34,9 +34,8 @@ void ChatServer::ConnectionRequest(int /*index*/, qintptr requestId) {
         // said why. A storm can meet a full pool thousands of times a second,
         // so the warning comes at most once a minute with a count of the rest.
         if (sck_->UBound() < platform::SocketControl::kMaxIndex) return;
-        static platform::LogThrottle throttle(std::chrono::minutes(1));
-        throttle.warn(lcServer,
-                      QStringLiteral("all %1 client sockets are in use: a connection was refused")
+        fullPoolReports_.warn(
+            lcServer, QStringLiteral("all %1 client sockets are in use: a connection was refused")
                           .arg(platform::SocketControl::kMaxIndex));
         return;
     }

@@ -36,8 +36,6 @@ private:
     int connected_ = upperBound_;
 };
 
-// The throttle is the process's own and lets its first report through, so
-// this test comes first: under ctest every test runs in a process of its own.
 TEST(Refusals, StormOfRefusalsWithDebugOffIsOneWarning) {
     testsupport::RecordingConsole console;
     BusySockets sockets(SocketControl::kMaxIndex);
