@@ -35,6 +35,8 @@ public:
     // Closes the connection or gives up the attempt; a no-op when there is none.
     void disconnectFromServer();
     bool isConnected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
+    // Neither connected nor on the way: no lookup, attempt or close under way.
+    bool isIdle() const { return socket_.state() == QAbstractSocket::UnconnectedState; }
 
     // "MSG" with the joined name as sender; `to` is "&All" or one user's name.
     // False (nothing sent) when not connected or when `text` is empty.

@@ -1,5 +1,8 @@
 #include "client/clientsettings.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace client {
 
 namespace {
@@ -15,6 +18,15 @@ const QString kHistory = QStringLiteral("history/enabled");
 const QString kHistoryLines = QStringLiteral("history/lines");
 const QString kToldAboutTray = QStringLiteral("window/told_about_tray");
 const QString kConnectAtStart = QStringLiteral("server/connect_at_start");
+
+// $USER, or the account's name where the environment has none (a service,
+// a cron job, `env -i`).
+QString loginName() {
+    const QString user = qEnvironmentVariable("USER");
+    if (!user.isEmpty()) return user;
+    const passwd* entry = ::getpwuid(::geteuid());
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString();
+}
 
 }  // namespace
 
@@ -37,7 +49,7 @@ quint16 ClientSettings::port() const {
 
 QString ClientSettings::name() const {
     const QString name = settings_.value(kName).toString().trimmed();
-    return name.isEmpty() ? qEnvironmentVariable("USER") : name;
+    return name.isEmpty() ? loginName() : name;
 }
 
 void ClientSettings::setServer(const QString& host, quint16 port, const QString& name) {

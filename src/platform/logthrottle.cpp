@@ -2,20 +2,6 @@
 
 namespace platform {
 
-namespace {
-
-LogThrottle::Clock::time_point (*throttleClock)() = &LogThrottle::Clock::now;
-
-}  // namespace
-
-void LogThrottle::setClock(Clock::time_point (*clock)()) {
-    throttleClock = clock ? clock : &Clock::now;
-}
-
-LogThrottle::Clock::time_point LogThrottle::currentTime() {
-    return throttleClock();
-}
-
 bool LogThrottle::pass(int* heldBack, Clock::time_point now) {
     if (last_ && now - *last_ < interval_) {
         ++held_;

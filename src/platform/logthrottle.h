@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -17,16 +18,16 @@ class LogThrottle {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit LogThrottle(std::chrono::milliseconds interval) : interval_(interval) {}
-
-    // The time every throttle goes by: the steady clock, or the one a test
-    // puts in (null: the steady clock again), so that a minute can pass at once.
-    static void setClock(Clock::time_point (*clock)());
-    static Clock::time_point currentTime();
+    // `now` tells warn() the time; tests give a clock of their own.
+    explicit LogThrottle(std::chrono::milliseconds interval,
+                         std::function<Clock::time_point()> now = Clock::now)
+        : interval_(interval), now_(std::move(now)) {}
 
     // True when the caller should report now; `heldBack` then gives the
     // number of reports held back since the last one that went through.
-    bool pass(int* heldBack = nullptr, Clock::time_point now = currentTime());
+    bool pass(int* heldBack = nullptr) { return pass(heldBack, now_()); }
+    // The same at the time `now`.
+    bool pass(int* heldBack, Clock::time_point now);
     // " (and N more since the last report)" to end a report with, or
     // nothing when none were held back.
     static QString moreSince(int heldBack);
@@ -37,6 +38,7 @@ public:
 
 private:
     std::chrono::milliseconds interval_;
+    std::function<Clock::time_point()> now_;
     std::optional<Clock::time_point> last_;
     int held_ = 0;
 };

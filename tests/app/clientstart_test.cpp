@@ -8,10 +8,10 @@
 
 #include <QProcess>
 #include <QSettings>
-#include <QTemporaryDir>
 
 #include "support/freeport.h"
 #include "support/namedrows.h"
+#include "support/programsettings.h"
 #include "support/waitfor.h"
 
 namespace {
@@ -72,9 +72,9 @@ class ClientStart : public ::testing::TestWithParam<Case> {};
 TEST_P(ClientStart, ConnectsAsTheCommandLineOrElseWhatItRememberedSays) {
     const Case& c = GetParam();
     Listener listener;
-    QTemporaryDir config;
+    const testsupport::ProgramSettings settings;
     {
-        QSettings remembered(config.filePath("parlomine/parlomine-client.conf"),
+        QSettings remembered(settings.configHome() + "/parlomine/parlomine-client.conf",
                              QSettings::IniFormat);
         remembered.setValue("server/host", "127.0.0.1");
         remembered.setValue("server/port", c.rememberedPortIsTheListeners
@@ -88,9 +88,7 @@ TEST_P(ClientStart, ConnectsAsTheCommandLineOrElseWhatItRememberedSays) {
         arguments << option.arg(listener.port);  // %1: the listener's port
 
     QProcess client;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", config.path());
-    client.setProcessEnvironment(env);
+    client.setProcessEnvironment(settings.withHome(QProcessEnvironment::systemEnvironment()));
     client.start(PARLOMINE_BUILD_DIR "/parlomine-client", arguments);
     ASSERT_TRUE(client.waitForStarted(10000));
     if (*c.joinsAs) {

@@ -19,7 +19,6 @@ namespace {
 using testsupport::PrintTo;
 
 using apptest::Finished;
-using apptest::withoutDisplay;
 
 Finished runServer(const QStringList& arguments) {
     return apptest::runToEnd(PARLOMINE_SERVER_BINARY, arguments);
@@ -97,10 +96,10 @@ TEST(CommandLine, VersionNamesTheProgramAndItsVersion) {
 TEST(CommandLine, ServesOnTheGivenPortOffscreenAndEndsOnSigterm) {
     const quint16 port = testsupport::freeLoopbackPort();
     ASSERT_NE(port, 0);
+    const testsupport::ProgramSettings settings;
     QProcess server;
-    server.setProcessEnvironment(withoutDisplay());
-    server.start(PARLOMINE_SERVER_BINARY,
-                 {"-platform", "offscreen", "--port", QString::number(port)});
+    apptest::startWith(server, settings, PARLOMINE_SERVER_BINARY,
+                       {"-platform", "offscreen", "--port", QString::number(port)});
     ASSERT_TRUE(server.waitForStarted(10000));
 
     // The listener is up some time after the process starts.

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "support/freeport.h"
 #include "support/loopbackclient.h"
 #include "support/namedrows.h"
+#include "support/programsettings.h"
 #include "support/serverprocess.h"
 #include "support/waitfor.h"
 
@@ -27,12 +30,13 @@ using testsupport::ServerProcess;
 
 struct Case {
     const char* name;
-    const char* config;  // the [server] section's lines, or nullptr for no --config
+    const char* config;  // the [server] section's lines, or nullptr for an empty file
     bool portTaken;      // another socket listens on the port first
-    int clients;         // joined as User0, User1, ... before the end
+    int clients;         // joined as User0, User1, ... and said "hello" before the end
     int endSignal;       // sent once the clients have joined; 0: it ends by itself
     int status;
     QStringList logInOrder;  // what stderr holds, in this order (%1 the port)
+    bool logsChat = false;   // the log shows what the clients said
 };
 
 class Daemon : public ::testing::TestWithParam<Case> {};
@@ -82,9 +86,11 @@ TEST_P(Daemon, ServesLogsAndEndsWithItsStatus) {
         ASSERT_TRUE(daemon.waitListening(port)) << daemon.errors().toStdString();
         for (int i = 0; i < c.clients; ++i) {
             clients.push_back(std::make_unique<LoopbackClient>(port));
-            clients.back()->join(QStringLiteral("User%1").arg(i));
-            // ENT of its own, then LST: joined.
-            ASSERT_TRUE(clients.back()->waitForMessages(2)) << daemon.errors().toStdString();
+            const QString name = QStringLiteral("User%1").arg(i);
+            clients.back()->join(name);
+            clients.back()->say(name, "hello");
+            // ENT of its own, LST, then its message back: handled.
+            ASSERT_TRUE(clients.back()->waitForMessages(3)) << daemon.errors().toStdString();
         }
         daemon.signal(c.endSignal);
     }
@@ -100,6 +106,9 @@ TEST_P(Daemon, ServesLogsAndEndsWithItsStatus) {
                             << log.toStdString();
         if (found >= 0) at = found + line.size();
     }
+    if (c.clients > 0) {
+        EXPECT_EQ(log.contains("\"User0\": hello"), c.logsChat) << log.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,9 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
              1,
              SIGTERM,
              0,
-             {"no configuration file (", "listening on TCP port %1", "127.0.0.1:",
-              " connected.", "\"User0\" (127.0.0.1:", ") has joined the room.",
-              "stopped by SIGTERM"}},
+             {"settings from ", "listening on TCP port %1", "127.0.0.1:", " connected.",
+              "\"User0\" (127.0.0.1:", ") has joined the room.", "stopped by SIGTERM"}},
         Case{"TakenPortEndsAtOnceWithStatus1",
              nullptr,
              true,
@@ -165,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
              1,
              SIGTERM,
              0,
-             {"listening on TCP port %1"}}),
+             {"listening on TCP port %1"},
+             true}),
     testsupport::RowName());
 
 // Chat text is the users' business: it reaches the log only when asked for,
@@ -245,12 +254,12 @@ public:
         log.open(QIODevice::WriteOnly);
         struct stat st {};
         ::fstat(log.handle(), &st);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = settings_.withHome(QProcessEnvironment::systemEnvironment());
         env.remove("NOTIFY_SOCKET");
         env.insert("JOURNAL_STREAM", QStringLiteral("%1:%2").arg(st.st_dev).arg(st.st_ino));
         process.setProcessEnvironment(env);
         process.setStandardErrorFile(path_, QIODevice::Append);
-        process.start(PARLOMINED_BINARY, arguments);
+        process.start(PARLOMINED_BINARY, settings_.withConfig(arguments));
     }
     ~JournalRun() {
         process.kill();
@@ -264,6 +273,7 @@ public:
     QProcess process;
 
 private:
+    testsupport::ProgramSettings settings_;
     QTemporaryDir dir_;
     QString path_ = dir_.filePath("journal");
 };
@@ -277,7 +287,7 @@ TEST(Service, GivesTheJournalThePriorityOfAFailure) {
     EXPECT_EQ(daemon.process.exitCode(), 1);
     const QList<QByteArray> lines = daemon.lines();
     ASSERT_GE(lines.size(), 2);
-    EXPECT_TRUE(lines[0].startsWith("no configuration file (")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].startsWith("settings from ")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith("<3>cannot listen on TCP port")) << lines[1].toStdString();
 }
 
@@ -300,6 +310,60 @@ TEST(Service, GivesTheJournalThePriorityOfARefusal) {
             if (line.startsWith(expected)) return true;
         return false;
     }, 10000)) << daemon.lines().join('\n').toStdString();
+}
+
+// The file the service reads without --config, as its --help names it.
+QString defaultConfigFile() {
+    QProcess help;
+    help.start(PARLOMINED_BINARY, {"--help"});
+    help.waitForFinished(20000);
+    const QString text = QString::fromLocal8Bit(help.readAllStandardOutput()).simplified();
+    const qsizetype from = text.indexOf("(default ");
+    const qsizetype to = text.indexOf(';', from);
+    return from < 0 || to < 0 ? QString() : text.mid(from + 9, to - from - 9);
+}
+
+// Without --config and without the default file the service says so and
+// serves with the defaults. The machine may have a file there: the service
+// then runs in a mount namespace of its own where an empty folder hides it.
+TEST(Service, WithoutAFileSaysSoAndServesWithTheDefaults) {
+    const QString file = defaultConfigFile();
+    ASSERT_TRUE(file.endsWith("/parlomine.conf")) << file.toStdString();
+    const QString folder = QFileInfo(file).path();
+    const quint16 port = testsupport::freeLoopbackPort();
+    QString program = PARLOMINED_BINARY;
+    QStringList arguments{"--port", QString::number(port)};
+    if (QFileInfo::exists(folder)) {
+        if (QStandardPaths::findExecutable("unshare").isEmpty())
+            GTEST_SKIP() << folder.toStdString() << " exists and unshare is missing to hide it";
+        QStringList unshare{"--mount", "--propagation", "private"};
+        if (::geteuid() != 0) unshare << "--map-root-user";
+        arguments =
+            unshare +
+            QStringList{"sh", "-c", "mount -t tmpfs tmpfs \"$0\" && exec \"$@\"", folder, program} +
+            arguments;
+        program = "unshare";
+    }
+    const testsupport::ProgramSettings settings;
+    QProcess daemon;
+    QProcessEnvironment env = settings.withHome(QProcessEnvironment::systemEnvironment());
+    env.remove("NOTIFY_SOCKET");
+    env.remove("JOURNAL_STREAM");
+    daemon.setProcessEnvironment(env);
+    daemon.start(program, arguments);
+    ASSERT_TRUE(daemon.waitForStarted(10000));
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return testsupport::isListening(port) || daemon.state() == QProcess::NotRunning; },
+        20000));
+    ::kill(pid_t(daemon.processId()), SIGTERM);
+    ASSERT_TRUE(daemon.waitForFinished(20000));
+    const QString log = QString::fromLocal8Bit(daemon.readAllStandardError());
+    EXPECT_EQ(daemon.exitCode(), 0) << log.toStdString();
+    EXPECT_TRUE(log.section('\n', 0, 0).contains("no configuration file (" + file +
+                                                   " not found); the defaults"))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("listening on TCP port %1").arg(port)))
+        << log.toStdString();
 }
 
 // A port the service may never use is a bad setting: status 2, which the

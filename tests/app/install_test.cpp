@@ -169,7 +169,7 @@ TEST_F(Installed, GalleryDesktopEntryIsValid) {
 }
 
 // The service: the program, its unit, the configuration file and the man
-// pages, the unit valid for systemd once it names the program installed here.
+// pages.
 TEST_F(Installed, ServiceWithItsUnitConfigurationAndManPages) {
     const QString daemon = file("bin/parlomined");
     const Finished version = run(daemon, {"--version"});
@@ -196,8 +196,20 @@ TEST_F(Installed, ServiceWithItsUnitConfigurationAndManPages) {
     const QString program = exec.match(text).captured(1);
     EXPECT_TRUE(program.endsWith("/bin/parlomined")) << program.toStdString();
     // A reload checks the file before it signals the service.
-    EXPECT_TRUE(text.contains("ExecReload=" + program + " --check-config\nExecReload=/bin/kill -HUP $MAINPID"));
-    if (QStandardPaths::findExecutable("systemd-analyze").isEmpty()) return;
+    EXPECT_TRUE(text.contains("ExecReload=" + program +
+                              " --check-config\nExecReload=/bin/kill -HUP $MAINPID"));
+}
+
+TEST_F(Installed, UnitIsValidForSystemdOnceItNamesTheProgramInstalledHere) {
+    if (QStandardPaths::findExecutable("systemd-analyze").isEmpty())
+        GTEST_SKIP() << "systemd-analyze is not installed (Debian's systemd package has it)";
+    const QString daemon = file("bin/parlomined");
+    QFile unit(file("lib/systemd/system/parlomined.service"));
+    ASSERT_TRUE(unit.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(unit.readAll());
+    const QRegularExpression exec("^ExecStart=(\\S+)$", QRegularExpression::MultilineOption);
+    const QString program = exec.match(text).captured(1);
+    ASSERT_FALSE(program.isEmpty()) << text.toStdString();
     text.replace(program, daemon);
     QTemporaryDir scratch;
     QFile copy(scratch.filePath("parlomined.service"));

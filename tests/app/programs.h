@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "support/programsettings.h"
+
 namespace apptest {
 
 struct Finished {
@@ -25,11 +27,25 @@ inline QProcessEnvironment withoutDisplay() {
     return env;
 }
 
+// Whether `program` is one of the servers, which read a configuration file.
+inline bool isServer(const QString& program) {
+    return program == PARLOMINE_SERVER_BINARY || program == PARLOMINED_BINARY;
+}
+
+// Starts `program` with settings of the test's own: a server with their
+// configuration file unless `arguments` name one, every program with their
+// home folders.
+inline void startWith(QProcess& process, const testsupport::ProgramSettings& settings,
+                      const QString& program, const QStringList& arguments) {
+    process.setProcessEnvironment(settings.withHome(withoutDisplay()));
+    process.start(program, isServer(program) ? settings.withConfig(arguments) : arguments);
+}
+
 // Runs `program` to its end (30 s at most, then it is killed).
 inline Finished runToEnd(const QString& program, const QStringList& arguments) {
+    const testsupport::ProgramSettings settings;
     QProcess process;
-    process.setProcessEnvironment(withoutDisplay());
-    process.start(program, arguments);
+    startWith(process, settings, program, arguments);
     Finished run;
     if (!process.waitForFinished(30000)) {
         process.kill();
@@ -47,8 +63,7 @@ inline Finished runToEnd(const QString& program, const QStringList& arguments) {
 class Running {
 public:
     Running(const QString& program, const QStringList& arguments) {
-        process.setProcessEnvironment(withoutDisplay());
-        process.start(program, arguments);
+        startWith(process, settings, program, arguments);
         started = process.waitForStarted(10000);
     }
     ~Running() {
@@ -63,6 +78,7 @@ public:
     bool running() const { return process.state() == QProcess::Running; }
     void signal(int number) { ::kill(pid_t(process.processId()), number); }
 
+    const testsupport::ProgramSettings settings;  // before the process that reads them
     QProcess process;
     bool started = false;
 };

@@ -3,10 +3,12 @@
 // The log's limits are checked against the same literal figures in
 // tests/platform/richtextbox_test.cpp and tests/console/frmmain_test.cpp.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QStandardPaths>
 
 #include "programs.h"
 #include "support/waitfor.h"
@@ -32,7 +34,7 @@ TEST(Readme, StatesThePortAndTheLogsLimitsTheTestsCheck) {
 }
 
 // The TCP ports that process `pid` listens on, from the socket inodes among
-// its descriptors and the kernel's tables of TCP sockets.
+// its descriptors and the TCP tables of its own network namespace.
 QSet<int> listeningPorts(qint64 pid) {
     QSet<QString> inodes;
     const QDir fds(QString("/proc/%1/fd").arg(pid));
@@ -43,8 +45,8 @@ QSet<int> listeningPorts(qint64 pid) {
         if (open >= 0) inodes << link.mid(open + 8).chopped(1);
     }
     QSet<int> ports;
-    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
-        QFile file(table);
+    for (const char* table : {"tcp", "tcp6"}) {
+        QFile file(QString("/proc/%1/net/%2").arg(pid).arg(table));
         if (!file.open(QIODevice::ReadOnly)) continue;
         for (const QByteArray& line : file.readAll().split('\n')) {
             // sl local rem st tx:rx tr:when retrnsmt uid timeout inode ...
@@ -57,25 +59,18 @@ QSet<int> listeningPorts(qint64 pid) {
     return ports;
 }
 
-// Whether any process listens on `port` now.
-bool anyoneListensOn(int port) {
-    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
-        QFile file(table);
-        if (!file.open(QIODevice::ReadOnly)) continue;
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            const QList<QByteArray> f = line.simplified().split(' ');
-            if (f.size() >= 4 && f[3] == "0A" &&
-                f[1].split(':').value(1).toInt(nullptr, 16) == port)
-                return true;
-        }
-    }
-    return false;
-}
-
+// The console with no option but an empty configuration file of the test's
+// own, in a network namespace of its own: a server that already runs on the
+// machine holds 6677 in another namespace, not in this one.
 TEST(Readme, ServerListensOnPort6677WithoutOptions) {
-    // The machine is shared: a server someone else started may hold the port.
-    if (anyoneListensOn(6677)) GTEST_SKIP() << "port 6677 is taken on this machine";
-    apptest::Running server(PARLOMINE_SERVER_BINARY, {"-platform", "offscreen"});
+    ASSERT_FALSE(QStandardPaths::findExecutable("unshare").isEmpty())
+        << "unshare (util-linux) gives the console a network of its own";
+    QStringList arguments{"--net"};
+    if (::geteuid() != 0) arguments << "--map-root-user";
+    const testsupport::ProgramSettings own;
+    apptest::Running server(
+        "unshare", arguments + QStringList{PARLOMINE_SERVER_BINARY, "-platform", "offscreen",
+                                           "--config", own.configFile()});
     ASSERT_TRUE(server.started);
     QSet<int> ports;
     testsupport::waitFor(
@@ -84,8 +79,7 @@ TEST(Readme, ServerListensOnPort6677WithoutOptions) {
             return !ports.isEmpty() || !server.running();
         },
         20000);
-    if (ports.isEmpty() && anyoneListensOn(6677)) GTEST_SKIP() << "port 6677 was taken meanwhile";
-    EXPECT_EQ(ports, QSet<int>{6677});
+    EXPECT_EQ(ports, QSet<int>{6677}) << server.process.readAllStandardError().toStdString();
     server.signal(SIGTERM);
     EXPECT_TRUE(server.process.waitForFinished(20000));
 }

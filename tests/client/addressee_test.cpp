@@ -51,7 +51,7 @@ TEST_P(Addressee, FollowsThePickedNameThroughChangesOfTheList) {
             ASSERT_TRUE(waitFor([&] { return !users().contains("Bob"); }));
             break;
     }
-    testsupport::settle(100);  // the list's deferred refresh has sorted it
+    ASSERT_TRUE(waitFor([&] { return listSorted(); }));  // the list's deferred refresh
 
     EXPECT_EQ(window.addressee(), QString(c.addressee));
     EXPECT_EQ(window.lblTo->text(), QString(c.label));
@@ -94,7 +94,7 @@ TEST_F(AddresseeAndSendToAll, TheHighlightIsTheAddresseeWhenSendToAllIsUnticked)
     EXPECT_EQ(window.lblTo->text(), "To everyone");
     auto aaron = joined("Aaron");  // sorts above everyone: every row moves down
     ASSERT_TRUE(waitFor([&] { return users().contains("Aaron"); }));
-    testsupport::settle(100);  // the list's deferred refresh has sorted it
+    ASSERT_TRUE(waitFor([&] { return listSorted(); }));  // the list's deferred refresh
 
     window.chkSend2All->setChecked(false);
     EXPECT_EQ(window.addressee(), "Carl");
@@ -103,8 +103,7 @@ TEST_F(AddresseeAndSendToAll, TheHighlightIsTheAddresseeWhenSendToAllIsUnticked)
 
     // Another re-sort while it is unticked keeps the highlight on Carl too.
     auto abel = joined("Abel");
-    ASSERT_TRUE(waitFor([&] { return users().contains("Abel"); }));
-    testsupport::settle(100);
+    ASSERT_TRUE(waitFor([&] { return users().contains("Abel") && listSorted(); }));
     EXPECT_EQ(window.lstUsers->Text(), "Carl");
 }
 

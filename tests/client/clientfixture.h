@@ -89,17 +89,20 @@ protected:
         }
         return out;
     }
+    // Whether the list shows its entries in order, as its deferred refresh
+    // leaves them: wait for this, not for a time, after entries come.
+    bool listSorted() const {
+        const QStringList shown = users();
+        QStringList sorted = shown;
+        std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        });
+        return shown == sorted;
+    }
     // Clicks the list's row that shows `name`, once the list has sorted.
     void clickUser(const QString& name) {
-        // The list's deferred refresh sorts it: wait for the sorted order.
-        ASSERT_TRUE(waitFor([&] {
-            const QStringList shown = users();
-            QStringList sorted = shown;
-            std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
-                return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-            });
-            return shown.contains(name) && shown == sorted;
-        })) << name.toStdString() << " is not listed in order";
+        ASSERT_TRUE(waitFor([&] { return users().contains(name) && listSorted(); }))
+            << name.toStdString() << " is not listed in order";
         McListBox& list = *window.lstUsers;
         const int row = int(users().indexOf(name));
         ASSERT_GE(row, 0) << name.toStdString() << " is not listed";

@@ -21,8 +21,7 @@ TEST_F(Comforts, TheAddresseeCanBePickedFromTheKeyboard) {
     join("Zoe");
     auto ann = joined("Ann");
     auto bob = joined("Bob");
-    ASSERT_TRUE(waitFor([&] { return users().size() == 4; }));
-    testsupport::settle(100);  // sorted
+    ASSERT_TRUE(waitFor([&] { return users().size() == 4 && listSorted(); }));
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     window.txtMsg->setFocus();
@@ -57,8 +56,6 @@ TEST_F(Comforts, TextTheWireCannotCarryIsNamedAndSentOnlyWhenSentAgain) {
         << warning.toStdString();
     EXPECT_FALSE(warning.contains(QString::fromUtf8("\u20ac")));
     EXPECT_EQ(window.txtMsg->text(), text);  // kept, not sent
-    testsupport::settle(100);
-    EXPECT_TRUE(chat(*bob).isEmpty());
 
     // Changing the text takes the warning away; the same text again asks again.
     window.txtMsg->setText(text + "!");
@@ -73,6 +70,13 @@ TEST_F(Comforts, TextTheWireCannotCarryIsNamedAndSentOnlyWhenSentAgain) {
                                         "d? ??\x02&All"));
     EXPECT_FALSE(window.lblWarning->isVisible());
     EXPECT_TRUE(window.txtMsg->text().isEmpty());
+
+    // What was held back never went: the next message is the second Bob gets.
+    window.txtMsg->setText("next");
+    QTest::keyClick(window.txtMsg, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return chat(*bob).size() >= 2; }));
+    EXPECT_EQ(chat(*bob).size(), 2);
+    EXPECT_EQ(chat(*bob)[1], "MSG\x02Zoe\x02next\x02&All");
 }
 
 struct Uncarried {
@@ -125,13 +129,16 @@ TEST_F(Comforts, ANameTheWireCannotCarryIsRefusedWithANoteSayingWhich) {
     EXPECT_TRUE(note.contains(QString::fromUtf8("\"\u0141\", \"\u03a9\""))) << note.toStdString();
     EXPECT_FALSE(window.cmdConnect->isEnabled());
     window.connectToServer();  // as --connect would
-    testsupport::settle(200);
     EXPECT_FALSE(window.connection.isConnected());
-    EXPECT_FALSE(console.log.contains("has joined the room."));
 
     window.txtName->setText("Lukasz Omega");
     EXPECT_FALSE(window.lblNameWarning->isVisible());
     EXPECT_TRUE(window.cmdConnect->isEnabled());
+    // The first join the server sees is under the name corrected.
+    QTest::mouseClick(window.cmdConnect, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return users().contains("Lukasz Omega"); }));
+    EXPECT_EQ(console.log.filter("has joined the room."),
+              QStringList{"Lukasz Omega has joined the room."});
 }
 
 // A name typed with a combining mark joins as the codec's own letter, and the
@@ -156,8 +163,8 @@ TEST_F(Comforts, TheUserListShowsScrollBarsOnlyWhenNotEveryoneFits) {
     join("Zoe");
     std::vector<std::unique_ptr<testsupport::LoopbackClient>> others;
     for (const char* name : {"Ann", "Bob", "Carl"}) others.push_back(joined(name));
-    ASSERT_TRUE(waitFor([&] { return users().size() == 5; }));
-    testsupport::settle(100);
+    // Sorted: the deferred refresh that sorts also sets the bars.
+    ASSERT_TRUE(waitFor([&] { return users().size() == 5 && listSorted(); }));
     ScrollAdapter& bars = window.lstUsers->scroller();
     EXPECT_FALSE(bars.bar(Qt::Vertical).IsShown());
     EXPECT_FALSE(bars.bar(Qt::Horizontal).IsShown());
@@ -165,8 +172,7 @@ TEST_F(Comforts, TheUserListShowsScrollBarsOnlyWhenNotEveryoneFits) {
     const int rows = window.lstUsers->state().VisibleRows;
     for (int i = 0; i < rows; ++i) others.push_back(joined(QStringLiteral("User%1").arg(i)));
     ASSERT_TRUE(waitFor([&] { return users().size() == 5 + rows; }));
-    testsupport::settle(100);
-    EXPECT_TRUE(bars.bar(Qt::Vertical).IsShown());
+    EXPECT_TRUE(waitFor([&] { return bars.bar(Qt::Vertical).IsShown(); }));
 }
 
 }  // namespace

@@ -88,8 +88,7 @@ TEST_P(Palette, EveryColourOfTheLogAndTheListReadsOnItsBackground) {
     // The list, drawn as it is shown: names against the background around them.
     window.show();
     join("Zoe");
-    ASSERT_TRUE(waitFor([&] { return users().size() >= 3; }));
-    testsupport::settle(100);
+    ASSERT_TRUE(waitFor([&] { return users().size() >= 3 && listSorted(); }));
     const QImage list = window.lstUsers->grab().toImage();
     const QColor listBackground = list.pixelColor(6, list.height() - 6);
     EXPECT_EQ(listBackground.lightness() < 128, c.dark) << listBackground.name().toStdString();

@@ -85,9 +85,11 @@ TEST_P(Reconnect, ComesBackUnderTheSameNameUnlessTheUserDisconnected) {
         EXPECT_TRUE(waitFor([&] { return console.log.contains("Zoe has joined the room."); }));
         EXPECT_TRUE(window.cmdSend->isEnabled());
     } else {
-        // Longer than the first few waits together: nothing tries.
-        testsupport::settle(500);
-        EXPECT_FALSE(window.connection.isConnected());
+        // Once the server has seen Zoe go, nothing is set to try again: no
+        // wait runs and the socket is at rest.
+        ASSERT_TRUE(waitFor([&] { return console.log.contains("Zoe has left the room."); }));
+        EXPECT_FALSE(window.reconnector.waiting());
+        EXPECT_TRUE(window.connection.isIdle());
         EXPECT_FALSE(logHas("Trying again"));
         EXPECT_EQ(window.cmdConnect->text(), "Connect");
     }
@@ -109,14 +111,11 @@ TEST_F(Retries, DisconnectWhileWaitingStopsThem) {
     ASSERT_TRUE(waitFor([&] { return window.reconnector.waiting(); }));
     QTest::mouseClick(window.cmdConnect, Qt::LeftButton);
     EXPECT_TRUE(logHas(QStringLiteral("> Stopped trying to reach 127.0.0.1:%1.").arg(closed)));
-    const qsizetype tries = window.rtbChat->Text().count("Trying again");
-    // The server is there now; nothing comes to find it.
-    service.server.CloseAllSockets();
-    service.server.setPort(closed);
-    ASSERT_TRUE(service.server.StartListening());
-    testsupport::settle(500);
-    EXPECT_FALSE(window.connection.isConnected());
-    EXPECT_EQ(window.rtbChat->Text().count("Trying again"), tries);
+    // Nothing is set to come and find the server later: no wait runs and
+    // the socket is at rest.
+    EXPECT_FALSE(window.reconnector.waiting());
+    EXPECT_TRUE(window.connection.isIdle());
+    EXPECT_EQ(window.cmdConnect->text(), "Connect");
 }
 
 TEST_F(Retries, AHostWhoseNameCannotBeFoundIsTriedAFewTimesThenGivenUp) {
@@ -128,10 +127,10 @@ TEST_F(Retries, AHostWhoseNameCannotBeFoundIsTriedAFewTimesThenGivenUp) {
     const int tries = client::ClientWindow::kHostNotFoundTries;
     EXPECT_EQ(window.rtbChat->Text().count("> Cannot connect to officepc.invalid"), tries);
     EXPECT_TRUE(logHas(QStringLiteral("Stopped after %1 attempts").arg(tries)));
-    // Stopped for good, with the fields there to correct the name.
-    testsupport::settle(300);  // several of the test's waits between attempts
-    EXPECT_EQ(window.rtbChat->Text().count("> Cannot connect to"), tries);
+    // Stopped for good, with the fields there to correct the name: no wait
+    // runs and the socket is at rest.
     EXPECT_FALSE(window.reconnector.waiting());
+    EXPECT_TRUE(window.connection.isIdle());
     EXPECT_TRUE(window.txtHost->isEnabled());
     EXPECT_TRUE(window.txtName->isEnabled());
     EXPECT_EQ(window.cmdConnect->text(), "Connect");

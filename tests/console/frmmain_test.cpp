@@ -113,15 +113,19 @@ TEST_F(Console, BobJoinsAndBobLeavesWhateverTheCase) {
     auto lower = joined("bob");
     ASSERT_TRUE(waitFor([&] { return inside(*window).lstUsers->ListCount() == 2; }));
     auto upper = joined("Bob");
-    ASSERT_TRUE(waitFor([&] { return log().contains("Bob has joined the room.\n"); }));
-    testsupport::settle();
+    // A message of Bob's is handled after everything his join brought.
+    const auto roundTrip = [&](const QString& text) {
+        upper->say("Bob", text);
+        ASSERT_TRUE(waitFor([&] { return log().contains("Bob: " + text + "\n"); }));
+    };
+    roundTrip("joined");
     ASSERT_EQ(inside(*window).lstUsers->ListCount(), 2);
     EXPECT_TRUE(users(*inside(*window).lstUsers).contains("Bob"));
     EXPECT_FALSE(users(*inside(*window).lstUsers).contains("bob"));
 
     lower->close();
     ASSERT_TRUE(waitFor([&] { return log().contains("bob has left the room.\n"); }));
-    testsupport::settle();
+    roundTrip("still here");
     EXPECT_EQ(inside(*window).lstUsers->ListCount(), 1);
     EXPECT_EQ(inside(*window).lstUsers->List(0), "Chat Server");
 }
@@ -204,9 +208,15 @@ TEST_F(Console, MessageOfSpacesIsNotSent) {
     auto ann = joined("ann");
     type("   ");
     QTest::keyClick(inside(*window).txtMsg, Qt::Key_Return);
-    testsupport::settle();
-    EXPECT_TRUE(chat(*ann).isEmpty());
     EXPECT_EQ(inside(*window).txtMsg->text(), "   ");
+    // A message sent after it is the first that arrives.
+    type("after");
+    QTest::keyClick(inside(*window).txtMsg, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return !chat(*ann).isEmpty(); }));
+    EXPECT_TRUE(
+        chat(*ann)[0].contains("\x02"
+                               "after\x02"))
+        << chat(*ann)[0].toStdString();
 }
 
 // The operator's send runs to its end before the next key is handled: keys

@@ -273,9 +273,10 @@ TEST(McImageList, LoadingStopsAtTheFirstUnreadableValue) {
 }
 
 TEST(McImageList, ConsoleDesignHoldsTheUserAndServerIcons) {
-    if (!QFile::exists(":/art/user.png") || !QFile::exists(":/art/server.png")) {
-        GTEST_SKIP() << "the console's icons are not drawn yet";
-    }
+    // The icons are compiled into the program: without them the console
+    // shows an empty list.
+    ASSERT_TRUE(QFile::exists(":/art/user.png"));
+    ASSERT_TRUE(QFile::exists(":/art/server.png"));
     const auto design = platform::WindowDesign::load(":/designs/frmMain.design");
     ASSERT_TRUE(design);
     const PropertyBag* bag = design->find("McImageList1");

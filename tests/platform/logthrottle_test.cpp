@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "support/logcapture.h"
 
 namespace {
@@ -33,16 +31,20 @@ Q_LOGGING_CATEGORY(lcThrottled, "parlomine.throttled", QtWarningMsg)
 // after the interval the next one with the count of those held back between.
 TEST(LogThrottle, WarnsOncePerIntervalWithTheCountHeldBack) {
     testsupport::LogCapture log("parlomine.*.debug=false");
-    LogThrottle throttle(1s);
+    auto now = LogThrottle::Clock::now();
+    LogThrottle throttle(1s, [&] { return now; });
     for (int i = 0; i < 3; ++i) throttle.warn(lcThrottled, "refused");
     ASSERT_EQ(log.all().size(), 1);
     EXPECT_EQ(log.all()[0].type, QtWarningMsg);
     EXPECT_EQ(log.all()[0].text, "refused");
-    std::this_thread::sleep_for(1100ms);  // the interval has passed
+    now += 999ms;
+    throttle.warn(lcThrottled, "refused");
+    ASSERT_EQ(log.all().size(), 1);
+    now += 1ms;  // the interval has passed
     throttle.warn(lcThrottled, "refused");
     ASSERT_EQ(log.all().size(), 2);
     EXPECT_EQ(log.all()[1].type, QtWarningMsg);
-    EXPECT_EQ(log.all()[1].text, "refused (and 2 more since the last report)");
+    EXPECT_EQ(log.all()[1].text, "refused (and 3 more since the last report)");
 }
 
 TEST(LogThrottle, DebugMessagesOnShowEveryOccurrence) {

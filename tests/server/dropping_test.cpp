@@ -49,7 +49,12 @@ TEST_F(Dropping, ANewcomerGetsAUserListLongerThanTheOutputCap) {
         return newcomer->messages().size() >= 2 || newcomer->closedByServer();
     }));
     EXPECT_EQ(newcomer->messages().value(1), expected);
-    testsupport::settle(50);
+    // Still there once its own message has come back through the server.
+    newcomer->say("newcomer", "still here");
+    ASSERT_TRUE(waitFor([&] {
+        return newcomer->messages().contains("MSG\x02newcomer\x02still here\x02&All") ||
+               newcomer->poll();
+    }));
     EXPECT_FALSE(newcomer->closedByServer());
     EXPECT_FALSE(console.log.contains("newcomer has left the room."));
 }

@@ -212,9 +212,11 @@ TEST_F(Interleaving, EveryClientSeesTheSendersInOneOrder) {
     EXPECT_EQ(chat(*carl), handled);
     EXPECT_EQ(chat(*ann), handled);
     EXPECT_EQ(chat(*bob), handled);
-    // Neither sender's messages all went first: they took turns.
-    EXPECT_FALSE(handled.first().startsWith('a') && handled[39].startsWith('a'));
-    EXPECT_FALSE(handled.first().startsWith('b') && handled[39].startsWith('b'));
+    // Both wait from the first pass, one message is handled a pass, and a
+    // turn ends with the pass: they took turns all the way, one message each.
+    QByteArray senders;
+    for (const QByteArray& text : handled) senders += text.front();
+    EXPECT_EQ(senders.count("aa") + senders.count("bb"), 0) << senders.toStdString();
 }
 
 TEST_F(Interleaving, NewcomerOnAReusedSocketGetsNothingOfTheLeaveBeforeIt) {

@@ -144,7 +144,15 @@ using KeptOutputMemory = ServerFixture;
 
 // Memory that drained queues free is kept for the next batch, and goes back
 // to the system by itself once it has stayed unused for a while.
+// The pool's clock stands still until the test moves it on, however slowly
+// the machine runs the test.
 TEST_F(KeptOutputMemory, GoesBackOnceItHasStayedUnused) {
+    auto now = platform::BlockPool::Clock::now();
+    int clockReads = 0;
+    service.sockets.setKeepClock([&] {
+        ++clockReads;
+        return now;
+    });
     auto reader = joined("reader");
     const QString message =
         chat::buildMessage(chat::Command::Chat, {"Chat Server", QString(100, QChar('z')), "&All"});
@@ -153,9 +161,15 @@ TEST_F(KeptOutputMemory, GoesBackOnceItHasStayedUnused) {
         reader->poll();
         return service.sockets.outputMemory() == 0 && service.sockets.keptOutputMemory() > 0;
     }));
+    // Once everything is written only the return timer reads the clock: after
+    // a round of it, inside the keep time, the slabs are still there.
+    const int readsDrained = clockReads;
+    ASSERT_TRUE(waitFor([&] { return clockReads > readsDrained; },
+                        3 * int(platform::SocketArray::kReturnInterval.count()) + 2000));
+    EXPECT_GE(service.sockets.keptOutputMemory(), platform::BlockPool::kSlab);
+    now += platform::BlockPool::kKeepIdle;
     EXPECT_TRUE(waitFor([&] { return service.sockets.keptOutputMemory() == 0; },
-                        int(std::chrono::milliseconds(platform::BlockPool::kKeepIdle).count()) +
-                            3 * int(platform::SocketArray::kReturnInterval.count()) + 2000));
+                        3 * int(platform::SocketArray::kReturnInterval.count()) + 2000));
 }
 
 }  // namespace

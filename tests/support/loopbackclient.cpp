@@ -3,8 +3,10 @@
 #include <arpa/inet.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/sockios.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -41,15 +43,31 @@ LoopbackClient::~LoopbackClient() {
 
 void LoopbackClient::send(const QByteArray& bytes) {
     qsizetype sent = 0;
-    for (int tries = 0; fd_ >= 0 && sent < bytes.size() && tries < 1000; ++tries) {
+    QElapsedTimer clock;
+    clock.start();
+    while (fd_ >= 0 && sent < bytes.size()) {
         const ssize_t n =
             ::send(fd_, bytes.constData() + sent, std::size_t(bytes.size() - sent), MSG_NOSIGNAL);
-        if (n > 0)
+        if (n > 0) {
             sent += n;
-        else if (n < 0 && errno != EAGAIN && errno != EINTR)
-            break;
-        else
-            waitFor([] { return false; }, 1);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        // The server closed the connection: what it makes of that is the test's
+        // to check, through poll().
+        if (n < 0 && errno != EAGAIN) return;
+        // The socket's buffer is full: the server reads it when its loop runs.
+        const auto room = [&] {
+            pollfd p{fd_, POLLOUT, 0};
+            return ::poll(&p, 1, 0) > 0;
+        };
+        const qint64 left = sendTimeoutMs_ - clock.elapsed();
+        const bool writable = left > 0 && waitFor(room, int(left));
+        if (!writable) {
+            ADD_FAILURE() << "a test client sent " << sent << " of " << bytes.size()
+                          << " bytes; the rest found no room in " << sendTimeoutMs_ << " ms";
+            return;
+        }
     }
 }
 

@@ -18,7 +18,11 @@ public:
     LoopbackClient& operator=(const LoopbackClient&) = delete;
 
     bool isOpen() const { return fd_ >= 0; }
+    // Sends all of `bytes`, running the event loop while the socket is full;
+    // a test failure, with the count sent, when room does not come within
+    // the send timeout. Stops quietly when the server has closed the connection.
     void send(const QByteArray& bytes);
+    void setSendTimeout(int ms) { sendTimeoutMs_ = ms; }
     void join(const QString& name);  // CON STX name EOT
     void say(const QString& sender, const QString& text, const QString& to = "&All");
     void close();
@@ -45,6 +49,7 @@ public:
 private:
     int fd_ = -1;
     bool closedByServer_ = false;
+    int sendTimeoutMs_ = 20000;
     QByteArray received_;
 };
 

@@ -33,14 +33,14 @@ ServerProcess::~ServerProcess() {
 
 void ServerProcess::start(const QString& program, const QStringList& arguments,
                           const QStringList& environment) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = settings_.withHome(QProcessEnvironment::systemEnvironment());
     for (const char* name :
          {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "NOTIFY_SOCKET", "JOURNAL_STREAM"})
         env.remove(name);
     for (const QString& setting : environment)
         env.insert(setting.section('=', 0, 0), setting.section('=', 1));
     process_.setProcessEnvironment(env);
-    process_.start(program, arguments);
+    process_.start(program, settings_.withConfig(arguments));
     process_.waitForStarted(10000);
 }
 

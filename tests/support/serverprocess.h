@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "support/programsettings.h"
+
 namespace testsupport {
 
 // Whether something listens on TCP `port`, from /proc/net/tcp and tcp6. It
@@ -22,8 +24,11 @@ public:
 
     // Starts `program` without a display (the console is given -platform
     // offscreen by its caller), with `environment` added to the test's own.
+    // It reads settings() in place of the machine's and the user's: the
+    // configuration file unless `arguments` name one, and the home folders.
     void start(const QString& program, const QStringList& arguments,
                const QStringList& environment = {});
+    const ProgramSettings& settings() const { return settings_; }
     // Waits until the port listens; false if the process ended first or
     // the wait ran out.
     bool waitListening(quint16 port, int timeoutMs = 20000);
@@ -37,6 +42,7 @@ public:
     QString errors();
 
 private:
+    ProgramSettings settings_;
     QProcess process_;
     QString errors_;
 };

@@ -106,7 +106,7 @@ void BlockPool::release(char* block) {
 
 void BlockPool::retire(Slab* slab) {
     unlink(slab);
-    slab->emptySince = Clock::now();
+    slab->emptySince = now_();
     slab->prev = nullptr;
     slab->next = idleNewest_;
     if (idleNewest_) {

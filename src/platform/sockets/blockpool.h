@@ -23,6 +23,7 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 
 namespace platform {
 
@@ -57,6 +58,10 @@ public:
     // slabs are left, for the caller to come back soon.
     bool returnIdle(Clock::time_point now);
 
+    // The clock that dates a slab's emptying; the steady clock unless a test
+    // gives one of its own.
+    void setClock(std::function<Clock::time_point()> now) { now_ = std::move(now); }
+
     // Bytes mapped from the system now, empty slabs included.
     std::size_t mappedBytes() const { return mapped_; }
     // Bytes of the slabs that are mapped but empty.
@@ -80,6 +85,7 @@ private:
     Slab* idleOldest_ = nullptr;
     std::size_t idleSlabs_ = 0;
     std::size_t mapped_ = 0;
+    std::function<Clock::time_point()> now_ = Clock::now;
 };
 
 }  // namespace platform

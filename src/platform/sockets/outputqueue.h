@@ -40,6 +40,10 @@ public:
     // BlockPool::returnIdle does, and the chunk lists no queue has taken
     // since the last call. True when more is left for a call soon.
     bool returnIdle(BlockPool::Clock::time_point now);
+    // The clock of the slabs' idle time (BlockPool::setClock).
+    void setClock(std::function<BlockPool::Clock::time_point()> now) {
+        blocks_.setClock(std::move(now));
+    }
 
 private:
     friend class OutputQueue;

@@ -129,6 +129,12 @@ public:
     qsizetype outputMemory() const { return pool_.bytes(); }
     // Memory freed by drained queues and kept for the next batch.
     std::size_t keptOutputMemory() const { return pool_.idleBytes(); }
+    // Times how long kept memory has stayed unused by `now` in place of the
+    // steady clock, so a test can pass the keep time at will.
+    void setKeepClock(std::function<BlockPool::Clock::time_point()> now) {
+        keepClock_ = now;
+        pool_.setClock(std::move(now));
+    }
     // Connections from one address at most, closing ones included; 0 for no
     // limit (the default here; the programs set theirs).
     void setMaxPerAddress(int count) { maxPerAddress_ = count; }
@@ -205,6 +211,7 @@ private:
     QSocketNotifier* notifier_ = nullptr;
     QTimer* passTimer_ = nullptr;    // the next pass, while work is left
     QTimer* returnTimer_ = nullptr;  // runs only while there is memory to give back
+    std::function<BlockPool::Clock::time_point()> keepClock_ = BlockPool::Clock::now;
     QTimer* wakeTimer_ = nullptr;    // a pass that waits on the clock (PassAt)
     QTimer* acceptTimer_ = nullptr;  // ends the listener's rest after an accept error
     std::vector<std::unique_ptr<Slot>> slots_;

@@ -79,7 +79,7 @@ void SocketArray::trackPeaks() {
 }
 
 void SocketArray::returnIdleMemory() {
-    const bool more = pool_.returnIdle(BlockPool::Clock::now());
+    const bool more = pool_.returnIdle(keepClock_());
     // After a burst (a join storm queues a little for every client, many
     // times over) the allocator keeps the freed heap memory and the process
     // its resident memory; give it back once the queues have stayed drained
