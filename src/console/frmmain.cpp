@@ -231,7 +231,7 @@ void frmMain::UserJoined(const QString& name) {
 void frmMain::UserLeft(const QString& name) {
     const QString text = listText(name);
     for (int i = 0; i < lstUsers->ListCount(); ++i) {
-        if (sameName(lstUsers->ListView(i), text)) return lstUsers->Remove(i);
+        if (sameName(lstUsers->listView(i), text)) return lstUsers->Remove(i);
     }
 }
 

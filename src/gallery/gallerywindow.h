@@ -6,6 +6,9 @@
 
 class McImageListWidget;
 class McListBoxWidget;
+
+namespace gallery {
+
 class PropertyPanel;
 class QComboBox;
 class QLineEdit;
@@ -42,3 +45,5 @@ private:
     void fillSamples();
     void stripChanged();
 };
+
+}  // namespace gallery

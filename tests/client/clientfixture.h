@@ -21,6 +21,7 @@
 #include "platform/richtextbox.h"
 #include "support/serverfixture.h"
 #include "support/textruns.h"
+#include "support/mclistboxaccess.h"
 
 namespace testsupport {
 
@@ -103,7 +104,7 @@ protected:
         McListBox& list = *window.lstUsers;
         const int row = int(users().indexOf(name));
         ASSERT_GE(row, 0) << name.toStdString() << " is not listed";
-        const double pitch = double(list.ScaleHeight()) / list.state().VisibleRows;
+        const double pitch = double(list.ScaleHeight()) / inside(list).state().VisibleRows;
         QTest::mouseClick(&list, Qt::LeftButton, Qt::NoModifier,
                           QPoint(40, int((row + 0.5) * pitch) + 1));
     }

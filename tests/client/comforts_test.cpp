@@ -9,6 +9,7 @@
 #include "listcontrol/input/scrolladapter.h"
 #include "support/loopbackclient.h"
 #include "support/namedrows.h"
+#include "support/mclistboxaccess.h"
 
 using testsupport::waitFor;
 
@@ -158,11 +159,11 @@ TEST_F(Comforts, TheUserListShowsScrollBarsOnlyWhenNotEveryoneFits) {
     for (const char* name : {"Ann", "Bob", "Carl"}) others.push_back(joined(name));
     ASSERT_TRUE(waitFor([&] { return users().size() == 5; }));
     testsupport::settle(100);
-    ScrollAdapter& bars = window.lstUsers->scroller();
+    ScrollAdapter& bars = inside(*window.lstUsers).scroller();
     EXPECT_FALSE(bars.bar(Qt::Vertical).IsShown());
     EXPECT_FALSE(bars.bar(Qt::Horizontal).IsShown());
 
-    const int rows = window.lstUsers->state().VisibleRows;
+    const int rows = inside(*window.lstUsers).state().VisibleRows;
     for (int i = 0; i < rows; ++i) others.push_back(joined(QStringLiteral("User%1").arg(i)));
     ASSERT_TRUE(waitFor([&] { return users().size() == 5 + rows; }));
     testsupport::settle(100);

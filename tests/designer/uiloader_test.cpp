@@ -20,6 +20,8 @@
 #include "widgetkit/mcimagelistwidget.h"
 #include "widgetkit/mclistboxwidget.h"
 
+namespace designer {
+
 namespace {
 
 std::unique_ptr<QUiLoader> pluginLoader() {
@@ -258,3 +260,5 @@ TEST(DesignerPlugin, PlacedInDesignerTheControlsDrawTheirDesignView) {
 }
 
 }  // namespace
+
+}  // namespace designer
