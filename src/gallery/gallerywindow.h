@@ -6,13 +6,13 @@
 
 class McImageListWidget;
 class McListBoxWidget;
+class QComboBox;
+class QLineEdit;
+class QSpinBox;
 
 namespace gallery {
 
 class PropertyPanel;
-class QComboBox;
-class QLineEdit;
-class QSpinBox;
 
 class GalleryWindow : public QWidget {
     Q_OBJECT

@@ -2,8 +2,6 @@
 // its settings in a configuration folder of its own that goes with the test.
 #pragma once
 
-#include <algorithm>
-
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -13,15 +11,16 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <vector>
 
 #include "client/clientwindow.h"
 #include "client/notifier.h"
 #include "listcontrol/items/mclistbox.h"
 #include "platform/richtextbox.h"
+#include "support/mclistboxaccess.h"
 #include "support/serverfixture.h"
 #include "support/textruns.h"
-#include "support/mclistboxaccess.h"
 
 namespace testsupport {
 
@@ -100,7 +99,8 @@ protected:
                 return QString::compare(a, b, Qt::CaseInsensitive) < 0;
             });
             return shown.contains(name) && shown == sorted;
-        })) << name.toStdString() << " is not listed in order";
+        })) << name.toStdString()
+            << " is not listed in order";
         McListBox& list = *window.lstUsers;
         const int row = int(users().indexOf(name));
         ASSERT_GE(row, 0) << name.toStdString() << " is not listed";

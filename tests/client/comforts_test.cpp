@@ -8,8 +8,8 @@
 #include "clientfixture.h"
 #include "listcontrol/input/scrolladapter.h"
 #include "support/loopbackclient.h"
-#include "support/namedrows.h"
 #include "support/mclistboxaccess.h"
+#include "support/namedrows.h"
 
 using testsupport::waitFor;
 

@@ -12,8 +12,8 @@
 #include "listcontrol/items/mclistbox.h"
 #include "support/consoleaccess.h"
 #include "support/loopbackclient.h"
-#include "support/waitfor.h"
 #include "support/mclistboxaccess.h"
+#include "support/waitfor.h"
 
 using testsupport::LoopbackClient;
 using testsupport::waitFor;

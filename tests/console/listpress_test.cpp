@@ -11,9 +11,9 @@
 #include "platform/richtextbox.h"
 #include "support/consoleaccess.h"
 #include "support/loopbackclient.h"
+#include "support/mclistboxaccess.h"
 #include "support/qtprinters.h"
 #include "support/waitfor.h"
-#include "support/mclistboxaccess.h"
 
 using testsupport::LoopbackClient;
 using testsupport::waitFor;

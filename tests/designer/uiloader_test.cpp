@@ -100,7 +100,7 @@ TEST(DesignerPlugin, FormControlsAreOfTheProgramsOwnClasses) {
     auto* strip = qobject_cast<McImageListWidget*>(window->findChild<QWidget*>("McImageList1"));
     ASSERT_TRUE(list);
     ASSERT_TRUE(strip);
-    EXPECT_EQ(window->findChild<McListBox*>("lstUsers"), list);
+    EXPECT_EQ(window->findChild<listcontrol::McListBox*>("lstUsers"), list);
     EXPECT_EQ(list->RowHeight(), 30);
     list->setImageList(strip);
     list->AddItem("Ann", -1, 0);

@@ -19,11 +19,11 @@
 #include "gallery/gallerywindow.h"
 #include "gallery/propertypanel.h"
 #include "listcontrol/input/scrolladapter.h"
+#include "support/mclistboxaccess.h"
 #include "support/namedrows.h"
 #include "support/qtprinters.h"
 #include "widgetkit/mcimagelistwidget.h"
 #include "widgetkit/mclistboxwidget.h"
-#include "support/mclistboxaccess.h"
 
 namespace gallery {
 
@@ -60,7 +60,8 @@ protected:
         McListBox& list = *window.list;
         list.setListIndex(i);
         const double pitch = double(list.ScaleHeight()) / inside(list).state().VisibleRows;
-        const QPoint at(40, int((i - inside(list).scroller().ScrollValue(Qt::Vertical) + 0.5) * pitch));
+        const QPoint at(40,
+                        int((i - inside(list).scroller().ScrollValue(Qt::Vertical) + 0.5) * pitch));
         QTest::mouseClick(&list, Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseDClick(&list, Qt::LeftButton, Qt::NoModifier, at);
     }

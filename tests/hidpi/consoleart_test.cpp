@@ -15,9 +15,9 @@
 #include "imagestrip/mcimagelist.h"
 #include "listcontrol/items/mclistbox.h"
 #include "support/consoleaccess.h"
+#include "support/mclistboxaccess.h"
 #include "support/namedrows.h"
 #include "support/samepixels.h"
-#include "support/mclistboxaccess.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "listcontrol/files/folders.h"
 #include "listcontrol/input/scrolladapter.h"
 #include "listfixture.h"
-#include "support/qtprinters.h"
 #include "support/mclistboxaccess.h"
+#include "support/qtprinters.h"
 
 namespace listcontrol {
 

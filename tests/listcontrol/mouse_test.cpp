@@ -10,10 +10,10 @@
 #include "eventlog.h"
 #include "listcontrol/input/scrolladapter.h"
 #include "listfixture.h"
+#include "support/mclistboxaccess.h"
 #include "support/namedrows.h"
 #include "support/qtprinters.h"
 #include "support/waitfor.h"
-#include "support/mclistboxaccess.h"
 
 namespace listcontrol {
 

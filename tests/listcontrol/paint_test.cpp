@@ -192,7 +192,8 @@ TEST(Paint, DesignerShowsOneSelectedSampleRow) {
     EXPECT_EQ(list.ListCount(), 1);
     EXPECT_EQ(list.List(0), "McListBox");
     EXPECT_EQ(list.SelCount(), 1);
-    EXPECT_EQ(inside(list).backImage().pixel(list.ScaleWidth() - 5, 10) & 0xFFFFFF, rgbOf(188, 221, 255));
+    EXPECT_EQ(inside(list).backImage().pixel(list.ScaleWidth() - 5, 10) & 0xFFFFFF,
+              rgbOf(188, 221, 255));
 }
 
 TEST(Paint, BackGradientRunsFromTheGradientColourAndHidesThePicture) {
@@ -234,7 +235,8 @@ TEST(Paint, HorizontalRangeFollowsTheWidestText) {
     list->AddItem(wide);
     list->Refresh();
     // The widest text's right edge, measured here in the list's font.
-    const int extent = QFontMetrics(list->Font(), &inside(*list).backImage()).horizontalAdvance(wide);
+    const int extent =
+        QFontMetrics(list->Font(), &inside(*list).backImage()).horizontalAdvance(wide);
     ASSERT_GT(extent, list->ScaleWidth());
     EXPECT_TRUE(bars.ScrollBarVisible(Qt::Horizontal));
     // SetScrollMax stores the value plus the page of 15.

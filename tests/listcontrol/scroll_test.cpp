@@ -210,7 +210,8 @@ TEST(ListScrolling, FlatSwitchKeepsTheBarsWorking) {
     EXPECT_FALSE(inside(*list).scroller().bar(Qt::Vertical).IsFlat());
     EXPECT_FALSE(inside(*list).scroller().StandardBars() == false);
     // The bar's own action comes back as a request.
-    inside(*list).scroller()
+    inside(*list)
+        .scroller()
         .bar(Qt::Vertical)
         .widget()
         ->triggerAction(QAbstractSlider::SliderSingleStepAdd);

@@ -1,14 +1,15 @@
 // What tests may see of McListBox beyond its public face: the back image it
 // paints into, its scroll bars, its fields, the tooltip popup, the icon cache
 // and the drag that repeats by itself. The one way tests reach inside the
-// list, through the list control's own private header.
+// list, through the list control's own private header; McListBox names this
+// struct as a friend.
 #pragma once
 
 #include "listcontrol/items/mclistbox_p.h"
 
 struct McListBoxAccess {
     explicit McListBoxAccess(listcontrol::McListBox& list)
-        : d(listcontrol::McListBoxPrivate::get(list)) {}
+        : d(*list.d) {}
 
     // The back image every paint draws into; the widget only shows it.
     const QImage& backImage() const { return d.backImage(); }

@@ -37,7 +37,8 @@ void ListAccessWatch::notify(McListBox& list) {
     const QString value = list.Text();
     const int first = McListBoxPrivate::get(list).topRow();
     QStringList shown;
-    for (int row = first; row <= first + McListBoxPrivate::get(list).state().VisibleRows && row < count; ++row)
+    for (int row = first;
+         row <= first + McListBoxPrivate::get(list).state().VisibleRows && row < count; ++row)
         shown << accessibleItemName(list, row);
 
     if (known_) {

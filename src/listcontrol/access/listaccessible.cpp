@@ -17,7 +17,8 @@ namespace {
 QAccessibleInterface* makeInterface(const QString& className, QObject* object) {
     // Qt asks once per class of the object's hierarchy, most derived first:
     // answering for McListBox serves every class built on it too.
-    if (className != QLatin1String(McListBox::staticMetaObject.className()) || !object || !object->isWidgetType())
+    if (className != QLatin1String(McListBox::staticMetaObject.className()) || !object ||
+        !object->isWidgetType())
         return nullptr;
     return new McListBoxAccessible(static_cast<McListBox*>(object));
 }
@@ -95,7 +96,9 @@ QAccessibleInterface* McListBoxAccessible::childAt(int x, int y) const {
     const McListBox* l = list();
     const QPoint at = l->mapFromGlobal(QPoint(x, y));
     const int first = McListBoxPrivate::get(*l).topRow();
-    for (int row = first; row <= first + McListBoxPrivate::get(*l).state().VisibleRows && row < l->ListCount(); ++row) {
+    for (int row = first;
+         row <= first + McListBoxPrivate::get(*l).state().VisibleRows && row < l->ListCount();
+         ++row) {
         if (McListBoxPrivate::get(*l).rowRect(row).contains(at)) return child(row);
     }
     return nullptr;

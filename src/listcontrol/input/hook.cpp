@@ -18,12 +18,13 @@ void McListBoxPrivate::setUpRuntime() {
     }
     scroll_->BindScrollBars(q);
     for (Qt::Orientation bar : {Qt::Horizontal, Qt::Vertical}) {
-        QObject::connect(&scroll_->bar(bar), &platform::ScrollBar::scrollRequest, q,
-                [this, bar](int request) {
-                    if (hooked_)
-                        q->zSubclass_Proc(bar == Qt::Horizontal ? McListBox::WM_HSCROLL : McListBox::WM_VSCROLL,
-                                       quint32(request));
-                });
+        QObject::connect(
+            &scroll_->bar(bar), &platform::ScrollBar::scrollRequest, q, [this, bar](int request) {
+                if (hooked_)
+                    q->zSubclass_Proc(
+                        bar == Qt::Horizontal ? McListBox::WM_HSCROLL : McListBox::WM_VSCROLL,
+                        quint32(request));
+            });
         // The bars lie outside the client area, but here they are child
         // widgets, and Qt tells no parent that the pointer went into a child.
         scroll_->bar(bar).widget()->installEventFilter(q);

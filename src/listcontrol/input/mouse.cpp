@@ -67,7 +67,7 @@ void McListBox::mousePressEvent(QMouseEvent* e) {
     d->clickArmed_ |= e->button();
     const QPointF at = e->position() - inner.topLeft();
     d->handleMouseDown(buttonCode(e->button()), d->shiftCode(e->modifiers()), float(at.x()),
-                    float(at.y()));
+                       float(at.y()));
 }
 
 void McListBox::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -89,7 +89,8 @@ void McListBox::mouseReleaseEvent(QMouseEvent* e) {
     d->pressedInside_ &= ~quint32(e->button());
     d->clickArmed_ &= ~quint32(e->button());
     const QPointF at = e->position() - inner.topLeft();
-    d->handleMouseUp(buttonCode(e->button()), d->shiftCode(e->modifiers()), float(at.x()), float(at.y()));
+    d->handleMouseUp(buttonCode(e->button()), d->shiftCode(e->modifiers()), float(at.x()),
+                     float(at.y()));
     if (click) emit Click();
 }
 
@@ -98,7 +99,7 @@ void McListBox::mouseMoveEvent(QMouseEvent* e) {
     if (e->buttons() == Qt::NoButton && !inner.contains(e->position().toPoint())) return;
     const QPointF at = e->position() - inner.topLeft();
     d->handleMouseMove(buttonCode(e->buttons()), d->shiftCode(e->modifiers()), float(at.x()),
-                    float(at.y()));
+                       float(at.y()));
 }
 
 // --- the handlers ---

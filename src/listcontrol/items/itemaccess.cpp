@@ -75,7 +75,8 @@ int McListBox::ListIcon(int index) const {
 
 void McListBox::setListIcon(int index, int icon) {
     d->checkIndex(index);
-    d->store_.replace(index, ItemStore::withPiece(d->store_.entry(index), 1, QString::number(icon)));
+    d->store_.replace(index,
+                      ItemStore::withPiece(d->store_.entry(index), 1, QString::number(icon)));
     emit PropertyChanged(QStringLiteral("ListIcon"));
     Redraw();
 }
@@ -87,7 +88,8 @@ bool McListBox::ListBold(int index) const {
 
 void McListBox::setListBold(int index, bool bold) {
     d->checkIndex(index);
-    d->store_.replace(index, ItemStore::withPiece(d->store_.entry(index), 2, bold ? kTrue : kFalse));
+    d->store_.replace(index,
+                      ItemStore::withPiece(d->store_.entry(index), 2, bold ? kTrue : kFalse));
     emit PropertyChanged(QStringLiteral("ListBold"));
     Redraw();
 }

@@ -1,13 +1,12 @@
 // McListBox: creation and end, Refresh, the deferred-refresh timer, and the
 // widget events that show the back image.
-#include "listcontrol/items/mclistbox_p.h"
-
 #include <QApplication>
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
 
 #include "listcontrol/access/listaccessible.h"
+#include "listcontrol/items/mclistbox_p.h"
 #include "platform/imagesource.h"
 
 namespace listcontrol {

@@ -159,7 +159,8 @@ void McListBoxPrivate::saveProperty(PropertyBag& bag, const ListProperty& p) con
     const QString key = QString::fromLatin1(p.key);
     auto save = Overloaded{
         [&](platform::Picture ListState::*f) {
-            bag.WriteProperty(key, QVariant::fromValue(state_.*f), QVariant::fromValue(defaults.*f));
+            bag.WriteProperty(key, QVariant::fromValue(state_.*f),
+                              QVariant::fromValue(defaults.*f));
         },
         [&](QFont ListState::*f) { bag.WriteProperty(key, state_.*f, containerFont(q)); },
         [&](OleColor ListState::*f) {

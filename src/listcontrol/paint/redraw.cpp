@@ -212,7 +212,7 @@ void McListBoxPrivate::drawRowText(const QString& text, int x, int y) {
 }
 
 void McListBoxPrivate::drawItemIcon(const platform::Picture& picture, int x, int y, int width,
-                             int height) {
+                                    int height) {
     if (!state_.StrechIcon) {
         const int pw = picture.size().width();
         const int ph = picture.size().height();
