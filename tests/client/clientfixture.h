@@ -101,7 +101,7 @@ protected:
             return shown.contains(name) && shown == sorted;
         })) << name.toStdString()
             << " is not listed in order";
-        McListBox& list = *window.lstUsers;
+        listcontrol::McListBox& list = *window.lstUsers;
         const int row = int(users().indexOf(name));
         ASSERT_GE(row, 0) << name.toStdString() << " is not listed";
         const double pitch = double(list.ScaleHeight()) / inside(list).state().VisibleRows;

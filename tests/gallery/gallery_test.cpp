@@ -57,7 +57,7 @@ protected:
 
     // Item `i` brought into view and double-clicked as a user does.
     void doubleClickItem(int i) {
-        McListBox& list = *window.list;
+        listcontrol::McListBox& list = *window.list;
         list.setListIndex(i);
         const double pitch = double(list.ScaleHeight()) / inside(list).state().VisibleRows;
         const QPoint at(40,
