@@ -159,7 +159,7 @@ TEST_F(Comforts, TheUserListShowsScrollBarsOnlyWhenNotEveryoneFits) {
     for (const char* name : {"Ann", "Bob", "Carl"}) others.push_back(joined(name));
     ASSERT_TRUE(waitFor([&] { return users().size() == 5; }));
     testsupport::settle(100);
-    ScrollAdapter& bars = inside(*window.lstUsers).scroller();
+    listcontrol::ScrollAdapter& bars = inside(*window.lstUsers).scroller();
     EXPECT_FALSE(bars.bar(Qt::Vertical).IsShown());
     EXPECT_FALSE(bars.bar(Qt::Horizontal).IsShown());
 
