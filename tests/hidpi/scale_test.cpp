@@ -12,7 +12,7 @@
 #include "platform/surface.h"
 #include "support/mclistboxaccess.h"
 
-using namespace listtest;
+using namespace listcontrol::listtest;
 
 namespace {
 
