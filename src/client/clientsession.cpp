@@ -221,7 +221,7 @@ void ClientWindow::removeUser(const QString& name) {
     }
     const QString text = listText(name);
     for (int i = 0; i < lstUsers->ListCount(); ++i) {
-        if (sameName(lstUsers->ListView(i), text)) return lstUsers->Remove(i);
+        if (sameName(lstUsers->listView(i), text)) return lstUsers->Remove(i);
     }
 }
 

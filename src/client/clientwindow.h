@@ -21,8 +21,16 @@
 #include "client/reconnector.h"
 #include "client/unreadmarker.h"
 
+namespace imagestrip {
 class McImageList;
+}
+namespace listcontrol {
 class McListBox;
+}
+namespace client {
+using imagestrip::McImageList;
+using listcontrol::McListBox;
+}  // namespace client
 class QCheckBox;
 class QLabel;
 class QLineEdit;

@@ -7,6 +7,9 @@
 
 namespace client {
 
+using listcontrol::BlendColor;
+using listcontrol::TranslateColor;
+
 namespace {
 
 // `fore`, made readable on everything the names may stand on: each part of

@@ -6,9 +6,14 @@
 #include "listcontrol/paint/colours.h"
 #include "platform/picture.h"
 
+namespace listcontrol {
 class McListBox;
+}
 
 namespace client {
+
+using listcontrol::McListBox;
+using listcontrol::OleColor;
 
 // The list comes with the console's design: a pale background picture and
 // blue names. On a light palette that stays, with the names darkened where

@@ -23,8 +23,14 @@ class BackgroundDrag;
 class frmAboutProgrammer;
 class QLineEdit;
 class ClickLabel;
+namespace imagestrip {
 class McImageList;
+}
+namespace listcontrol {
 class McListBox;
+}
+using imagestrip::McImageList;
+using listcontrol::McListBox;
 namespace discovery {
 class Announcer;
 }

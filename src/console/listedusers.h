@@ -3,8 +3,10 @@
 
 #include <QString>
 
+namespace listcontrol {
 class McListBox;
+}
 
 // Removes the first entry of `list` whose text equals `name` without regard
 // to case, and no other; nothing when there is none.
-void RemoveUserFromList(McListBox* list, const QString& name);
+void RemoveUserFromList(listcontrol::McListBox* list, const QString& name);

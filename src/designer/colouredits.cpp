@@ -7,6 +7,8 @@
 #include <QtDesigner/QDesignerPropertySheetExtension>
 #include <QtDesigner/QExtensionManager>
 
+namespace designer {
+
 namespace {
 
 // The stored key a colour property edits: its name without "Rgb".
@@ -19,7 +21,7 @@ QString keyOf(const QObject& object, const QString& name) {
 
 }  // namespace
 
-void WatchColourEdits(QDesignerFormEditorInterface* core) {
+void watchColourEdits(QDesignerFormEditorInterface* core) {
     QDesignerPropertyEditorInterface* editor = core->propertyEditor();
     static QPointer<QDesignerPropertyEditorInterface> watched;
     if (!editor || watched == editor) return;
@@ -37,3 +39,5 @@ void WatchColourEdits(QDesignerFormEditorInterface* core) {
                          if (index >= 0) sheet->setChanged(index, true);
                      });
 }
+
+}  // namespace designer

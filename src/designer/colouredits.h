@@ -4,8 +4,12 @@
 
 class QDesignerFormEditorInterface;
 
+namespace designer {
+
 // Watches the property editor of `core` (once; nothing while it has none
 // yet): when a colour property "<key>Rgb" of a control is edited, the form
 // marks "<key>" as changed, so that saving the form writes the key with its
 // new 32-bit value. The colour itself is never saved (it is not stored).
-void WatchColourEdits(QDesignerFormEditorInterface* core);
+void watchColourEdits(QDesignerFormEditorInterface* core);
+
+}  // namespace designer

@@ -6,6 +6,8 @@
 #include "widgetkit/mcimagelistwidget.h"
 #include "widgetkit/mclistboxwidget.h"
 
+namespace designer {
+
 ControlEntry::ControlEntry(const QString& className, const QString& header, const QString& toolTip,
                            const QString& iconFile, const QString& domXml, Factory factory,
                            QObject* parent)
@@ -24,7 +26,7 @@ void ControlEntry::initialize(QDesignerFormEditorInterface* core) {
 
 QWidget* ControlEntry::createWidget(QWidget* parent) {
     // Designer has its property editor by the time it places a control.
-    if (core_) WatchColourEdits(core_);
+    if (core_) watchColourEdits(core_);
     return factory_(parent, !designing_);
 }
 
@@ -52,3 +54,5 @@ ControlsPlugin::ControlsPlugin(QObject* parent) : QObject(parent) {
         "<height>48</height></rect></property></widget></ui>",
         [](QWidget* host, bool userMode) { return new McImageListWidget(host, userMode); }, this);
 }
+
+}  // namespace designer

@@ -6,6 +6,8 @@
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 #include <functional>
 
+namespace designer {
+
 // One entry of the widget box. Designer calls initialize() before it creates
 // any widget; QUiLoader never does. So a widget made after initialize() is
 // shown as on a form being designed (the list's sample row, the strip's
@@ -48,3 +50,5 @@ public:
 private:
     QList<QDesignerCustomWidgetInterface*> entries_;
 };
+
+}  // namespace designer

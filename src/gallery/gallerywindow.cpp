@@ -17,6 +17,8 @@
 #include "widgetkit/mcimagelistwidget.h"
 #include "widgetkit/mclistboxwidget.h"
 
+namespace gallery {
+
 namespace {
 
 // The plain list's samples: names with an icon number (-1 none) and bold.
@@ -186,3 +188,5 @@ void GalleryWindow::stripChanged() {
     strip->setFixedSize(qMax(1, strip->ImageCount()) * 56 + 1, 64);
     list->Redraw();  // the icons by number may be other pictures now
 }
+
+}  // namespace gallery

@@ -6,10 +6,13 @@
 
 class McImageListWidget;
 class McListBoxWidget;
-class PropertyPanel;
 class QComboBox;
 class QLineEdit;
 class QSpinBox;
+
+namespace gallery {
+
+class PropertyPanel;
 
 class GalleryWindow : public QWidget {
     Q_OBJECT
@@ -42,3 +45,5 @@ private:
     void fillSamples();
     void stripChanged();
 };
+
+}  // namespace gallery

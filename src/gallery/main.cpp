@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(&qt);
     }
-    GalleryWindow window;
+    gallery::GalleryWindow window;
     if (commandLine.isSet("path")) window.setPath(commandLine.value("path"));
     window.setMode(mode);
     window.show();

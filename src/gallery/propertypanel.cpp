@@ -12,6 +12,8 @@
 #include "listcontrol/paint/colours.h"
 #include "widgetkit/mclistboxwidget.h"
 
+namespace gallery {
+
 namespace {
 
 // Translated where they are shown (addChoice).
@@ -25,7 +27,7 @@ const QStringList kGradientNames = {QT_TRANSLATE_NOOP("PropertyPanel", "None"),
 const QList<int> kGradientValues = {0, 1, 2, 3, 4, 5, 6};
 
 QColor fromOle(uint ole) {
-    const std::int32_t rgb = TranslateColor(ole);
+    const std::int32_t rgb = listcontrol::TranslateColor(ole);
     if (rgb < 0) return QColor();
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
@@ -65,7 +67,7 @@ PropertyPanel::PropertyPanel(McListBoxWidget* list, QWidget* parent)
     addFlag("AutoHideScrollBars", tr("Hide unneeded scroll bars"));
     addText("Filter", tr("File filter"));
     addFlag("ShowHiddenFiles", tr("Hidden files"));
-    connect(list_, &McListBox::PropertyChanged, this, [this] { sync(); });
+    connect(list_, &McListBoxWidget::PropertyChanged, this, [this] { sync(); });
     sync();
 }
 
@@ -170,3 +172,5 @@ void PropertyPanel::sync() {
     }
     syncing_ = false;
 }
+
+}  // namespace gallery

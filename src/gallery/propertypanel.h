@@ -5,6 +5,8 @@
 
 class McListBoxWidget;
 
+namespace gallery {
+
 // One editor per property, each named after the property it edits (so a
 // caller or a test finds it with findChild): colours as "#RRGGBB" text with a
 // picker button, gradient styles and orders as choices, flags as check boxes,
@@ -38,3 +40,5 @@ private:
     McListBoxWidget* list_;
     bool syncing_ = false;
 };
+
+}  // namespace gallery

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <utility>
 
+namespace imagestrip {
+
 using platform::Picture;
 
 namespace {
@@ -209,3 +211,5 @@ void McImageList::Redraw() {
                           platform::kTextCenter);
     }
 }
+
+}  // namespace imagestrip

@@ -11,6 +11,8 @@
 #include "platform/propertybag.h"
 #include "platform/surface.h"
 
+namespace imagestrip {
+
 class McImageList : public QWidget, public platform::ImageSource {
     Q_OBJECT
 
@@ -92,3 +94,5 @@ private:
     const bool userMode_;
     platform::Surface surface_;
 };
+
+}  // namespace imagestrip

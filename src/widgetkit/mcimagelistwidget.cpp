@@ -1,6 +1,6 @@
 #include "widgetkit/mcimagelistwidget.h"
 
-QStringList McImageListWidget::Images() const {
+QStringList McImageListWidget::images() const {
     QStringList files;
     for (int i = 0; i < ImageCount(); ++i) files << ListImages(i).source();
     return files;

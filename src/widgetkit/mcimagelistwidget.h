@@ -11,9 +11,12 @@
 // "Images" holds the pictures' files in number order (image files or ":/..."
 // resources), declared before "CurrentImage" so that a form sets it first.
 // "ImageCount" follows from the pictures and is shown, not stored.
-class McImageListWidget : public McImageList {
+//
+// Global, as McListBoxWidget is (see there): it is the class name Designer
+// writes into .ui files.
+class McImageListWidget : public imagestrip::McImageList {
     Q_OBJECT
-    Q_PROPERTY(QStringList Images READ Images WRITE setImages)
+    Q_PROPERTY(QStringList Images READ images WRITE setImages)
     Q_PROPERTY(int ImageCount READ ImageCount STORED false)
     Q_PROPERTY(int CurrentImage READ CurrentImage WRITE setCurrentImage)
     // Not a setting: whether the strip runs (true, hidden) or is shown in Designer.
@@ -26,7 +29,7 @@ public:
 
     // The files of the pictures, as they were given ("" for a picture made in
     // memory or a file that could not be read).
-    QStringList Images() const;
+    QStringList images() const;
     // Replaces every picture by those read from `files`; a file that cannot be
     // read gives an empty picture in its place, so the numbers stay as listed.
     // The current picture is then the one last asked for through

@@ -2,6 +2,9 @@
 
 #include <QMetaProperty>
 
+#include "listcontrol/paint/colours.h"
+#include "platform/surface.h"
+
 const QStringList& McListBoxWidget::savedProperties() {
     static const QStringList names = [] {
         QStringList list;
@@ -23,11 +26,12 @@ void McListBoxWidget::setAppearanceChecked(int value) {
     setAppearance(value);
 }
 
-QColor McListBoxWidget::asColour(OleColor colour) {
-    const std::int32_t rgb = TranslateColor(colour);
+QColor McListBoxWidget::asColour(listcontrol::OleColor colour) {
+    const std::int32_t rgb = listcontrol::TranslateColor(colour);
     return rgb < 0 ? QColor(Qt::white) : platform::toQColor(platform::ColorRef(rgb));
 }
 
-OleColor McListBoxWidget::fromColour(const QColor& colour) {
+listcontrol::OleColor McListBoxWidget::fromColour(const QColor& colour) {
+    using listcontrol::OleColor;
     return colour.isValid() ? OleColor(platform::fromQColor(colour)) : OleColor(0);
 }

@@ -18,7 +18,7 @@ namespace {
 
 using ClientWindow = testsupport::ClientFixture;
 
-int iconOf(const McListBox& list, const QString& name) {
+int iconOf(const listcontrol::McListBox& list, const QString& name) {
     for (int i = 0; i < list.ListCount(); ++i)
         if (list.List(i) == name) return list.ListIcon(i);
     return -2;

@@ -2,8 +2,6 @@
 // its settings in a configuration folder of its own that goes with the test.
 #pragma once
 
-#include <algorithm>
-
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -13,12 +11,14 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <vector>
 
 #include "client/clientwindow.h"
 #include "client/notifier.h"
 #include "listcontrol/items/mclistbox.h"
 #include "platform/richtextbox.h"
+#include "support/mclistboxaccess.h"
 #include "support/serverfixture.h"
 #include "support/textruns.h"
 
@@ -103,10 +103,10 @@ protected:
     void clickUser(const QString& name) {
         ASSERT_TRUE(waitFor([&] { return users().contains(name) && listSorted(); }))
             << name.toStdString() << " is not listed in order";
-        McListBox& list = *window.lstUsers;
+        listcontrol::McListBox& list = *window.lstUsers;
         const int row = int(users().indexOf(name));
         ASSERT_GE(row, 0) << name.toStdString() << " is not listed";
-        const double pitch = double(list.ScaleHeight()) / list.state().VisibleRows;
+        const double pitch = double(list.ScaleHeight()) / inside(list).state().VisibleRows;
         QTest::mouseClick(&list, Qt::LeftButton, Qt::NoModifier,
                           QPoint(40, int((row + 0.5) * pitch) + 1));
     }

@@ -8,6 +8,7 @@
 #include "clientfixture.h"
 #include "listcontrol/input/scrolladapter.h"
 #include "support/loopbackclient.h"
+#include "support/mclistboxaccess.h"
 #include "support/namedrows.h"
 
 using testsupport::waitFor;
@@ -165,11 +166,11 @@ TEST_F(Comforts, TheUserListShowsScrollBarsOnlyWhenNotEveryoneFits) {
     for (const char* name : {"Ann", "Bob", "Carl"}) others.push_back(joined(name));
     // Sorted: the deferred refresh that sorts also sets the bars.
     ASSERT_TRUE(waitFor([&] { return users().size() == 5 && listSorted(); }));
-    ScrollAdapter& bars = window.lstUsers->scroller();
+    listcontrol::ScrollAdapter& bars = inside(*window.lstUsers).scroller();
     EXPECT_FALSE(bars.bar(Qt::Vertical).IsShown());
     EXPECT_FALSE(bars.bar(Qt::Horizontal).IsShown());
 
-    const int rows = window.lstUsers->state().VisibleRows;
+    const int rows = inside(*window.lstUsers).state().VisibleRows;
     for (int i = 0; i < rows; ++i) others.push_back(joined(QStringLiteral("User%1").arg(i)));
     ASSERT_TRUE(waitFor([&] { return users().size() == 5 + rows; }));
     EXPECT_TRUE(waitFor([&] { return bars.bar(Qt::Vertical).IsShown(); }));

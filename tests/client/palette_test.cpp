@@ -92,7 +92,8 @@ TEST_P(Palette, EveryColourOfTheLogAndTheListReadsOnItsBackground) {
     const QImage list = window.lstUsers->grab().toImage();
     const QColor listBackground = list.pixelColor(6, list.height() - 6);
     EXPECT_EQ(listBackground.lightness() < 128, c.dark) << listBackground.name().toStdString();
-    const QColor names = fromBgr(quint32(TranslateColor(window.lstUsers->ForeColor())));
+    const QColor names =
+        fromBgr(quint32(listcontrol::TranslateColor(window.lstUsers->ForeColor())));
     EXPECT_GE(contrastRatio(names, listBackground), 4.5)
         << names.name().toStdString() << " on " << listBackground.name().toStdString();
 

@@ -12,6 +12,7 @@
 #include "listcontrol/items/mclistbox.h"
 #include "support/consoleaccess.h"
 #include "support/loopbackclient.h"
+#include "support/mclistboxaccess.h"
 #include "support/waitfor.h"
 
 using testsupport::LoopbackClient;
@@ -48,7 +49,7 @@ TEST(ConsoleClick, ClickedUserBecomesTheAddresseeOfTheOperatorsMessage) {
     ASSERT_TRUE(waitFor([&] { return list.ListCount() == 3 && list.List(1) == "bob"; }));
     ASSERT_EQ(list.Text(), "ann");
 
-    const double pitch = double(list.ScaleHeight()) / list.state().VisibleRows;
+    const double pitch = double(list.ScaleHeight()) / inside(list).state().VisibleRows;
     QTest::mouseClick(&list, Qt::LeftButton, Qt::NoModifier, QPoint(40, int(1.5 * pitch) + 1));
     ASSERT_EQ(list.Text(), "bob");
 

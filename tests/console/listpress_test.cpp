@@ -11,6 +11,7 @@
 #include "platform/richtextbox.h"
 #include "support/consoleaccess.h"
 #include "support/loopbackclient.h"
+#include "support/mclistboxaccess.h"
 #include "support/qtprinters.h"
 #include "support/waitfor.h"
 
@@ -48,7 +49,7 @@ TEST(ListPress, JoinWaitingDuringAPressIsHandledAfterItOnce) {
     // running, when the operator presses on the server's own entry.
     ann.join("ann");
     ASSERT_TRUE(ann.waitUntilDelivered());
-    const double pitch = double(list.ScaleHeight()) / list.state().VisibleRows;
+    const double pitch = double(list.ScaleHeight()) / inside(list).state().VisibleRows;
     const QPoint onFirstRow(40, int(pitch / 2));
     QTest::mousePress(&list, Qt::LeftButton, Qt::NoModifier, onFirstRow);
     QTest::mouseRelease(&list, Qt::LeftButton, Qt::NoModifier, onFirstRow);

@@ -7,6 +7,8 @@
 #include "support/qtprinters.h"
 #include "ui_controls.h"
 
+namespace designer {
+
 TEST(DesignerForm, UicCompiledFormSetsTheControlsProperties) {
     QWidget window;
     Ui::ControlsForm form;
@@ -21,3 +23,5 @@ TEST(DesignerForm, UicCompiledFormSetsTheControlsProperties) {
     EXPECT_EQ(form.McImageList1->ImageCount(), 2);
     EXPECT_EQ(form.McImageList1->CurrentImage(), 1);
 }
+
+}  // namespace designer

@@ -20,6 +20,8 @@
 #include "widgetkit/mcimagelistwidget.h"
 #include "widgetkit/mclistboxwidget.h"
 
+namespace designer {
+
 namespace {
 
 std::unique_ptr<QUiLoader> pluginLoader() {
@@ -98,7 +100,7 @@ TEST(DesignerPlugin, FormControlsAreOfTheProgramsOwnClasses) {
     auto* strip = qobject_cast<McImageListWidget*>(window->findChild<QWidget*>("McImageList1"));
     ASSERT_TRUE(list);
     ASSERT_TRUE(strip);
-    EXPECT_EQ(window->findChild<McListBox*>("lstUsers"), list);
+    EXPECT_EQ(window->findChild<listcontrol::McListBox*>("lstUsers"), list);
     EXPECT_EQ(list->RowHeight(), 30);
     list->setImageList(strip);
     list->AddItem("Ann", -1, 0);
@@ -258,3 +260,5 @@ TEST(DesignerPlugin, PlacedInDesignerTheControlsDrawTheirDesignView) {
 }
 
 }  // namespace
+
+}  // namespace designer

@@ -19,10 +19,13 @@
 #include "gallery/gallerywindow.h"
 #include "gallery/propertypanel.h"
 #include "listcontrol/input/scrolladapter.h"
+#include "support/mclistboxaccess.h"
 #include "support/namedrows.h"
 #include "support/qtprinters.h"
 #include "widgetkit/mcimagelistwidget.h"
 #include "widgetkit/mclistboxwidget.h"
+
+namespace gallery {
 
 namespace {
 
@@ -54,10 +57,11 @@ protected:
 
     // Item `i` brought into view and double-clicked as a user does.
     void doubleClickItem(int i) {
-        McListBox& list = *window.list;
+        listcontrol::McListBox& list = *window.list;
         list.setListIndex(i);
-        const double pitch = double(list.ScaleHeight()) / list.state().VisibleRows;
-        const QPoint at(40, int((i - list.scroller().ScrollValue(Qt::Vertical) + 0.5) * pitch));
+        const double pitch = double(list.ScaleHeight()) / inside(list).state().VisibleRows;
+        const QPoint at(40,
+                        int((i - inside(list).scroller().ScrollValue(Qt::Vertical) + 0.5) * pitch));
         QTest::mouseClick(&list, Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseDClick(&list, Qt::LeftButton, Qt::NoModifier, at);
     }
@@ -161,7 +165,7 @@ TEST_P(Modes, ListsWhatTheModeShows) {
         }
     }
     // Whatever the mode, the rows were painted: the back image is not one colour.
-    const QImage& image = window.list->backImage();
+    const QImage& image = inside(*window.list).backImage();
     ASSERT_FALSE(image.isNull());
     bool varied = false;
     for (int y = 0; y < image.height() && !varied; y += 2)
@@ -235,14 +239,14 @@ TEST_F(Gallery, StripEditsShowInTheList) {
     McImageListWidget& strip = *window.strip;
     ASSERT_EQ(strip.ImageCount(), 2);
     window.list->Refresh();
-    const QImage before = window.list->backImage().copy();
+    const QImage before = inside(*window.list).backImage().copy();
 
     // Picture 0 (the users' icon) and 1 change places: the rows show it.
     strip.setCurrentImage(0);
     window.txtMoveTo->setValue(1);
     window.movePicture();
-    EXPECT_EQ(strip.Images(), QStringList({":/art/server.png", ":/art/user.png"}));
-    EXPECT_NE(window.list->backImage(), before);
+    EXPECT_EQ(strip.images(), QStringList({":/art/server.png", ":/art/user.png"}));
+    EXPECT_NE(inside(*window.list).backImage(), before);
 
     window.addPicture(":/art/about.png");
     EXPECT_EQ(strip.ImageCount(), 3);
@@ -250,7 +254,7 @@ TEST_F(Gallery, StripEditsShowInTheList) {
     window.cyclePicture(true);
     EXPECT_EQ(strip.CurrentImage(), 0);
     window.removePicture();
-    EXPECT_EQ(strip.Images(), QStringList({":/art/user.png", ":/art/about.png"}));
+    EXPECT_EQ(strip.images(), QStringList({":/art/user.png", ":/art/about.png"}));
     window.removePicture();
     window.removePicture();
     window.removePicture();  // an empty strip: nothing to remove, no failure
@@ -279,3 +283,5 @@ TEST(GalleryWindow, SpeaksGermanAndFrenchWithTheirTranslations) {
 }
 
 }  // namespace
+
+}  // namespace gallery

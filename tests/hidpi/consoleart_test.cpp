@@ -15,6 +15,7 @@
 #include "imagestrip/mcimagelist.h"
 #include "listcontrol/items/mclistbox.h"
 #include "support/consoleaccess.h"
+#include "support/mclistboxaccess.h"
 #include "support/namedrows.h"
 #include "support/samepixels.h"
 
@@ -173,9 +174,9 @@ TEST_F(ConsoleAt2x, UserListPicturesAreThe2xPictures) {
 
     const McListBox& list = *console.lstUsers;
     ASSERT_EQ(list.ListCount(), 1);
-    const QImage back = rgb(list.backImage());
+    const QImage back = rgb(inside(list).backImage());
     const QImage picture = rgb(QImage(":/art/listback@2x.png"));
-    ASSERT_EQ(list.backImage().devicePixelRatio(), 2.0);
+    ASSERT_EQ(inside(list).backImage().devicePixelRatio(), 2.0);
     // Below the first row (30 pixels) and the grid line under it.
     const QRect below(0, 2 * 32, std::min(back.width(), picture.width()),
                       std::min(back.height(), picture.height()) - 2 * 32);

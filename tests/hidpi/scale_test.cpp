@@ -10,8 +10,9 @@
 
 #include "listcontrol/listfixture.h"
 #include "platform/surface.h"
+#include "support/mclistboxaccess.h"
 
-using namespace listtest;
+using namespace listcontrol::listtest;
 
 namespace {
 
@@ -29,8 +30,8 @@ TEST(HighDensity, ScreenIsAtTwiceTheScale) {
 
 TEST(HighDensity, ListPaintsIntoABackImageOfDevicePixels) {
     auto list = makeList({"Ann", "Bob"});
-    EXPECT_EQ(list->backImage().size(), QSize(400, 200));
-    EXPECT_EQ(list->backImage().devicePixelRatio(), 2.0);
+    EXPECT_EQ(inside(*list).backImage().size(), QSize(400, 200));
+    EXPECT_EQ(inside(*list).backImage().devicePixelRatio(), 2.0);
     // The list itself keeps its logical measures.
     EXPECT_EQ(list->ScaleWidth(), 200);
     EXPECT_EQ(list->ScaleHeight(), 100);
@@ -43,8 +44,8 @@ TEST(HighDensity, GridLineIsTwoDevicePixelsThickAndSharp) {
     auto list = makeList({"Ann", "Bob", "Cy"});
     list->setGridColor(0x0000FF);
     list->setGridLines(true);
-    const QImage& image = list->backImage();
-    ASSERT_EQ(list->state().VisibleRows, 4);
+    const QImage& image = inside(*list).backImage();
+    ASSERT_EQ(inside(*list).state().VisibleRows, 4);
     for (int x = 0; x < image.width(); ++x) {
         ASSERT_EQ(at(image, x, 50), 0xFF0000u) << x;
         ASSERT_EQ(at(image, x, 51), 0xFF0000u) << x;

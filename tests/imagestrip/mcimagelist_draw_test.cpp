@@ -6,6 +6,8 @@
 
 #include "imagestrip/mcimagelist.h"
 
+namespace imagestrip {
+
 using platform::Picture;
 
 namespace {
@@ -122,3 +124,5 @@ TEST(McImageListDrawing, RunTimeStripDrawsNothingAndStaysHidden) {
     window.render(&shot);
     EXPECT_EQ(shot.pixel(50, 30), window.palette().color(QPalette::Window).rgb());
 }
+
+}  // namespace imagestrip

@@ -13,6 +13,8 @@
 
 #include "platform/windowdesign.h"
 
+namespace imagestrip {
+
 using platform::Picture;
 using platform::PropertyBag;
 
@@ -299,3 +301,5 @@ TEST(McImageList, AssistiveTechnologyFindsItByName) {
     strip.setAccessibleName("Toolbar icons");  // the host's own name wins
     EXPECT_EQ(iface->text(QAccessible::Name), "Toolbar icons");
 }
+
+}  // namespace imagestrip

@@ -8,6 +8,8 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+namespace listcontrol {
+
 namespace listtest {
 
 inline bool setAccessibilityActive(bool active) {
@@ -19,3 +21,5 @@ inline bool setAccessibilityActive(bool active) {
 }
 
 }  // namespace listtest
+
+}  // namespace listcontrol

@@ -9,6 +9,9 @@
 #include "accessibilityon.h"
 #include "listcontrol/input/scrolladapter.h"
 #include "listfixture.h"
+#include "support/mclistboxaccess.h"
+
+namespace listcontrol {
 
 using namespace listtest;
 
@@ -169,7 +172,7 @@ TEST_F(Accessible, ScrolledOutItemsAreInvisibleAndScrolledToOnesShow) {
     EXPECT_TRUE(iface->child(9)->rect().isEmpty());
 
     list->setListIndex(9);  // scrolls item 9 into view as the last whole row
-    ASSERT_GT(list->TopRow(), 0);
+    ASSERT_GT(inside(*list).topRow(), 0);
     EXPECT_TRUE(iface->child(0)->state().invisible);
     QAccessibleInterface* nine = iface->child(9);
     EXPECT_FALSE(nine->state().invisible);
@@ -233,3 +236,5 @@ TEST_F(Accessible, NothingIsKeptOrToldWhileNobodyListens) {
 }
 
 }  // namespace
+
+}  // namespace listcontrol

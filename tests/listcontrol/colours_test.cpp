@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QPalette>
 
+namespace listcontrol {
+
 namespace {
 
 std::uint32_t rgb(int r, int g, int b) {
@@ -90,3 +92,5 @@ TEST(Colours, BlendColorTranslatesSystemColoursAndMixesFailuresAsWhite) {
     EXPECT_EQ(BlendColor(0x80000019, 0x000000, 255), 0xFFFFFFu);
     EXPECT_EQ(BlendColor(0x80000019, 0x000000, 128), rgb(128, 128, 128));
 }
+
+}  // namespace listcontrol

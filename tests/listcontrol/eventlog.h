@@ -9,6 +9,8 @@
 
 #include "listcontrol/items/mclistbox.h"
 
+namespace listcontrol {
+
 namespace listtest {
 
 class EventLog {
@@ -55,3 +57,5 @@ public:
 };
 
 }  // namespace listtest
+
+}  // namespace listcontrol

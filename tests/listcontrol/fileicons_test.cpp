@@ -11,12 +11,15 @@
 
 #include "listfixture.h"
 #include "platform/propertybag.h"
+#include "support/mclistboxaccess.h"
+
+namespace listcontrol {
 
 using namespace listtest;
 
 namespace {
 
-TEST(IconKey, ByTypeOfTheNameItself) {
+TEST(iconKey, ByTypeOfTheNameItself) {
     struct Case {
         const char* path;
         IconSubject subject;
@@ -32,11 +35,11 @@ TEST(IconKey, ByTypeOfTheNameItself) {
         {"/media/USB", IconSubject::Drive, "/media/USB"},  // each drive its own
         {"/", IconSubject::Drive, "/"},
     };
-    for (const Case& c : cases) EXPECT_EQ(IconKey(c.path, c.subject), c.key) << c.path;
+    for (const Case& c : cases) EXPECT_EQ(iconKey(c.path, c.subject), c.key) << c.path;
     for (const char* own : {"exe", "lnk", "ico", "ani", "Cur", "CUR"})
-        EXPECT_TRUE(IsPerFileType(own));
-    EXPECT_FALSE(IsPerFileType("txt"));
-    EXPECT_FALSE(IsPerFileType("default"));
+        EXPECT_TRUE(isPerFileType(own));
+    EXPECT_FALSE(isPerFileType("txt"));
+    EXPECT_FALSE(isPerFileType("default"));
 }
 
 TEST(LoadShellIcon, IconsForAFolderAndAFileAtBothSizes) {
@@ -90,7 +93,7 @@ protected:
 
 TEST_F(ListIcons, OneCachedIconPerFileTypeOwnIconsNotCached) {
     list_->setMode(3);  // a.txt, b.TXT, c.exe, Readme, setup.CUR: all painted
-    const IconCache& cache = list_->iconCache();
+    const IconCache& cache = inside(*list_).iconCache();
     EXPECT_EQ(cache.count(), 2);
     EXPECT_TRUE(cache.contains("txt"));  // a.txt and b.TXT share it
     EXPECT_TRUE(cache.contains("default"));
@@ -106,11 +109,11 @@ TEST_F(ListIcons, OneCachedIconPerFileTypeOwnIconsNotCached) {
 
 TEST_F(ListIcons, ExtractSizeEmptiesTheCacheAndRepaintsLarge) {
     list_->setMode(3);
-    ASSERT_NE(list_->iconCache().find("txt"), nullptr);
-    EXPECT_EQ(list_->iconCache().find("txt")->size(), QSize(16, 16));
+    ASSERT_NE(inside(*list_).iconCache().find("txt"), nullptr);
+    EXPECT_EQ(inside(*list_).iconCache().find("txt")->size(), QSize(16, 16));
     list_->setIconExtractSize(1);
-    ASSERT_NE(list_->iconCache().find("txt"), nullptr);
-    EXPECT_EQ(list_->iconCache().find("txt")->size(), QSize(32, 32));
+    ASSERT_NE(inside(*list_).iconCache().find("txt"), nullptr);
+    EXPECT_EQ(inside(*list_).iconCache().find("txt")->size(), QSize(32, 32));
     EXPECT_EQ(list_->IconForPath(dir_.filePath("c.exe")).size(), QSize(32, 32));
 }
 
@@ -123,8 +126,10 @@ TEST_F(ListIcons, SavedPathWithoutSeparatorFindsTheFolders) {
     loaded.resize(200, 100);
     loaded.ReadProperties(bag);
     EXPECT_EQ(loaded.ListCount(), 2);
-    EXPECT_TRUE(loaded.iconCache().contains("folder"));
-    EXPECT_FALSE(loaded.iconCache().contains("default"));
+    EXPECT_TRUE(inside(loaded).iconCache().contains("folder"));
+    EXPECT_FALSE(inside(loaded).iconCache().contains("default"));
 }
 
 }  // namespace
+
+}  // namespace listcontrol

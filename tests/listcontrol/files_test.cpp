@@ -15,7 +15,10 @@
 #include "listcontrol/files/folders.h"
 #include "listcontrol/input/scrolladapter.h"
 #include "listfixture.h"
+#include "support/mclistboxaccess.h"
 #include "support/qtprinters.h"
+
+namespace listcontrol {
 
 using namespace listtest;
 
@@ -51,8 +54,8 @@ protected:
     void doubleClickItem(int i) {
         McListBox& list = *list_;
         list.setListIndex(i);
-        const double pitch = double(list.ScaleHeight()) / list.state().VisibleRows;
-        const int row = i - list.scroller().ScrollValue(Qt::Vertical);
+        const double pitch = double(list.ScaleHeight()) / inside(list).state().VisibleRows;
+        const int row = i - inside(list).scroller().ScrollValue(Qt::Vertical);
         const QPoint at(40, int((row + 0.5) * pitch));
         QTest::mousePress(&list, Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseRelease(&list, Qt::LeftButton, Qt::NoModifier, at);
@@ -289,12 +292,12 @@ TEST(Drives, DriveRowsReadTheirCaptionThenTheirRoot) {
     plain->AddItem(DriveCaption("/") + " (/)");
     plain->Refresh();
     ASSERT_TRUE(anyInk(*plain, QRect(0, 0, 200, 25), 0xFFFFFF));
-    const QImage expected = plain->backImage().copy(0, 0, 200, 25);
+    const QImage expected = inside(*plain).backImage().copy(0, 0, 200, 25);
     for (int mode : {1, 4}) {
         auto drives = makeList({});
         drives->setIconFocus(false);  // no empty icon box in the tree's rows
         drives->setMode(mode);
-        EXPECT_EQ(drives->backImage().copy(0, 0, 200, 25), expected) << mode;
+        EXPECT_EQ(inside(*drives).backImage().copy(0, 0, 200, 25), expected) << mode;
     }
 }
 
@@ -342,7 +345,7 @@ TEST(Drives, Captions) {
         {kDriveNoRootDir, true, "x", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CaptionFor(c.kind, c.read, c.label), c.caption) << c.kind << " " << c.label;
+        EXPECT_EQ(captionFor(c.kind, c.read, c.label), c.caption) << c.kind << " " << c.label;
     }
 }
 
@@ -364,3 +367,5 @@ TEST(Drives, CaptionsOfThisMachine) {
 }
 
 }  // namespace
+
+}  // namespace listcontrol

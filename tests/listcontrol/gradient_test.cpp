@@ -10,6 +10,8 @@
 
 #include "platform/surface.h"
 
+namespace listcontrol {
+
 using platform::ColorRef;
 using platform::Surface;
 
@@ -169,3 +171,5 @@ TEST(Gradient, ClippedAtTheSurfaceEdges) {
     EXPECT_EQ(at(s, 3, 0), kBeneath);
     EXPECT_EQ(at(s, 0, 1), kBeneath);
 }
+
+}  // namespace listcontrol

@@ -10,6 +10,9 @@
 #include "listcontrol/input/scrolladapter.h"
 #include "listcontrol/paint/tooltip.h"
 #include "listfixture.h"
+#include "support/mclistboxaccess.h"
+
+namespace listcontrol {
 
 using namespace listtest;
 
@@ -50,15 +53,15 @@ TEST(Hook, MovingOntoTheListsOwnBarIsALeave) {
     list->Refresh();
     list->move(20, 40);
     list->show();
-    QWidget* bar = list->scroller().bar(Qt::Vertical).widget();
+    QWidget* bar = inside(*list).scroller().bar(Qt::Vertical).widget();
     ASSERT_TRUE(bar->isVisible());
     QSignalSpy left(list.get(), &McListBox::MouseLeave);
     moveOver(*list, {40, 10});
-    ASSERT_TRUE(list->tipBox()->isVisible());
+    ASSERT_TRUE(inside(*list).tipBox()->isVisible());
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), bar->mapToGlobal(QPointF(2, 2)));
     QApplication::sendEvent(bar, &enter);
     EXPECT_EQ(left.count(), 1);
-    EXPECT_FALSE(list->tipBox()->isVisible());
+    EXPECT_FALSE(inside(*list).tipBox()->isVisible());
     QApplication::sendEvent(bar, &enter);  // no second leave without a return
     EXPECT_EQ(left.count(), 1);
 }
@@ -105,8 +108,10 @@ TEST(Hook, DesignModeHasNoHookButBoundBars) {
     // No timer messages reach a designer's control: nothing sorted them.
     EXPECT_EQ(list.List(1), "b");
     EXPECT_EQ(list.List(2), "a");
-    EXPECT_TRUE(list.scroller().isBound());
+    EXPECT_TRUE(inside(list).scroller().isBound());
     QSignalSpy entered(&list, &McListBox::MouseEnter);
     moveOver(list, {10, 10});
     EXPECT_EQ(entered.count(), 0);
 }
+
+}  // namespace listcontrol

@@ -10,6 +10,8 @@
 #include "listcontrol/items/mclistbox.h"
 #include "listfixture.h"
 
+namespace listcontrol {
+
 using listtest::texts;
 
 namespace {
@@ -248,3 +250,5 @@ TEST(McListBoxItems, NoDeferredRefreshWithoutAutoRefresh) {
     list.setAutoRefresh(true);  // refreshes at once
     EXPECT_EQ(texts(list), QStringList({"a", "b", "c"}));
 }
+
+}  // namespace listcontrol

@@ -7,6 +7,9 @@
 #include "eventlog.h"
 #include "listcontrol/input/scrolladapter.h"
 #include "listfixture.h"
+#include "support/mclistboxaccess.h"
+
+namespace listcontrol {
 
 using namespace listtest;
 
@@ -25,8 +28,8 @@ std::unique_ptr<McListBox> twentyItems() {
 
 TEST(Keyboard, NavigationKeysMoveTheCurrentItemAndScrollIt) {
     auto list = twentyItems();
-    ASSERT_EQ(list->state().VisibleRows, 8);
-    ASSERT_TRUE(list->scroller().ScrollBarVisible(Qt::Vertical));
+    ASSERT_EQ(inside(*list).state().VisibleRows, 8);
+    ASSERT_TRUE(inside(*list).scroller().ScrollBarVisible(Qt::Vertical));
     // One sequence from item 0 at the top: each key starts where the last left.
     const struct {
         const char* name;
@@ -42,7 +45,7 @@ TEST(Keyboard, NavigationKeysMoveTheCurrentItemAndScrollIt) {
         SCOPED_TRACE(s.name);
         QTest::keyClick(list.get(), s.key);
         EXPECT_EQ(list->ListIndex(), s.index);
-        EXPECT_EQ(list->scroller().ScrollValue(Qt::Vertical), s.top);
+        EXPECT_EQ(inside(*list).scroller().ScrollValue(Qt::Vertical), s.top);
         EXPECT_EQ(list->SelCount(), 1);
         EXPECT_EQ(list->SelItem(0), s.index);
     }
@@ -106,3 +109,5 @@ TEST(Keyboard, ShiftWithMultiSelectExtendsFromTheAnchor) {
     EXPECT_EQ(list->SelCount(), 2);
     EXPECT_EQ(list->SelItem(0), 2);
 }
+
+}  // namespace listcontrol

@@ -10,6 +10,9 @@
 
 #include "imagestrip/mcimagelist.h"
 #include "listcontrol/items/mclistbox.h"
+#include "support/mclistboxaccess.h"
+
+namespace listcontrol {
 
 namespace listtest {
 
@@ -41,7 +44,7 @@ inline platform::Picture solidPicture(QColor colour, int side) {
 }
 
 inline QRgb pixel(const McListBox& list, int x, int y) {
-    return list.backImage().pixel(x, y) & 0xFFFFFF;
+    return inside(list).backImage().pixel(x, y) & 0xFFFFFF;
 }
 
 inline QRgb rgbOf(int r, int g, int b) {
@@ -59,3 +62,5 @@ inline bool anyInk(const McListBox& list, QRect area, QRgb background) {
 }
 
 }  // namespace listtest
+
+}  // namespace listcontrol

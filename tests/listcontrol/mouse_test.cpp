@@ -10,9 +10,12 @@
 #include "eventlog.h"
 #include "listcontrol/input/scrolladapter.h"
 #include "listfixture.h"
+#include "support/mclistboxaccess.h"
 #include "support/namedrows.h"
 #include "support/qtprinters.h"
 #include "support/waitfor.h"
+
+namespace listcontrol {
 
 using namespace listtest;
 
@@ -50,16 +53,16 @@ void hover(McListBox& list, QPoint at) {
 
 TEST(Mouse, HitTestingFollowsABarShownByARepaint) {
     auto list = shownList(4);
-    ASSERT_EQ(list->state().VisibleRows, 4);
+    ASSERT_EQ(inside(*list).state().VisibleRows, 4);
     list->setList(0, QString(60, QChar('W')));  // no repaint of its own
     list->setForeColor(0x000080);               // a repaint that is no Refresh
-    ASSERT_TRUE(list->scroller().bar(Qt::Horizontal).IsShown());
+    ASSERT_TRUE(inside(*list).scroller().bar(Qt::Horizontal).IsShown());
     // The horizontal bar took height: three whole rows fit now, at a pitch of
     // a third of what is left, and the vertical bar came for the fourth item.
-    EXPECT_EQ(list->state().VisibleRows, 3);
-    EXPECT_TRUE(list->scroller().bar(Qt::Vertical).IsShown());
-    EXPECT_EQ(list->backImage().size(), QSize(list->ScaleWidth(), list->ScaleHeight()));
-    const QRect hbar = list->scroller().bar(Qt::Horizontal).widget()->geometry();
+    EXPECT_EQ(inside(*list).state().VisibleRows, 3);
+    EXPECT_TRUE(inside(*list).scroller().bar(Qt::Vertical).IsShown());
+    EXPECT_EQ(inside(*list).backImage().size(), QSize(list->ScaleWidth(), list->ScaleHeight()));
+    const QRect hbar = inside(*list).scroller().bar(Qt::Horizontal).widget()->geometry();
     EXPECT_LE(hbar.bottom(), list->height() - 1);
     EXPECT_EQ(hbar.top(), list->ScaleHeight());
     // y = 70 lies in the third row on screen.
@@ -115,7 +118,7 @@ TEST(Mouse, HitTestingUsesTheRealRowPitch) {
     // y = 66 into the third row.
     auto list = shownList(6);
     list->setRowHeight(30);
-    ASSERT_EQ(list->state().VisibleRows, 3);
+    ASSERT_EQ(inside(*list).state().VisibleRows, 3);
     ASSERT_EQ(list->ScaleHeight(), 100);
     const struct {
         int top, y, index;
@@ -123,7 +126,7 @@ TEST(Mouse, HitTestingUsesTheRealRowPitch) {
                  {0, 67, 2}, {0, 99, 2}, {2, 34, 3}, {3, 99, 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "top " << c.top << ", y " << c.y);
-        list->scroller().SetScrollValue(Qt::Vertical, c.top);
+        inside(*list).scroller().SetScrollValue(Qt::Vertical, c.top);
         QTest::mouseClick(list.get(), Qt::LeftButton, Qt::NoModifier, QPoint(40, c.y));
         EXPECT_EQ(list->ListIndex(), c.index);
     }
@@ -217,8 +220,8 @@ class DragEndings : public ::testing::TestWithParam<DragEnding> {};
 TEST_P(DragEndings, RaiseTheirEventsInOrder) {
     const DragEnding& c = GetParam();
     auto list = shownList(20, QSize(200, 180));
-    ASSERT_EQ(list->state().VisibleRows, 8);
-    list->scroller().SetScrollValue(Qt::Vertical, c.top);
+    ASSERT_EQ(inside(*list).state().VisibleRows, 8);
+    inside(*list).scroller().SetScrollValue(Qt::Vertical, c.top);
     QTest::mousePress(list.get(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 5));
     ASSERT_EQ(list->ListIndex(), c.top);
 
@@ -245,9 +248,9 @@ TEST_P(DragEndings, RaiseTheirEventsInOrder) {
             Qt::QueuedConnection);
     });
     QTest::mouseMove(list.get(), QPoint(40, c.heldAtY));
-    ASSERT_TRUE(testsupport::waitFor([&] { return !list->dragRepeating(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !inside(*list).dragRepeating(); }));
     EXPECT_EQ(list->ListIndex(), c.index);
-    EXPECT_EQ(list->scroller().ScrollValue(Qt::Vertical), c.topAfter);
+    EXPECT_EQ(inside(*list).scroller().ScrollValue(Qt::Vertical), c.topAfter);
     EXPECT_EQ(selection(*list), c.selected);
     if (held) QTest::mouseRelease(list.get(), Qt::LeftButton, Qt::NoModifier, QPoint(40, lastY));
     EXPECT_EQ(log.take(), c.events);
@@ -393,3 +396,5 @@ TEST(Mouse, FrameIsNotTheRows) {
     EXPECT_EQ(list->ListIndex(), 1);
     EXPECT_EQ(log.take(), "SelChange | MouseDown 1 0 38 25 | MouseUp 1 0 38 25 | Click");
 }
+
+}  // namespace listcontrol

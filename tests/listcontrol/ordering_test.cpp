@@ -13,6 +13,8 @@
 #include "support/guards.h"
 #include "support/namedrows.h"
 
+namespace listcontrol {
+
 using namespace listtest;
 
 namespace {
@@ -188,3 +190,5 @@ INSTANTIATE_TEST_SUITE_P(Ordering, Ties,
                                            TieCase{"FewIntoManyInTheCLocale", 60, 3, -1, true},
                                            TieCase{"ManyIntoManyInTheCLocale", 40, 40, 1, true}),
                          testsupport::RowName());
+
+}  // namespace listcontrol

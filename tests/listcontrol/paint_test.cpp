@@ -8,6 +8,11 @@
 #include "listcontrol/input/scrolladapter.h"
 #include "listcontrol/paint/colours.h"
 #include "listfixture.h"
+#include "support/mclistboxaccess.h"
+
+namespace listcontrol {
+
+using imagestrip::McImageList;
 
 using namespace listtest;
 
@@ -30,8 +35,8 @@ TEST(Paint, RowGeometryWithIcons) {
     for (int i = 0; i < 4; ++i) list->setListIcon(i, 0);
     list->setShowIcon(true);
     ASSERT_EQ(list->ScaleHeight(), 100);
-    EXPECT_EQ(list->state().VisibleRows, 4);
-    EXPECT_EQ(list->state().IconColumnWidth, 28);
+    EXPECT_EQ(inside(*list).state().VisibleRows, 4);
+    EXPECT_EQ(inside(*list).state().IconColumnWidth, 28);
     const QRgb red = rgbOf(255, 0, 0);
     for (int top : {0, 25, 50, 75}) {
         // The 21 x 21 icon cell at (2, top + 2), the picture centred in it.
@@ -49,7 +54,7 @@ TEST(Paint, PitchRoundsTheIconColumn) {
     // 90 / 4 rows gives a pitch of 22.5, so the icon column is round(25.5) = 26.
     auto list = makeList({"a"}, QSize(200, 90));
     list->setShowIcon(true);
-    EXPECT_EQ(list->state().IconColumnWidth, 26);
+    EXPECT_EQ(inside(*list).state().IconColumnWidth, 26);
 }
 
 TEST(Paint, SelectionColoursOfTheDefaultSelColor) {
@@ -166,8 +171,8 @@ TEST(Paint, BoldPieceIsCaseSensitive) {
     auto bold = makeList({});
     bold->AddItem("Www", -1, -1, true);
     bold->Refresh();
-    EXPECT_EQ(lower->backImage(), regular->backImage());
-    EXPECT_NE(bold->backImage(), regular->backImage());
+    EXPECT_EQ(inside(*lower).backImage(), inside(*regular).backImage());
+    EXPECT_NE(inside(*bold).backImage(), inside(*regular).backImage());
 }
 
 TEST(Paint, EmptyListShowsBackgroundAndOneGridLine) {
@@ -187,7 +192,8 @@ TEST(Paint, DesignerShowsOneSelectedSampleRow) {
     EXPECT_EQ(list.ListCount(), 1);
     EXPECT_EQ(list.List(0), "McListBox");
     EXPECT_EQ(list.SelCount(), 1);
-    EXPECT_EQ(list.backImage().pixel(list.ScaleWidth() - 5, 10) & 0xFFFFFF, rgbOf(188, 221, 255));
+    EXPECT_EQ(inside(list).backImage().pixel(list.ScaleWidth() - 5, 10) & 0xFFFFFF,
+              rgbOf(188, 221, 255));
 }
 
 TEST(Paint, BackGradientRunsFromTheGradientColourAndHidesThePicture) {
@@ -223,13 +229,14 @@ TEST(Paint, TreeGuidesOfAPath) {
 
 TEST(Paint, HorizontalRangeFollowsTheWidestText) {
     auto list = makeList({"short"});
-    ScrollAdapter& bars = list->scroller();
+    ScrollAdapter& bars = inside(*list).scroller();
     EXPECT_FALSE(bars.ScrollBarVisible(Qt::Horizontal));
     const QString wide(60, QChar('W'));
     list->AddItem(wide);
     list->Refresh();
     // The widest text's right edge, measured here in the list's font.
-    const int extent = QFontMetrics(list->Font(), &list->backImage()).horizontalAdvance(wide);
+    const int extent =
+        QFontMetrics(list->Font(), &inside(*list).backImage()).horizontalAdvance(wide);
     ASSERT_GT(extent, list->ScaleWidth());
     EXPECT_TRUE(bars.ScrollBarVisible(Qt::Horizontal));
     // SetScrollMax stores the value plus the page of 15.
@@ -250,3 +257,5 @@ TEST(Paint, HorizontalRangeFollowsTheWidestText) {
 
 // TODO currently untested: the pixels of a drive row's icon and caption (the
 // rows' texts are checked in files_test.cpp), the focus rectangle's dotted frame.
+
+}  // namespace listcontrol

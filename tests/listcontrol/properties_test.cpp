@@ -11,6 +11,9 @@
 #include "listfixture.h"
 #include "platform/propertybag.h"
 #include "support/consolelistsettings.h"
+#include "support/mclistboxaccess.h"
+
+namespace listcontrol {
 
 using namespace listtest;
 
@@ -287,7 +290,7 @@ TEST(Persistence, DamagedValuesTakeTheirDefaultsAndTheLoadGoesOn) {
     // The load went on to its end, Refresh included: the rows that fit were
     // worked out (a hidden list that was never refreshed has 1).
     ASSERT_GE(list->ScaleHeight(), 66);
-    EXPECT_EQ(list->state().VisibleRows, list->ScaleHeight() / 22);
+    EXPECT_EQ(inside(*list).state().VisibleRows, list->ScaleHeight() / 22);
     EXPECT_EQ(list->ListCount(), 0);  // the plain list was emptied by the fill
 }
 
@@ -314,7 +317,7 @@ TEST(Persistence, ConsoleDesignReadsWithDefaults) {
     McListBox list;
     list.ReadProperties(bag);
     testsupport::expectConsoleListSettings(list);
-    EXPECT_FALSE(list.scroller().StandardBars());
+    EXPECT_FALSE(inside(list).scroller().StandardBars());
     EXPECT_EQ(list.Path(), "/opt/parlomine/");
     EXPECT_EQ(list.Filter(), "*.*");
     EXPECT_EQ(list.SelectionStyle(), 1);
@@ -344,7 +347,7 @@ TEST(Persistence, InitPropertiesGivesEveryKeyItsDefault) {
             key.name == std::string("Path") ? v(programFolder) : key.byDefault;
         EXPECT_EQ(key.get(list), expected) << key.name;
     }
-    EXPECT_TRUE(list.scroller().StandardBars());
+    EXPECT_TRUE(inside(list).scroller().StandardBars());
     platform::PropertyBag bag;
     list.WriteProperties(bag);
     ASSERT_EQ(bag.entries().size(), 1u);
@@ -362,3 +365,5 @@ TEST(Properties, FileSettersRefillAndEmptyAPlainList) {
         EXPECT_EQ(list->ListCount(), expected) << key.name;
     }
 }
+
+}  // namespace listcontrol

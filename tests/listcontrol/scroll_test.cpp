@@ -8,6 +8,9 @@
 
 #include "listcontrol/input/scrolladapter.h"
 #include "listfixture.h"
+#include "support/mclistboxaccess.h"
+
+namespace listcontrol {
 
 using namespace listtest;
 using platform::SB_BOTTOM;
@@ -66,8 +69,8 @@ TEST(ListScrolling, ExactlyTheRowsThatFit) {
         // Bars shown greyed take room: keep the inner height at 100.
         list->resize(200, 100 + list->height() - list->ScaleHeight());
         list->Refresh();  // a hidden widget gets its resize event only when shown
-        ASSERT_EQ(list->state().VisibleRows, 4);
-        ScrollAdapter& bars = list->scroller();
+        ASSERT_EQ(inside(*list).state().VisibleRows, 4);
+        ScrollAdapter& bars = inside(*list).scroller();
         EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 0);
         EXPECT_EQ(bars.ScrollBarVisible(Qt::Vertical), !autoHide);
         EXPECT_EQ(bars.bar(Qt::Vertical).IsEnabled(), autoHide);
@@ -78,15 +81,15 @@ TEST(ListScrolling, ExactlyTheRowsThatFit) {
 
 TEST(ListScrolling, RequestsOnOneRowTooMany) {
     auto list = listOf(5);
-    ScrollAdapter& bars = list->scroller();
-    ASSERT_EQ(list->state().VisibleRows, 4);
+    ScrollAdapter& bars = inside(*list).scroller();
+    ASSERT_EQ(inside(*list).state().VisibleRows, 4);
     list->zSubclass_Proc(McListBox::WM_VSCROLL, SB_PAGEDOWN);
     EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 1);
     // At the end a line down changes nothing and repaints nothing.
-    const qint64 before = list->backImage().cacheKey();
+    const qint64 before = inside(*list).backImage().cacheKey();
     list->zSubclass_Proc(McListBox::WM_VSCROLL, SB_LINEDOWN);
     EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 1);
-    EXPECT_EQ(list->backImage().cacheKey(), before);
+    EXPECT_EQ(inside(*list).backImage().cacheKey(), before);
     list->zSubclass_Proc(McListBox::WM_VSCROLL, SB_THUMBPOSITION);
     EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 1);
 }
@@ -104,7 +107,7 @@ TEST(ListScrolling, RequestTable) {
         {9, SB_TOP, 0},     {2, SB_BOTTOM, 16}, {7, SB_THUMBPOSITION, 7}, {7, 8, 7},
     };
     auto list = listOf(20);
-    ScrollAdapter& bars = list->scroller();
+    ScrollAdapter& bars = inside(*list).scroller();
     for (const Case& c : cases) {
         bars.SetScrollValue(Qt::Vertical, c.start);
         list->zSubclass_Proc(McListBox::WM_VSCROLL, quint32(c.request));
@@ -115,7 +118,7 @@ TEST(ListScrolling, RequestTable) {
 
 TEST(ListScrolling, WheelMovesOneLinePerMessage) {
     auto list = listOf(20);
-    ScrollAdapter& bars = list->scroller();
+    ScrollAdapter& bars = inside(*list).scroller();
     bars.SetScrollValue(Qt::Vertical, 5);
     list->zSubclass_Proc(McListBox::WM_MOUSEWHEEL, wheelParam(-120));
     EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 6);
@@ -145,7 +148,7 @@ bool turnWheel(McListBox& list, int delta, Qt::KeyboardModifiers keys = Qt::NoMo
 
 TEST(ListScrolling, HighResolutionWheelScrollsOneLinePerNotch) {
     auto list = listOf(20);
-    ScrollAdapter& bars = list->scroller();
+    ScrollAdapter& bars = inside(*list).scroller();
     // One notch of a high-resolution wheel: eight events of 15 units.
     for (int i = 0; i < 7; ++i) turnWheel(*list, -15);
     EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 0);
@@ -167,7 +170,7 @@ TEST(ListScrolling, HighResolutionWheelScrollsOneLinePerNotch) {
 
 TEST(ListScrolling, CtrlWheelScrollsSidewaysOnlyWithTheBarShown) {
     auto list = listOf(20);
-    ScrollAdapter& bars = list->scroller();
+    ScrollAdapter& bars = inside(*list).scroller();
     list->zSubclass_Proc(McListBox::WM_MOUSEWHEEL, wheelParam(-120, true));
     EXPECT_EQ(bars.ScrollValue(Qt::Horizontal), 0);  // no horizontal bar: nothing to scroll
     list->setList(3, QString(60, QChar('W')));
@@ -187,36 +190,37 @@ TEST(ListScrolling, WheelInADesignerGoesToTheContainer) {
     list.resize(200, 100);
     for (int i = 0; i < 20; ++i) list.AddItem(QString("item %1").arg(i));
     list.Refresh();
-    ASSERT_TRUE(list.scroller().ScrollBarVisible(Qt::Vertical));
+    ASSERT_TRUE(inside(list).scroller().ScrollBarVisible(Qt::Vertical));
     EXPECT_FALSE(turnWheel(list, -120));
-    EXPECT_EQ(list.scroller().ScrollValue(Qt::Vertical), 0);
+    EXPECT_EQ(inside(list).scroller().ScrollValue(Qt::Vertical), 0);
 }
 
 TEST(ListScrolling, ListThatStopsOverflowingReturnsToTheTop) {
     auto list = listOf(8);
-    list->scroller().SetScrollValue(Qt::Vertical, 3);
+    inside(*list).scroller().SetScrollValue(Qt::Vertical, 3);
     for (int i = 0; i < 5; ++i) list->Remove(0);
-    EXPECT_EQ(list->scroller().ScrollValue(Qt::Vertical), 0);
+    EXPECT_EQ(inside(*list).scroller().ScrollValue(Qt::Vertical), 0);
 }
 
 TEST(ListScrolling, FlatSwitchKeepsTheBarsWorking) {
     auto list = listOf(20);
     list->setFlatScrollBar(true);
-    EXPECT_TRUE(list->scroller().bar(Qt::Vertical).IsFlat());
+    EXPECT_TRUE(inside(*list).scroller().bar(Qt::Vertical).IsFlat());
     list->setFlatScrollBar(false);
-    EXPECT_FALSE(list->scroller().bar(Qt::Vertical).IsFlat());
-    EXPECT_FALSE(list->scroller().StandardBars() == false);
+    EXPECT_FALSE(inside(*list).scroller().bar(Qt::Vertical).IsFlat());
+    EXPECT_FALSE(inside(*list).scroller().StandardBars() == false);
     // The bar's own action comes back as a request.
-    list->scroller()
+    inside(*list)
+        .scroller()
         .bar(Qt::Vertical)
         .widget()
         ->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(list->scroller().ScrollValue(Qt::Vertical), 1);
+    EXPECT_EQ(inside(*list).scroller().ScrollValue(Qt::Vertical), 1);
 }
 
 TEST(ListIndexSetter, ScrollsTheRowIntoView) {
     auto list = listOf(10);
-    ScrollAdapter& bars = list->scroller();
+    ScrollAdapter& bars = inside(*list).scroller();
     QSignalSpy changes(list.get(), &McListBox::SelChange);
     bars.SetScrollValue(Qt::Vertical, 5);
     list->setListIndex(3);
@@ -241,3 +245,5 @@ TEST(ListIndexSetter, ScrollsTheRowIntoView) {
 }
 
 // TODO currently untested: thumb dragging through a real mouse drag on the bar.
+
+}  // namespace listcontrol

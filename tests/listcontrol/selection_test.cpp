@@ -5,6 +5,8 @@
 
 #include "listfixture.h"
 
+namespace listcontrol {
+
 using namespace listtest;
 
 namespace {
@@ -69,3 +71,5 @@ TEST(Selection, StartUpEntryIsCurrentButNotSelected) {
     EXPECT_EQ(list->SelCount(), 0);
     EXPECT_EQ(pixel(*list, list->ScaleWidth() - 5, 10), rgbOf(255, 255, 255));
 }
+
+}  // namespace listcontrol

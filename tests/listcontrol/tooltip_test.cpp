@@ -13,6 +13,9 @@
 #include "listcontrol/input/scrolladapter.h"
 #include "listcontrol/paint/colours.h"
 #include "listfixture.h"
+#include "support/mclistboxaccess.h"
+
+namespace listcontrol {
 
 using namespace listtest;
 
@@ -27,7 +30,7 @@ void hover(McListBox& list, QPoint at) {
 int textWidth(const McListBox& list, const QString& text, bool bold = false) {
     QFont font = list.Font();
     font.setBold(bold);
-    return QFontMetrics(font, &list.backImage()).horizontalAdvance(text);
+    return QFontMetrics(font, &inside(list).backImage()).horizontalAdvance(text);
 }
 
 // "x" repeated until the text is at least `pixels` wide in the list's font.
@@ -60,17 +63,17 @@ TEST(Tooltip, ShownOverAClippedRowAndHiddenOverOneThatFits) {
     auto probe = iconList({}, 20);
     const QString clipped = textOfWidth(*probe, 140);  // 160 - 28 leaves 132
     auto list = iconList({"short", clipped}, 20);
-    ASSERT_EQ(list->state().IconColumnWidth, 28);
+    ASSERT_EQ(inside(*list).state().IconColumnWidth, 28);
     ASSERT_EQ(list->ScaleWidth(), 160);
-    ASSERT_FALSE(list->tipBox()->isVisible());
+    ASSERT_FALSE(inside(*list).tipBox()->isVisible());
 
     hover(*list, row(1));
-    const TipBox& tip = *list->tipBox();
+    const TipBox& tip = *inside(*list).tipBox();
     ASSERT_TRUE(tip.isVisible());
     const QPoint origin = list->mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(tip.geometry(),
               QRect(origin.x() + 30, origin.y() + 25 + 3, textWidth(*list, clipped) + 12, 24));
-    EXPECT_EQ(list->state().TipRow, 2);
+    EXPECT_EQ(inside(*list).state().TipRow, 2);
     // The tooltip colour around black text.
     const QImage& image = tip.surface().image();
     const QColor tooltipBase = platform::toQColor(platform::ColorRef(TranslateColor(0x80000018)));
@@ -83,7 +86,7 @@ TEST(Tooltip, ShownOverAClippedRowAndHiddenOverOneThatFits) {
 
     hover(*list, row(0));
     EXPECT_FALSE(tip.isVisible());
-    EXPECT_EQ(list->state().TipRow, -100);
+    EXPECT_EQ(inside(*list).state().TipRow, -100);
     hover(*list, row(1));
     hover(*list, row(3));  // below the items: nothing to show
     EXPECT_FALSE(tip.isVisible());
@@ -97,7 +100,7 @@ TEST(Tooltip, TextExactlyAsWideAsTheRoomShows) {
         SCOPED_TRACE(extra);
         auto list = iconList({text}, 20, 28 + tw + extra);
         hover(*list, row(0));
-        EXPECT_EQ(list->tipBox()->isVisible(), extra == 0);
+        EXPECT_EQ(inside(*list).tipBox()->isVisible(), extra == 0);
     }
 }
 
@@ -106,7 +109,7 @@ TEST(Tooltip, FollowsTheRowAndTheItemInIt) {
     // is clipped beside the icon column but fits the row, so no horizontal
     // bar changes the pitch of 25.
     auto list = iconList({"a", "b", "c", "d", "e", "f"}, 20, 200);
-    const int room = list->ScaleWidth() - list->state().IconColumnWidth;
+    const int room = list->ScaleWidth() - inside(*list).state().IconColumnWidth;
     QStringList items;
     for (int i = 0; i < 6; ++i) {
         items << textOfWidth(*list, room + 2 + 3 * i);
@@ -114,7 +117,7 @@ TEST(Tooltip, FollowsTheRowAndTheItemInIt) {
     }
     list->Refresh();
     ASSERT_EQ(list->ScaleHeight(), 100);
-    const TipBox& tip = *list->tipBox();
+    const TipBox& tip = *inside(*list).tipBox();
     hover(*list, row(0));
     const QRect first = tip.geometry();
     hover(*list, row(0) + QPoint(30, 5));  // along the same row: left as it is
@@ -124,7 +127,7 @@ TEST(Tooltip, FollowsTheRowAndTheItemInIt) {
     EXPECT_EQ(tip.geometry().width(), textWidth(*list, items[1]) + 12);
     // The scroll bar brings item 2 into the row under the pointer: the next
     // move shows that item's text, not the one shown before.
-    list->scroller().SetScrollValue(Qt::Vertical, 1);
+    inside(*list).scroller().SetScrollValue(Qt::Vertical, 1);
     hover(*list, row(1));
     EXPECT_EQ(tip.geometry().width(), textWidth(*list, items[2]) + 12);
 }
@@ -141,7 +144,7 @@ TEST(Tooltip, BoldRowIsMeasuredBold) {
     list->show();
     hover(*list, row(0));
     ASSERT_NE(textWidth(*list, text, true), textWidth(*list, text));
-    EXPECT_EQ(list->tipBox()->geometry().width(), textWidth(*list, text, true) + 12);
+    EXPECT_EQ(inside(*list).tipBox()->geometry().width(), textWidth(*list, text, true) + 12);
 }
 
 TEST(Tooltip, WrapsWhenThePopupWouldLeaveTheScreen) {
@@ -150,18 +153,18 @@ TEST(Tooltip, WrapsWhenThePopupWouldLeaveTheScreen) {
     auto list = iconList({text}, 20, 100);
     // The lines are cut where "aaaa aaaa a" would reach the wrapping width:
     // a room of that width + 15 beside the icon column.
-    const int iconColumn = list->state().IconColumnWidth;
+    const int iconColumn = inside(*list).state().IconColumnWidth;
     const int room = textWidth(*list, "aaaa aaaa a") + 15;
     // move() places the window's frame; the room counts from the list itself.
     const int frame = list->mapToGlobal(QPoint(0, 0)).x() - list->x();
     list->move(screenWidth - room - iconColumn - frame, 40);
     hover(*list, row(0));
-    const TipBox& tip = *list->tipBox();
+    const TipBox& tip = *inside(*list).tipBox();
     ASSERT_TRUE(tip.isVisible());
     EXPECT_EQ(tip.text(), "aaaa aaaa\r\naaaa aaaa\r\naaaa");
     EXPECT_EQ(tip.geometry().width(), room - 10);
     EXPECT_EQ(tip.geometry().height(),
-              3 * QFontMetrics(list->Font(), &list->backImage()).height() + 10);
+              3 * QFontMetrics(list->Font(), &inside(*list).backImage()).height() + 10);
 }
 
 TEST(Tooltip, ListAtTheScreensRightEdgeMovesThePopupLeft) {
@@ -172,7 +175,7 @@ TEST(Tooltip, ListAtTheScreensRightEdgeMovesThePopupLeft) {
     // beside its icon column.
     auto list = iconList({text}, screen.right() + 1 - 20);
     hover(*list, row(0));
-    const TipBox& tip = *list->tipBox();
+    const TipBox& tip = *inside(*list).tipBox();
     ASSERT_TRUE(tip.isVisible());
     EXPECT_EQ(tip.text(), text);  // one line, whole
     EXPECT_EQ(tip.geometry().width(), textWidth(*list, text) + 12);
@@ -182,7 +185,7 @@ TEST(Tooltip, ListAtTheScreensRightEdgeMovesThePopupLeft) {
     const QString words = QString("word ").repeated(screen.width() / textWidth(*list, "word ") + 5);
     auto wide = iconList({words}, screen.right() + 1 - 20);
     hover(*wide, row(0));
-    const TipBox& wideTip = *wide->tipBox();
+    const TipBox& wideTip = *inside(*wide).tipBox();
     ASSERT_TRUE(wideTip.isVisible());
     EXPECT_EQ(wideTip.geometry().left(), screen.left());
     EXPECT_EQ(wideTip.geometry().width(), screen.width() - 10);
@@ -198,16 +201,16 @@ TEST(Tooltip, WheelAndLeaveHideIt) {
     auto probe = iconList({}, 20);
     auto list = iconList({textOfWidth(*probe, 140)}, 20);
     hover(*list, row(0));
-    ASSERT_TRUE(list->tipBox()->isVisible());
+    ASSERT_TRUE(inside(*list).tipBox()->isVisible());
     QWheelEvent wheel(QPointF(80, 12), list->mapToGlobal(QPointF(80, 12)), QPoint(),
                       QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(list.get(), &wheel);  // nothing to scroll: hidden all the same
-    EXPECT_FALSE(list->tipBox()->isVisible());
+    EXPECT_FALSE(inside(*list).tipBox()->isVisible());
     hover(*list, row(0));
-    ASSERT_TRUE(list->tipBox()->isVisible());
+    ASSERT_TRUE(inside(*list).tipBox()->isVisible());
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(list.get(), &leave);
-    EXPECT_FALSE(list->tipBox()->isVisible());
+    EXPECT_FALSE(inside(*list).tipBox()->isVisible());
 }
 
 TEST(WrapText, BreaksBeforeNonWordCharacters) {
@@ -231,3 +234,5 @@ TEST(WrapText, BreaksBeforeNonWordCharacters) {
     EXPECT_TRUE(IsWordChar(u'A') && IsWordChar(u'z') && IsWordChar(u'_'));
     for (QChar ch : {u'1', u' ', u'-', u'\u00e9'}) EXPECT_FALSE(IsWordChar(ch));
 }
+
+}  // namespace listcontrol

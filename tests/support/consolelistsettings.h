@@ -7,7 +7,7 @@
 
 namespace testsupport {
 
-inline void expectConsoleListSettings(const McListBox& list) {
+inline void expectConsoleListSettings(const listcontrol::McListBox& list) {
     EXPECT_EQ(list.ForeColor(), 16744576u);
     EXPECT_EQ(list.SelColor(), 33023u);
     EXPECT_EQ(list.SelForeColor(), 16576u);

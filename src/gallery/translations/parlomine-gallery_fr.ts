@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
-    <name>GalleryWindow</name>
+    <name>gallery::GalleryWindow</name>
     <message>
         <source>Parlomine Widget Gallery</source>
         <translation>Galerie de composants Parlomine</translation>
@@ -69,7 +69,7 @@
     </message>
 </context>
 <context>
-    <name>PropertyPanel</name>
+    <name>gallery::PropertyPanel</name>
     <message>
         <source>None</source>
         <translation>Aucun</translation>

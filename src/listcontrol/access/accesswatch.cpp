@@ -6,7 +6,9 @@
 #include <algorithm>
 
 #include "listcontrol/access/listaccessible.h"
-#include "listcontrol/items/mclistbox.h"
+#include "listcontrol/items/mclistbox_p.h"
+
+namespace listcontrol {
 
 namespace {
 
@@ -18,7 +20,7 @@ void send(McListBox& list, QAccessible::Event type, int child = -1) {
 
 }  // namespace
 
-void ListAccessWatch::Notify(McListBox& list) {
+void ListAccessWatch::notify(McListBox& list) {
     if (!QAccessible::isActive()) {
         // Nobody listens: forget, so that a client that comes later does
         // not hear of changes that happened before it.
@@ -27,15 +29,16 @@ void ListAccessWatch::Notify(McListBox& list) {
     }
     const int count = list.ListCount();
     const int current = list.ListIndex();
-    QList<int> selected = list.state().SelectedItems;
+    QList<int> selected = McListBoxPrivate::get(list).state().SelectedItems;
     std::sort(selected.begin(), selected.end());
     // An entry past the end is kept by the list until the next press, but
     // names no item.
     selected.erase(std::lower_bound(selected.begin(), selected.end(), count), selected.end());
     const QString value = list.Text();
-    const int first = list.TopRow();
+    const int first = McListBoxPrivate::get(list).topRow();
     QStringList shown;
-    for (int row = first; row <= first + list.state().VisibleRows && row < count; ++row)
+    for (int row = first;
+         row <= first + McListBoxPrivate::get(list).state().VisibleRows && row < count; ++row)
         shown << accessibleItemName(list, row);
 
     if (known_) {
@@ -90,3 +93,5 @@ void ListAccessWatch::Notify(McListBox& list) {
     shown_ = std::move(shown);
     value_ = value;
 }
+
+}  // namespace listcontrol

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+namespace listcontrol {
+
 class McListBox;
 
 // The list repaints after every change a user could see (items, current
@@ -16,7 +18,7 @@ class McListBox;
 // Nothing is compared, kept or sent while no accessibility client listens.
 class ListAccessWatch {
 public:
-    void Notify(McListBox& list);
+    void notify(McListBox& list);
 
     // More selection changes than this in one go are told as one
     // "selection changed within" event, as a screen reader cannot use
@@ -32,3 +34,5 @@ private:
     QStringList shown_;    // the texts of the visible rows, from first_
     QString value_;        // the current item's text
 };
+
+}  // namespace listcontrol

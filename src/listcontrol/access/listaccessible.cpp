@@ -8,15 +8,17 @@
 #include <cmath>
 #include <utility>
 
-#include "listcontrol/input/scrolladapter.h"
-#include "listcontrol/items/mclistbox.h"
+#include "listcontrol/items/mclistbox_p.h"
+
+namespace listcontrol {
 
 namespace {
 
 QAccessibleInterface* makeInterface(const QString& className, QObject* object) {
     // Qt asks once per class of the object's hierarchy, most derived first:
     // answering for McListBox serves every class built on it too.
-    if (className != QLatin1String("McListBox") || !object || !object->isWidgetType())
+    if (className != QLatin1String(McListBox::staticMetaObject.className()) || !object ||
+        !object->isWidgetType())
         return nullptr;
     return new McListBoxAccessible(static_cast<McListBox*>(object));
 }
@@ -33,22 +35,22 @@ void installListAccessibility() {
 
 QString accessibleItemName(const McListBox& list, int index) {
     const QString text = list.List(index);
-    if (list.state().plainList()) return text;
+    if (McListBoxPrivate::get(list).state().plainList()) return text;
     const QString name = QFileInfo(text).fileName();
     return name.isEmpty() ? text : name;
 }
 
 // --- McListBox: where a row is shown ---
 
-int McListBox::TopRow() const {
+int McListBoxPrivate::topRow() const {
     return scroll_->ScrollValue(Qt::Vertical);
 }
 
-QRect McListBox::rowRect(int index) const {
+QRect McListBoxPrivate::rowRect(int index) const {
     // The rows painted: from the top row, as many as fit and the one cut off
     // at the bottom, at the real-valued pitch (as Redraw places them).
-    const int first = TopRow();
-    if (index < first || index > first + state_.VisibleRows || index >= ListCount()) return {};
+    const int first = topRow();
+    if (index < first || index > first + state_.VisibleRows || index >= q->ListCount()) return {};
     const double pitch = rowPitch();
     const int top = int(std::nearbyint((index - first) * pitch));
     const int bottom = int(std::nearbyint((index - first + 1) * pitch));
@@ -93,9 +95,11 @@ int McListBoxAccessible::indexOfChild(const QAccessibleInterface* child) const {
 QAccessibleInterface* McListBoxAccessible::childAt(int x, int y) const {
     const McListBox* l = list();
     const QPoint at = l->mapFromGlobal(QPoint(x, y));
-    const int first = l->TopRow();
-    for (int row = first; row <= first + l->state().VisibleRows && row < l->ListCount(); ++row) {
-        if (l->rowRect(row).contains(at)) return child(row);
+    const int first = McListBoxPrivate::get(*l).topRow();
+    for (int row = first;
+         row <= first + McListBoxPrivate::get(*l).state().VisibleRows && row < l->ListCount();
+         ++row) {
+        if (McListBoxPrivate::get(*l).rowRect(row).contains(at)) return child(row);
     }
     return nullptr;
 }
@@ -154,7 +158,7 @@ QString McListItemAccessible::text(QAccessible::Text t) const {
 
 QRect McListItemAccessible::rect() const {
     if (!isValid()) return {};
-    const QRect row = list_->rowRect(row_);
+    const QRect row = McListBoxPrivate::get(*list_).rowRect(row_);
     if (row.isEmpty()) return {};
     return QRect(list_->mapToGlobal(row.topLeft()), row.size());
 }
@@ -167,9 +171,9 @@ QAccessible::State McListItemAccessible::state() const {
     }
     s.selectable = true;
     s.focusable = true;
-    s.selected = list_->state().SelectedItems.contains(row_);
+    s.selected = McListBoxPrivate::get(*list_).state().SelectedItems.contains(row_);
     s.focused = list_->hasFocus() && list_->ListIndex() == row_;
-    if (list_->rowRect(row_).isEmpty() || !list_->isVisible()) {
+    if (McListBoxPrivate::get(*list_).rowRect(row_).isEmpty() || !list_->isVisible()) {
         s.invisible = true;
         s.offscreen = true;
     }
@@ -188,3 +192,5 @@ QStringList McListItemAccessible::actionNames() const {
 void McListItemAccessible::doAction(const QString& actionName) {
     if (actionName == pressAction() && isValid()) list_->setListIndex(row_);
 }
+
+}  // namespace listcontrol

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QPointer>
 
+namespace listcontrol {
+
 class McListBox;
 
 // Registers the interfaces with Qt's accessibility once per program; every
@@ -74,3 +76,5 @@ private:
     QPointer<McListBox> list_;
     int row_;
 };
+
+}  // namespace listcontrol

@@ -1,5 +1,7 @@
 #include "listcontrol/files/drives.h"
 
+namespace listcontrol {
+
 namespace {
 
 // First letter of each word upper case, the others lower case.
@@ -19,7 +21,7 @@ QString titleCase(const QString& text) {
 
 }  // namespace
 
-QString CaptionFor(int kind, bool labelRead, const QString& label) {
+QString captionFor(int kind, bool labelRead, const QString& label) {
     switch (kind) {
         case kDriveRemovable:
             return QStringLiteral("Floppy");
@@ -39,8 +41,10 @@ QString DriveCaption(const QString& root) {
     // A removable drive is never asked for its label: the medium is not touched.
     if (kind != kDriveFixed && kind != kDriveRemote && kind != kDriveCdRom &&
         kind != kDriveRamDisk) {
-        return CaptionFor(kind, false, QString());
+        return captionFor(kind, false, QString());
     }
     const std::optional<QString> label = platform::VolumeLabel(root);
-    return CaptionFor(kind, label.has_value(), label.value_or(QString()));
+    return captionFor(kind, label.has_value(), label.value_or(QString()));
 }
+
+}  // namespace listcontrol

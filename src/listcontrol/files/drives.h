@@ -5,6 +5,8 @@
 
 #include "platform/volumes.h"
 
+namespace listcontrol {
+
 using platform::DriveKind;
 using platform::DriveKindOf;
 using platform::GetDriveType;
@@ -23,4 +25,6 @@ using platform::ListDrives;
 QString DriveCaption(const QString& root);
 
 // The caption rule alone: kind, whether the label could be read, the label.
-QString CaptionFor(int kind, bool labelRead, const QString& label);
+QString captionFor(int kind, bool labelRead, const QString& label);
+
+}  // namespace listcontrol

@@ -3,7 +3,9 @@
 
 #include <QFileInfo>
 
-#include "listcontrol/items/mclistbox.h"
+#include "listcontrol/items/mclistbox_p.h"
+
+namespace listcontrol {
 
 const platform::Picture* IconCache::find(const QString& key) const {
     const auto it = icons_.constFind(key);
@@ -15,7 +17,7 @@ void IconCache::insert(const QString& key, const platform::Picture& picture) {
     icons_.insert(key, picture);
 }
 
-QString IconKey(const QString& path, IconSubject subject) {
+QString iconKey(const QString& path, IconSubject subject) {
     switch (subject) {
         case IconSubject::Drive:
             return path;  // each drive keeps its own icon
@@ -33,24 +35,26 @@ QString IconKey(const QString& path, IconSubject subject) {
     return dot < 0 ? QStringLiteral("default") : name.mid(dot + 1).toLower();
 }
 
-bool IsPerFileType(const QString& key) {
+bool isPerFileType(const QString& key) {
     static const QStringList kOwnIcons = {"exe", "lnk", "ico", "ani", "cur"};
     return kOwnIcons.contains(key, Qt::CaseInsensitive);
 }
 
 platform::Picture McListBox::IconForPath(const QString& path) {
     IconSubject subject = IconSubject::File;
-    if (state_.mode() == ListMode::Drives || driveRoots_.contains(path)) {
+    if (d->state_.mode() == ListMode::Drives || d->driveRoots_.contains(path)) {
         subject = IconSubject::Drive;
     } else if (QFileInfo(path).isDir()) {
         subject = IconSubject::Folder;
     }
-    const QString key = IconKey(path, subject);
-    if (subject == IconSubject::File && IsPerFileType(key)) {
-        return LoadShellIcon(path, state_.IconExtractSize, subject);
+    const QString key = iconKey(path, subject);
+    if (subject == IconSubject::File && isPerFileType(key)) {
+        return LoadShellIcon(path, d->state_.IconExtractSize, subject);
     }
-    if (const platform::Picture* cached = iconCache_.find(key)) return *cached;
-    const platform::Picture picture = LoadShellIcon(path, state_.IconExtractSize, subject);
-    iconCache_.insert(key, picture);
+    if (const platform::Picture* cached = d->iconCache_.find(key)) return *cached;
+    const platform::Picture picture = LoadShellIcon(path, d->state_.IconExtractSize, subject);
+    d->iconCache_.insert(key, picture);
     return picture;
 }
+
+}  // namespace listcontrol

@@ -7,11 +7,13 @@
 #include "platform/picture.h"
 #include "platform/shellicons.h"
 
+namespace listcontrol {
+
 using platform::IconSubject;
 using platform::LoadShellIcon;
 
 // Pictures by icon key. Keys are compared exactly; the keys of file types are
-// made lower case (IconKey), so "TXT" and "txt" are one type.
+// made lower case (iconKey), so "TXT" and "txt" are one type.
 //
 // The cache lives from one rebuild of the list to the next, and a large
 // folder can hold many types: past kMaxIcons entries it starts over rather
@@ -34,8 +36,10 @@ private:
 // The key a path's icon is cached under: a drive's root as it stands, "folder"
 // for every folder, the extension of the file's own name in lower case, or
 // "default" for a file without one.
-QString IconKey(const QString& path, IconSubject subject);
+QString iconKey(const QString& path, IconSubject subject);
 
 // Types whose files carry icons of their own (programs, links, icon and
 // cursor files): fetched for each file, never cached. Any case.
-bool IsPerFileType(const QString& key);
+bool isPerFileType(const QString& key);
+
+}  // namespace listcontrol

@@ -7,7 +7,9 @@
 #include <algorithm>
 
 #include "listcontrol/files/drives.h"
-#include "listcontrol/items/mclistbox.h"
+#include "listcontrol/items/mclistbox_p.h"
+
+namespace listcontrol {
 
 namespace {
 
@@ -65,7 +67,7 @@ bool ListFolder(const QString& path, QStringList& files, QStringList& folders,
     return true;
 }
 
-void McListBox::fillFromFolder() {
+void McListBoxPrivate::fillFromFolder() {
     store_.clear();
     iconCache_.clear();
     resetSelection();
@@ -95,3 +97,5 @@ void McListBox::fillFromFolder() {
             break;  // the plain list and unknown modes list nothing
     }
 }
+
+}  // namespace listcontrol

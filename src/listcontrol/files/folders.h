@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace listcontrol {
+
 // Paths in the file modes use "/" as the separator: Path, item texts, tree
 // prefixes. A folder path ends in "/" so that a name can be appended to it.
 inline QString withSeparator(const QString& path) {
@@ -28,3 +30,5 @@ struct FolderFilter {
 // folder cannot be read (missing, not a folder, no access).
 bool ListFolder(const QString& path, QStringList& files, QStringList& folders,
                 const QString& pattern, FolderFilter filter);
+
+}  // namespace listcontrol

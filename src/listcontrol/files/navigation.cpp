@@ -12,9 +12,11 @@
 #include <QStringList>
 
 #include "listcontrol/files/folders.h"
-#include "listcontrol/items/mclistbox.h"
+#include "listcontrol/items/mclistbox_p.h"
 
-int McListBox::treeLevelStart(const QString& text) const {
+namespace listcontrol {
+
+int McListBoxPrivate::treeLevelStart(const QString& text) const {
     if (driveRoots_.contains(text)) return int(text.size());  // a drive's own row: no level
     int best = -1;
     for (const QString& root : driveRoots_) {
@@ -28,7 +30,7 @@ int McListBox::treeLevelStart(const QString& text) const {
     return best < 0 ? 0 : best;
 }
 
-void McListBox::toggleTreeNode() {
+void McListBoxPrivate::toggleTreeNode() {
     const int node = state_.ListIndex;
     if (node < 0 || node >= store_.count()) return;  // an empty list: nothing to open
     const QString prefix = withSeparator(store_.text(node).toString());
@@ -65,3 +67,5 @@ void McListBox::toggleTreeNode() {
             store_.insert(at++, ItemStore::encode(prefix + name, -1, false));
     }
 }
+
+}  // namespace listcontrol

@@ -4,38 +4,40 @@
 #include <QTimerEvent>
 #include <QWheelEvent>
 
-#include "listcontrol/input/scrolladapter.h"
-#include "listcontrol/items/mclistbox.h"
+#include "listcontrol/items/mclistbox_p.h"
 
-void McListBox::setUpRuntime() {
+namespace listcontrol {
+
+void McListBoxPrivate::setUpRuntime() {
     if (scroll_->isBound()) return;
     if (userMode_) {
         // Qt reports the pointer leaving every widget, so tracking is always
         // available and the hook is always installed in user mode.
         hooked_ = true;
-        setMouseTracking(true);
+        q->setMouseTracking(true);
     }
-    scroll_->BindScrollBars(this);
+    scroll_->BindScrollBars(q);
     for (Qt::Orientation bar : {Qt::Horizontal, Qt::Vertical}) {
-        connect(&scroll_->bar(bar), &platform::ScrollBar::scrollRequest, this,
-                [this, bar](int request) {
-                    if (hooked_)
-                        zSubclass_Proc(bar == Qt::Horizontal ? WM_HSCROLL : WM_VSCROLL,
-                                       quint32(request));
-                });
+        QObject::connect(
+            &scroll_->bar(bar), &platform::ScrollBar::scrollRequest, q, [this, bar](int request) {
+                if (hooked_)
+                    q->zSubclass_Proc(
+                        bar == Qt::Horizontal ? McListBox::WM_HSCROLL : McListBox::WM_VSCROLL,
+                        quint32(request));
+            });
         // The bars lie outside the client area, but here they are child
         // widgets, and Qt tells no parent that the pointer went into a child.
-        scroll_->bar(bar).widget()->installEventFilter(this);
+        scroll_->bar(bar).widget()->installEventFilter(q);
     }
     createTipBox();
 }
 
 bool McListBox::event(QEvent* e) {
     const bool result = QWidget::event(e);
-    if (!hooked_) return result;
+    if (!d->hooked_) return result;
     switch (e->type()) {
         case QEvent::Timer:
-            if (static_cast<QTimerEvent*>(e)->timerId() == refreshTimerId_) {
+            if (static_cast<QTimerEvent*>(e)->timerId() == d->refreshTimerId_) {
                 zSubclass_Proc(WM_TIMER, 1);
             }
             break;
@@ -45,8 +47,8 @@ bool McListBox::event(QEvent* e) {
             // the pointer that was over the rows has left them.
             const auto* move = static_cast<QMouseEvent*>(e);
             if (move->buttons() == Qt::NoButton &&
-                !innerRect().contains(move->position().toPoint())) {
-                if (state_.MouseInside) zSubclass_Proc(WM_MOUSELEAVE, 0);
+                !d->innerRect().contains(move->position().toPoint())) {
+                if (d->state_.MouseInside) zSubclass_Proc(WM_MOUSELEAVE, 0);
             } else {
                 zSubclass_Proc(WM_MOUSEMOVE, 0);
             }
@@ -54,7 +56,7 @@ bool McListBox::event(QEvent* e) {
         }
         case QEvent::Leave:
             // The leave notice comes only after a move asked for it.
-            if (state_.MouseInside) zSubclass_Proc(WM_MOUSELEAVE, 0);
+            if (d->state_.MouseInside) zSubclass_Proc(WM_MOUSELEAVE, 0);
             break;
         default:
             break;
@@ -66,20 +68,20 @@ void McListBox::wheelEvent(QWheelEvent* e) {
     const int delta = e->angleDelta().y();
     // Without the hook the wheel goes to the container, and so does a
     // pixel-only or horizontal wheel event.
-    if (!hooked_ || delta == 0) {
+    if (!d->hooked_ || delta == 0) {
         e->ignore();
         return;
     }
     e->accept();
-    const int notch = wheelNotch(delta);
+    const int notch = d->wheelNotch(delta);
     if (notch == 0) {
-        hideTip();  // part of a notch: nothing scrolls yet, the wheel is turning
+        d->hideTip();  // part of a notch: nothing scrolls yet, the wheel is turning
         return;
     }
-    wheelScroll(notch, e->modifiers() & Qt::ControlModifier);
+    d->wheelScroll(notch, e->modifiers() & Qt::ControlModifier);
 }
 
-void McListBox::wheelScroll(int delta, bool control) {
+void McListBoxPrivate::wheelScroll(int delta, bool control) {
     // One line per notch event, whatever its delta; nothing when all fits.
     if (store_.count() > state_.VisibleRows) {
         scrollRequest(control ? Qt::Horizontal : Qt::Vertical,
@@ -90,15 +92,15 @@ void McListBox::wheelScroll(int delta, bool control) {
 
 bool McListBox::eventFilter(QObject* watched, QEvent* e) {
     // The pointer went from the rows onto one of the list's own scroll bars.
-    if (hooked_ && e->type() == QEvent::Enter && state_.MouseInside &&
-        (watched == scroll_->bar(Qt::Horizontal).widget() ||
-         watched == scroll_->bar(Qt::Vertical).widget())) {
+    if (d->hooked_ && e->type() == QEvent::Enter && d->state_.MouseInside &&
+        (watched == d->scroll_->bar(Qt::Horizontal).widget() ||
+         watched == d->scroll_->bar(Qt::Vertical).widget())) {
         zSubclass_Proc(WM_MOUSELEAVE, 0);
     }
     return QWidget::eventFilter(watched, e);
 }
 
-int McListBox::wheelNotch(int delta) {
+int McListBoxPrivate::wheelNotch(int delta) {
     // A classic wheel sends 120 units per notch in one event; a high-resolution
     // wheel or a touchpad sends the same notch as many small events. Each full
     // 120 units make one wheel message (one line), and the rest waits for the
@@ -116,33 +118,35 @@ int McListBox::wheelNotch(int delta) {
 void McListBox::zSubclass_Proc(unsigned uMsg, quint32 wParam) {
     switch (uMsg) {
         case WM_TIMER:
-            if (++state_.RefreshTicks >= 5) {
-                stopRefreshTimer();
-                state_.RefreshTicks = 0;
+            if (++d->state_.RefreshTicks >= 5) {
+                d->stopRefreshTimer();
+                d->state_.RefreshTicks = 0;
                 Refresh();
             }
             break;
         case WM_HSCROLL:
-            scrollRequest(Qt::Horizontal, int(wParam & 0xFFFF));
+            d->scrollRequest(Qt::Horizontal, int(wParam & 0xFFFF));
             break;
         case WM_VSCROLL:
-            scrollRequest(Qt::Vertical, int(wParam & 0xFFFF));
+            d->scrollRequest(Qt::Vertical, int(wParam & 0xFFFF));
             break;
         case WM_MOUSEWHEEL:
-            wheelScroll(qint16(wParam >> 16), wParam & MK_CONTROL);
+            d->wheelScroll(qint16(wParam >> 16), wParam & MK_CONTROL);
             break;
         case WM_MOUSEMOVE:
-            if (!state_.MouseInside) {
-                state_.MouseInside = true;
+            if (!d->state_.MouseInside) {
+                d->state_.MouseInside = true;
                 emit MouseEnter();
             }
             break;
         case WM_MOUSELEAVE:
-            state_.MouseInside = false;
-            hideTip();
+            d->state_.MouseInside = false;
+            d->hideTip();
             emit MouseLeave();
             break;
         default:
             break;
     }
 }
+
+}  // namespace listcontrol

@@ -3,8 +3,9 @@
 // on the target row would.
 #include <QKeyEvent>
 
-#include "listcontrol/input/scrolladapter.h"
-#include "listcontrol/items/mclistbox.h"
+#include "listcontrol/items/mclistbox_p.h"
+
+namespace listcontrol {
 
 namespace {
 
@@ -72,7 +73,7 @@ int qtKey(qint16 code) {
 void McListBox::keyPressEvent(QKeyEvent* e) {
     // The list takes every key that reaches it, as the focused control does.
     e->accept();
-    handleKeyDown(virtualKey(e->key(), e->modifiers()), shiftCode(e->modifiers()));
+    d->handleKeyDown(virtualKey(e->key(), e->modifiers()), d->shiftCode(e->modifiers()));
     const QString text = e->text();
     if (!text.isEmpty()) {
         // The character typed, control characters included (13 for Enter).
@@ -84,11 +85,11 @@ void McListBox::keyReleaseEvent(QKeyEvent* e) {
     e->accept();
     // A held key repeats its key-down only; it goes up once.
     if (e->isAutoRepeat()) return;
-    emit KeyUp(virtualKey(e->key(), e->modifiers()), shiftCode(e->modifiers()));
+    emit KeyUp(virtualKey(e->key(), e->modifiers()), d->shiftCode(e->modifiers()));
 }
 
-void McListBox::handleKeyDown(qint16 keyCode, qint16 shift) {
-    emit KeyDown(keyCode, shift);  // the container may change keyCode
+void McListBoxPrivate::handleKeyDown(qint16 keyCode, qint16 shift) {
+    emit q->KeyDown(keyCode, shift);  // the container may change keyCode
     ListState& s = state_;
     const int count = store_.count();
     int target = 0;
@@ -124,10 +125,12 @@ void McListBox::handleKeyDown(qint16 keyCode, qint16 shift) {
     if (sc.ScrollBarVisible(Qt::Vertical)) {
         if (target < sc.ScrollValue(Qt::Vertical)) sc.SetScrollValue(Qt::Vertical, target);
         const int top = sc.ScrollValue(Qt::Vertical);
-        if (s.RowHeight > 0 && ScaleHeight() / s.RowHeight + top <= target &&
+        if (s.RowHeight > 0 && q->ScaleHeight() / s.RowHeight + top <= target &&
             top != sc.ScrollMax(Qt::Vertical)) {
             sc.SetScrollValue(Qt::Vertical, target - s.VisibleRows + 1);
         }
     }
     navigateTo(target);
 }
+
+}  // namespace listcontrol

@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "listcontrol/input/scrolladapter.h"
-#include "listcontrol/items/mclistbox.h"
+#include "listcontrol/items/mclistbox_p.h"
+
+namespace listcontrol {
 
 namespace {
 
@@ -46,7 +47,7 @@ bool leftButtonDown() {
 
 }  // namespace
 
-qint16 McListBox::shiftCode(Qt::KeyboardModifiers modifiers) {
+qint16 McListBoxPrivate::shiftCode(Qt::KeyboardModifiers modifiers) {
     qint16 code = 0;
     if (modifiers & Qt::ShiftModifier) code |= 1;
     if (modifiers & Qt::ControlModifier) code |= 2;
@@ -60,61 +61,62 @@ qint16 McListBox::shiftCode(Qt::KeyboardModifiers modifiers) {
 // button. With a button held the moves follow the pointer anywhere.
 
 void McListBox::mousePressEvent(QMouseEvent* e) {
-    const QRect inner = innerRect();
+    const QRect inner = d->innerRect();
     if (!inner.contains(e->position().toPoint())) return;
-    pressedInside_ |= e->button();
-    clickArmed_ |= e->button();
+    d->pressedInside_ |= e->button();
+    d->clickArmed_ |= e->button();
     const QPointF at = e->position() - inner.topLeft();
-    handleMouseDown(buttonCode(e->button()), shiftCode(e->modifiers()), float(at.x()),
-                    float(at.y()));
+    d->handleMouseDown(buttonCode(e->button()), d->shiftCode(e->modifiers()), float(at.x()),
+                       float(at.y()));
 }
 
 void McListBox::mouseDoubleClickEvent(QMouseEvent* e) {
     // The second press of a double click raises DbClick instead of a press,
     // and its release is no further click.
-    if (!innerRect().contains(e->position().toPoint())) return;
-    pressedInside_ |= e->button();
+    if (!d->innerRect().contains(e->position().toPoint())) return;
+    d->pressedInside_ |= e->button();
     // In the folder tree the double click opens or closes the current node
     // (the first press of it made that node current).
-    if (state_.treeMode()) toggleTreeNode();
+    if (d->state_.treeMode()) d->toggleTreeNode();
     Refresh();
     emit DbClick();
 }
 
 void McListBox::mouseReleaseEvent(QMouseEvent* e) {
-    if (!(pressedInside_ & e->button())) return;
-    const QRect inner = innerRect();
-    const bool click = (clickArmed_ & e->button()) && inner.contains(e->position().toPoint());
-    pressedInside_ &= ~quint32(e->button());
-    clickArmed_ &= ~quint32(e->button());
+    if (!(d->pressedInside_ & e->button())) return;
+    const QRect inner = d->innerRect();
+    const bool click = (d->clickArmed_ & e->button()) && inner.contains(e->position().toPoint());
+    d->pressedInside_ &= ~quint32(e->button());
+    d->clickArmed_ &= ~quint32(e->button());
     const QPointF at = e->position() - inner.topLeft();
-    handleMouseUp(buttonCode(e->button()), shiftCode(e->modifiers()), float(at.x()), float(at.y()));
+    d->handleMouseUp(buttonCode(e->button()), d->shiftCode(e->modifiers()), float(at.x()),
+                     float(at.y()));
     if (click) emit Click();
 }
 
 void McListBox::mouseMoveEvent(QMouseEvent* e) {
-    const QRect inner = innerRect();
+    const QRect inner = d->innerRect();
     if (e->buttons() == Qt::NoButton && !inner.contains(e->position().toPoint())) return;
     const QPointF at = e->position() - inner.topLeft();
-    handleMouseMove(buttonCode(e->buttons()), shiftCode(e->modifiers()), float(at.x()),
-                    float(at.y()));
+    d->handleMouseMove(buttonCode(e->buttons()), d->shiftCode(e->modifiers()), float(at.x()),
+                       float(at.y()));
 }
 
 // --- the handlers ---
 
-void McListBox::handleMouseDown(qint16 button, qint16 shift, float x, float y) {
+void McListBoxPrivate::handleMouseDown(qint16 button, qint16 shift, float x, float y) {
     // Only below the last item of a list that does not fill its rows.
     if (y / rowPitch() >= store_.count()) return;
     pressRow(scroll_->ScrollValue(Qt::Vertical) + rowsDown(y, rowPitch()), button, shift, x, y);
 }
 
-void McListBox::navigateTo(int row) {
+void McListBoxPrivate::navigateTo(int row) {
     // The container sees the move as a press of the keyboard's own button on
     // the target, with the target's index as its x.
     pressRow(row, kKeyboardButton, 0, float(row), 0);
 }
 
-void McListBox::pressRow(int row, qint16 button, qint16 shift, float x, float y) {
+void McListBoxPrivate::pressRow(int row, qint16 button, qint16 shift, float x, float y) {
     ListState& s = state_;
     if (s.ListIndex < 0 || s.ListIndex > store_.count() - 1) return;
     s.ListIndex = row;
@@ -141,21 +143,21 @@ void McListBox::pressRow(int row, qint16 button, qint16 shift, float x, float y)
     // All in one go, with no wait: the container sees SelChange and MouseDown
     // before anything that came after the press (its release, its click, a
     // join that adds an item), and with the item the press made current.
-    Redraw();
-    emit SelChange();
-    emit MouseDown(button, shift, x, y);
+    q->Redraw();
+    emit q->SelChange();
+    emit q->MouseDown(button, shift, x, y);
 }
 
-void McListBox::handleMouseUp(qint16 button, qint16 shift, float x, float y) {
+void McListBoxPrivate::handleMouseUp(qint16 button, qint16 shift, float x, float y) {
     if (state_.ListIndex < 0 || state_.ListIndex > store_.count() - 1) return;
-    if (state_.MultiSelect) emit SelChange();
-    emit MouseUp(button, shift, x, y);
+    if (state_.MultiSelect) emit q->SelChange();
+    emit q->MouseUp(button, shift, x, y);
 }
 
-void McListBox::handleMouseMove(qint16 button, qint16 shift, float x, float y) {
+void McListBoxPrivate::handleMouseMove(qint16 button, qint16 shift, float x, float y) {
     ListState& s = state_;
     ScrollAdapter& sc = *scroll_;
-    s.PointerInsideY = y >= 0 && y <= ScaleHeight();
+    s.PointerInsideY = y >= 0 && y <= q->ScaleHeight();
     dragY_ = y;
     const int r = rowsDown(y, rowPitch());
     showTip(r + 1);
@@ -170,7 +172,7 @@ void McListBox::handleMouseMove(qint16 button, qint16 shift, float x, float y) {
                 sc.SetScrollValue(Qt::Vertical, sc.ScrollValue(Qt::Vertical) - 1);
             }
             const int top = sc.ScrollValue(Qt::Vertical);
-            if (s.RowHeight > 0 && ScaleHeight() / s.RowHeight + top <= s.ListIndex &&
+            if (s.RowHeight > 0 && q->ScaleHeight() / s.RowHeight + top <= s.ListIndex &&
                 top != sc.ScrollMax(Qt::Vertical)) {
                 sc.SetScrollValue(Qt::Vertical, top + 1);
             }
@@ -180,7 +182,7 @@ void McListBox::handleMouseMove(qint16 button, qint16 shift, float x, float y) {
              i <= std::max(s.SelAnchor, s.ListIndex); ++i)
             s.SelectedItems.append(i);
         sortSelection();
-        Redraw();  // SelChange comes with the release
+        q->Redraw();  // SelChange comes with the release
     } else if (left && !s.MultiSelect) {
         // One step per move. Held outside the rows, the drag then repeats
         // from the drag timer, farther outside faster, and this move's
@@ -191,9 +193,9 @@ void McListBox::handleMouseMove(qint16 button, qint16 shift, float x, float y) {
         if (!s.PointerInsideY && !dragRepeating()) {
             heldFrom_ = {button, shift, x, y};
             if (!dragTimer_) {
-                dragTimer_ = new QTimer(this);
+                dragTimer_ = new QTimer(q);
                 dragTimer_->setInterval(kDragStepMs);
-                connect(dragTimer_, &QTimer::timeout, this, &McListBox::heldDragStep);
+                QObject::connect(dragTimer_, &QTimer::timeout, q, [this] { heldDragStep(); });
             }
             dragTimer_->start();
             return;
@@ -202,7 +204,7 @@ void McListBox::handleMouseMove(qint16 button, qint16 shift, float x, float y) {
     finishMove(button, shift, x, y);
 }
 
-void McListBox::heldDragStep() {
+void McListBoxPrivate::heldDragStep() {
     // Back over the rows or the button up since the last step: the drag ends
     // with the MouseMove of the move that started it, after the events of
     // that move or release.
@@ -215,17 +217,17 @@ void McListBox::heldDragStep() {
     if (!dragStep(dragY_)) dragTimer_->stop();
 }
 
-void McListBox::finishMove(qint16 button, qint16 shift, float x, float y) {
+void McListBoxPrivate::finishMove(qint16 button, qint16 shift, float x, float y) {
     ListState& s = state_;
     // The hand over the rows that hold items, counted at RowHeight from the top.
     const bool overItem = s.RowHeight > 0 && rowsDown(y, s.RowHeight) <= store_.count() - 1;
     const Qt::CursorShape shape = overItem ? Qt::PointingHandCursor : Qt::ArrowCursor;
-    if (cursor().shape() != shape) setCursor(shape);
+    if (q->cursor().shape() != shape) q->setCursor(shape);
     s.LastMoveIndex = s.ListIndex;
-    emit MouseMove(button, shift, x, y);
+    emit q->MouseMove(button, shift, x, y);
 }
 
-bool McListBox::dragStep(float y) {
+bool McListBoxPrivate::dragStep(float y) {
     ListState& s = state_;
     ScrollAdapter& sc = *scroll_;
     s.ListIndex = sc.ScrollValue(Qt::Vertical) + rowsDown(y, rowPitch());
@@ -238,21 +240,21 @@ bool McListBox::dragStep(float y) {
         if (s.ListIndex < sc.ScrollValue(Qt::Vertical))
             sc.SetScrollValue(Qt::Vertical, s.ListIndex);
         const int top = sc.ScrollValue(Qt::Vertical);
-        if (s.RowHeight > 0 && ScaleHeight() / s.RowHeight + top <= s.ListIndex &&
+        if (s.RowHeight > 0 && q->ScaleHeight() / s.RowHeight + top <= s.ListIndex &&
             top != sc.ScrollMax(Qt::Vertical)) {
             sc.SetScrollValue(Qt::Vertical, s.ListIndex - s.VisibleRows + 1);
         }
     }
-    Redraw();
-    emit SelChange();
+    q->Redraw();
+    emit q->SelChange();
     return true;
 }
 
-bool McListBox::dragRepeating() const {
+bool McListBoxPrivate::dragRepeating() const {
     return dragTimer_ && dragTimer_->isActive();
 }
 
-bool McListBox::setIndexClamped(int index) {
+bool McListBoxPrivate::setIndexClamped(int index) {
     const int count = store_.count();
     if (index > count - 1) {
         state_.ListIndex = count - 1;
@@ -266,8 +268,10 @@ bool McListBox::setIndexClamped(int index) {
     return true;
 }
 
-void McListBox::sortSelection() {
+void McListBoxPrivate::sortSelection() {
     // Ascending: a range added in order stays as it is, and SelItem reads the
     // selected items from the top of the list down.
     std::sort(state_.SelectedItems.begin(), state_.SelectedItems.end());
 }
+
+}  // namespace listcontrol

@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+namespace listcontrol {
+
 using platform::ScrollInfo;
 
 ScrollAdapter::ScrollAdapter(QWidget* owner)
@@ -115,7 +117,7 @@ void ScrollAdapter::ReleaseScrollBars() {
     host_ = nullptr;
 }
 
-bool ScrollAdapter::HandleRequest(Qt::Orientation b, int request) {
+bool ScrollAdapter::handleRequest(Qt::Orientation b, int request) {
     const int old = ScrollValue(b);
     switch (request) {
         case platform::SB_LINEUP:
@@ -151,3 +153,5 @@ bool ScrollAdapter::HandleRequest(Qt::Orientation b, int request) {
     }
     return ScrollValue(b) != old;
 }
+
+}  // namespace listcontrol

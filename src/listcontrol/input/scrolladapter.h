@@ -9,6 +9,8 @@
 
 class QWidget;
 
+namespace listcontrol {
+
 // The horizontal bar's positions are pixels, the vertical bar's the index of
 // the top row. While unbound, reads give 0 and writes change nothing.
 //
@@ -54,7 +56,7 @@ public:
 
     // Carries out scroll request 0..7 on `bar` (others do nothing). Returns
     // whether the bar's position changed.
-    bool HandleRequest(Qt::Orientation bar, int request);
+    bool handleRequest(Qt::Orientation bar, int request);
 
     platform::ScrollBar& bar(Qt::Orientation bar) {
         return bar == Qt::Horizontal ? *horizontal_ : *vertical_;
@@ -77,3 +79,5 @@ private:
     bool barVisibleH_ = false;
     bool barVisibleV_ = false;
 };
+
+}  // namespace listcontrol

@@ -3,10 +3,11 @@
 #include <QScrollBar>
 #include <cmath>
 
-#include "listcontrol/input/scrolladapter.h"
-#include "listcontrol/items/mclistbox.h"
+#include "listcontrol/items/mclistbox_p.h"
 
-void McListBox::configureVerticalBar() {
+namespace listcontrol {
+
+void McListBoxPrivate::configureVerticalBar() {
     ScrollAdapter& sc = *scroll_;
     const int count = store_.count();
     if (count > state_.VisibleRows) {
@@ -31,7 +32,7 @@ void McListBox::configureVerticalBar() {
     sc.SetScrollPage(Qt::Horizontal, 15);
 }
 
-void McListBox::configureHorizontalBar() {
+void McListBoxPrivate::configureHorizontalBar() {
     ScrollAdapter& sc = *scroll_;
     const int scaleWidth = surface_.width();
     state_.ContentRight += sc.ScrollValue(Qt::Horizontal);
@@ -53,15 +54,15 @@ void McListBox::configureHorizontalBar() {
     }
 }
 
-void McListBox::scrollRequest(Qt::Orientation bar, int request) {
+void McListBoxPrivate::scrollRequest(Qt::Orientation bar, int request) {
     const int oldV = scroll_->ScrollValue(Qt::Vertical);
     const int oldH = scroll_->ScrollValue(Qt::Horizontal);
-    scroll_->HandleRequest(bar, request);
+    scroll_->handleRequest(bar, request);
     if (scroll_->ScrollValue(Qt::Vertical) != oldV || scroll_->ScrollValue(Qt::Horizontal) != oldH)
-        Redraw();
+        q->Redraw();
 }
 
-int McListBox::frameWidth() const {
+int McListBoxPrivate::frameWidth() const {
     // WS_EX_CLIENTEDGE (0x200) is a 2-pixel sunken edge, WS_EX_STATICEDGE
     // (0x20000) a 1-pixel one; both together add up. Other bits draw nothing.
     int width = 0;
@@ -70,9 +71,9 @@ int McListBox::frameWidth() const {
     return width;
 }
 
-QRect McListBox::innerRect() const {
+QRect McListBoxPrivate::innerRect() const {
     const int f = frameWidth();
-    QRect r = rect().adjusted(f, f, -f, -f);
+    QRect r = q->rect().adjusted(f, f, -f, -f);
     const platform::ScrollBar& v = scroll_->bar(Qt::Vertical);
     const platform::ScrollBar& h = scroll_->bar(Qt::Horizontal);
     if (v.IsShown()) r.setRight(r.right() - v.widget()->sizeHint().width());
@@ -82,7 +83,7 @@ QRect McListBox::innerRect() const {
     return r;
 }
 
-void McListBox::layoutBars() {
+void McListBoxPrivate::layoutBars() {
     const int f = frameWidth();
     const QRect inner = innerRect();
     QScrollBar* v = scroll_->bar(Qt::Vertical).widget();
@@ -91,7 +92,7 @@ void McListBox::layoutBars() {
     h->setGeometry(f, inner.bottom() + 1, inner.width(), h->sizeHint().height());
 }
 
-void McListBox::followInnerSize() {
+void McListBoxPrivate::followInnerSize() {
     layoutBars();
     if (innerRect().size() == surface_.size()) return;
     // A bar that appeared or went resizes the inner area: the rows that fit and
@@ -101,6 +102,8 @@ void McListBox::followInnerSize() {
     if (resizeDepth_ >= 2) return;
     ++resizeDepth_;
     fitRows();
-    Redraw();
+    q->Redraw();
     --resizeDepth_;
 }
+
+}  // namespace listcontrol

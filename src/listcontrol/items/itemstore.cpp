@@ -5,6 +5,8 @@
 
 #include "listcontrol/items/listboxerror.h"
 
+namespace listcontrol {
+
 const QString ItemStore::kSeparator = QStringLiteral("<%S%>");
 
 QString ItemStore::encode(const QString& text, int icon, bool bold) {
@@ -79,3 +81,5 @@ int parseIconPiece(QStringView piece) {
     }
     return int(value);
 }
+
+}  // namespace listcontrol

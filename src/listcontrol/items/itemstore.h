@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+namespace listcontrol {
+
 // One item of the store (below).
 struct ItemStoreEntry {
     QString encoded;
     qsizetype textLength = 0;  // of piece 0
 };
-Q_DECLARE_TYPEINFO(ItemStoreEntry, Q_RELOCATABLE_TYPE);
-
 // An ordered store of encoded items, numbered from 0 here (the control's public
 // numbering). Indexes are not checked: the control checks them and reports the
 // errors. Each entry keeps the length of its text piece, so reading a text is
@@ -99,3 +99,7 @@ private:
 // it: optional spaces around an optional sign and digits. Throws McListBoxError
 // (13 when it is not a number, 6 when it does not fit in 32 bits).
 int parseIconPiece(QStringView piece);
+
+}  // namespace listcontrol
+
+Q_DECLARE_TYPEINFO(listcontrol::ItemStoreEntry, Q_RELOCATABLE_TYPE);

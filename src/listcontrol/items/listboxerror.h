@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace listcontrol {
+
 // Thrown by the members that do not check their arguments (an index outside the
 // list, an icon piece that is not a number, ...). `number()` is the platform's
 // error number for the fault, so callers can tell the kinds apart:
@@ -20,3 +22,5 @@ public:
 private:
     Number number_;
 };
+
+}  // namespace listcontrol

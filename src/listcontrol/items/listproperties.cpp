@@ -1,9 +1,10 @@
 // McListBox's table of saved properties, in the order they are saved.
-#include "listcontrol/items/listproperties.h"
 
-#include "listcontrol/items/mclistbox.h"
+#include "listcontrol/items/mclistbox_p.h"
 
-const std::array<ListProperty, McListBox::kPropertyCount>& McListBox::properties() {
+namespace listcontrol {
+
+const std::array<ListProperty, McListBoxPrivate::kPropertyCount>& McListBoxPrivate::properties() {
     using S = ListState;
     using enum Repaint;
     static const std::array<ListProperty, kPropertyCount> table = {{
@@ -22,7 +23,7 @@ const std::array<ListProperty, McListBox::kPropertyCount>& McListBox::properties
         {"TextAlignment", &S::TextAlignment, Redraw},
         // The loaded font is taken into use here, once the row height it may
         // raise is known.
-        {"RowHeight", &S::RowHeight, Refresh, false, nullptr, &McListBox::fontLoaded},
+        {"RowHeight", &S::RowHeight, Refresh, false, nullptr, &McListBoxPrivate::fontLoaded},
         {"GridLines", &S::GridLines, Redraw},
         {"GridColor", &S::GridColor, Redraw},
         {"BackGradient", &S::BackGradient, Redraw},
@@ -33,7 +34,8 @@ const std::array<ListProperty, McListBox::kPropertyCount>& McListBox::properties
         {"FocusRectangle", &S::FocusRectangle, Redraw},
         {"ShowIcon", &S::ShowIcon, Redraw},
         {"SelectionStyle", &S::SelectionStyle, Redraw},
-        {"FlatScrollBar", &S::FlatScrollBar, Refresh, false, nullptr, &McListBox::barKindLoaded},
+        {"FlatScrollBar", &S::FlatScrollBar, Refresh, false, nullptr,
+         &McListBoxPrivate::barKindLoaded},
         {"AutoHideScrollBars", &S::AutoHideScrollBars, Refresh},
         {"Mode", &S::Mode, Refill},
         {"Path", &S::Path, Refill},
@@ -46,7 +48,7 @@ const std::array<ListProperty, McListBox::kPropertyCount>& McListBox::properties
     return table;
 }
 
-const ListProperty& McListBox::propertyOf(const ListField& field) {
+const ListProperty& McListBoxPrivate::propertyOf(const ListField& field) {
     for (const ListProperty& p : properties())
         if (p.field == field) return p;
     // Every field a setter names is in the table; reaching here is a
@@ -55,26 +57,28 @@ const ListProperty& McListBox::propertyOf(const ListField& field) {
     return properties().front();
 }
 
-void McListBox::notice(const ListField& field) {
-    emit PropertyChanged(QString::fromLatin1(propertyOf(field).key));
+void McListBoxPrivate::notice(const ListField& field) {
+    emit q->PropertyChanged(QString::fromLatin1(propertyOf(field).key));
 }
 
-void McListBox::applyRepaint(Repaint what) {
+void McListBoxPrivate::applyRepaint(Repaint what) {
     switch (what) {
         case Repaint::Redraw:
-            Redraw();
+            q->Redraw();
             break;
         case Repaint::Refill:
             fillFromFolder();
-            Refresh();
+            q->Refresh();
             break;
         case Repaint::Refresh:
-            Refresh();
+            q->Refresh();
             break;
     }
 }
 
-void McListBox::propertyChanged(const ListField& field) {
+void McListBoxPrivate::propertyChanged(const ListField& field) {
     notice(field);
     applyRepaint(propertyOf(field).repaint);
 }
+
+}  // namespace listcontrol

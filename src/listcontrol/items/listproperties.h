@@ -8,7 +8,10 @@
 
 #include "listcontrol/items/liststate.h"
 
+namespace listcontrol {
+
 class McListBox;
+class McListBoxPrivate;
 
 // What a change through the property's setter repaints after the notice.
 enum class Repaint {
@@ -37,5 +40,7 @@ struct ListProperty {
     void (McListBox::*loadThrough)(int) = nullptr;
     // Run right after this key is loaded: what depends on it and on the keys
     // before it.
-    void (McListBox::*afterLoad)() = nullptr;
+    void (McListBoxPrivate::*afterLoad)() = nullptr;
 };
+
+}  // namespace listcontrol

@@ -8,6 +8,8 @@
 #include "listcontrol/paint/colours.h"
 #include "platform/picture.h"
 
+namespace listcontrol {
+
 // What the list shows. The property and the saved key carry the plain number,
 // and any number outside these lists nothing, so ListState keeps the number
 // as it was set or read and the code compares through mode().
@@ -78,3 +80,5 @@ struct ListState {
     bool plainList() const { return mode() == ListMode::Plain; }
     bool treeMode() const { return mode() == ListMode::Tree || mode() == ListMode::TreeWithFiles; }
 };
+
+}  // namespace listcontrol

@@ -1,18 +1,21 @@
 // McListBox: creation and end, Refresh, the deferred-refresh timer, and the
 // widget events that show the back image.
-#include "listcontrol/items/mclistbox.h"
-
 #include <QApplication>
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
 
 #include "listcontrol/access/listaccessible.h"
-#include "listcontrol/input/scrolladapter.h"
+#include "listcontrol/items/mclistbox_p.h"
 #include "platform/imagesource.h"
 
+namespace listcontrol {
+
 McListBox::McListBox(QWidget* parent, bool userMode)
-    : QWidget(parent), userMode_(userMode), scroll_(std::make_unique<ScrollAdapter>(this)) {
+    : QWidget(parent), d(std::make_unique<McListBoxPrivate>(this, userMode)) {
+    // Made once d is in place: the adapter creates child widgets, whose
+    // arrival is already an event() of this control.
+    d->scroll_ = std::make_unique<ScrollAdapter>(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     installListAccessibility();
@@ -24,44 +27,44 @@ McListBox::McListBox(QWidget* parent, bool userMode)
 McListBox::~McListBox() {
     // The control ends: stop the timer, release the bars and drop the items.
     // No repaint: the image strip the icons come from may already be gone.
-    stopRefreshTimer();
-    hooked_ = false;
-    scroll_->ReleaseScrollBars();
-    store_.clear();
-    resetSelection();
+    d->stopRefreshTimer();
+    d->hooked_ = false;
+    d->scroll_->ReleaseScrollBars();
+    d->store_.clear();
+    d->resetSelection();
 }
 
 void McListBox::setImageList(platform::ImageSource* images) {
-    images_ = images;
-    imagesAlive_ = images ? images->lifetime() : std::weak_ptr<const void>();
+    d->images_ = images;
+    d->imagesAlive_ = images ? images->lifetime() : std::weak_ptr<const void>();
 }
 
 void McListBox::Refresh() {
-    fitRows();
-    sortItems(state_.SortOrder);
+    d->fitRows();
+    d->sortItems(d->state_.SortOrder);
     Redraw();
 }
 
-void McListBox::fitRows() {
+void McListBoxPrivate::fitRows() {
     // A RowHeight of 0 or less skips the rows and the vertical bar; VisibleRows
     // keeps its earlier value.
     if (state_.RowHeight > 0) {
-        state_.VisibleRows = std::max(1, ScaleHeight() / state_.RowHeight);
+        state_.VisibleRows = std::max(1, q->ScaleHeight() / state_.RowHeight);
         configureVerticalBar();
     }
 }
 
 // --- deferred refresh: one Refresh five timer ticks after the last AddItem ---
 
-void McListBox::startRefreshTimer() {
+void McListBoxPrivate::startRefreshTimer() {
     // Starting the timer while it runs restarts it, so the five ticks count
     // from the last addition.
     stopRefreshTimer();
-    refreshTimerId_ = startTimer(1, Qt::PreciseTimer);
+    refreshTimerId_ = q->startTimer(1, Qt::PreciseTimer);
 }
 
-void McListBox::stopRefreshTimer() {
-    if (refreshTimerId_ != 0) killTimer(refreshTimerId_);
+void McListBoxPrivate::stopRefreshTimer() {
+    if (refreshTimerId_ != 0) q->killTimer(refreshTimerId_);
     refreshTimerId_ = 0;
 }
 
@@ -70,20 +73,20 @@ void McListBox::stopRefreshTimer() {
 void McListBox::paintEvent(QPaintEvent*) {
     // Moved to a screen of another pixel density: the rows are painted again
     // at its resolution before they are shown.
-    if (surface_.devicePixelRatio() != devicePixelRatioF()) Redraw();
+    if (d->surface_.devicePixelRatio() != devicePixelRatioF()) Redraw();
     QPainter painter(this);
-    const QRect inner = innerRect();
+    const QRect inner = d->innerRect();
     // The corner between two shown bars, and any area the back image does not
     // cover yet, in the window colour.
     painter.fillRect(rect(), palette().window());
-    painter.drawImage(inner.topLeft(), surface_.image());
+    painter.drawImage(inner.topLeft(), d->surface_.image());
     // The frame, in the look Appearance asks for. 3D (1): a sunken edge, dark
     // above and left, light below and right, in two lines for the client edge
     // and one for the thin edge. Flat (0): the same width with no shading, a
     // dark outline and the window colour inside it.
-    const int f = frameWidth();
+    const int f = d->frameWidth();
     const QRect r = rect().adjusted(0, 0, -1, -1);
-    const bool flat = state_.Appearance == 0;
+    const bool flat = d->state_.Appearance == 0;
     const QColor shades[2][2] = {
         {palette().color(QPalette::Mid), palette().color(QPalette::Light)},
         {palette().color(QPalette::Dark), palette().color(QPalette::Midlight)}};
@@ -106,17 +109,19 @@ void McListBox::paintEvent(QPaintEvent*) {
 
 void McListBox::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    layoutBars();
+    d->layoutBars();
     Refresh();
 }
 
 void McListBox::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    state_.HasFocus = true;  // the next paint shows the focused colours
+    d->state_.HasFocus = true;  // the next paint shows the focused colours
 }
 
 void McListBox::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
-    state_.HasFocus = false;
+    d->state_.HasFocus = false;
     Redraw();
 }
+
+}  // namespace listcontrol

@@ -6,9 +6,10 @@
 #include <optional>
 #include <variant>
 
-#include "listcontrol/input/scrolladapter.h"
-#include "listcontrol/items/mclistbox.h"
+#include "listcontrol/items/mclistbox_p.h"
 #include "platform/propertybag.h"
+
+namespace listcontrol {
 
 using platform::PropertyBag;
 
@@ -79,7 +80,7 @@ T readObject(const PropertyBag& bag, const char* key, const T& fallback) {
 }
 
 template <typename... F>
-struct overloaded : F... {
+struct Overloaded : F... {
     using F::operator()...;
 };
 
@@ -90,51 +91,51 @@ static QFont containerFont(const QWidget* self) {
 }
 
 void McListBox::InitProperties() {
-    const ListState d;
+    const ListState defaults;
     // Every property takes its default directly, without its setter; a placed
     // control lists the program's own folder in the file modes.
-    for (const ListProperty& p : properties()) {
+    for (const ListProperty& p : McListBoxPrivate::properties()) {
         if (p.loadThrough) continue;
-        std::visit([&](auto field) { state_.*field = d.*field; }, p.field);
+        std::visit([&](auto field) { d->state_.*field = defaults.*field; }, p.field);
     }
-    state_.Font = containerFont(this);
-    state_.Path = QCoreApplication::applicationDirPath() + QDir::separator();
-    applyFont();
-    scroll_->setStandardBars(true);
+    d->state_.Font = containerFont(this);
+    d->state_.Path = QCoreApplication::applicationDirPath() + QDir::separator();
+    d->applyFont();
+    d->scroll_->setStandardBars(true);
     // The frame and the background come through their setters, each repainting.
-    setBorderStyle(d.BorderStyle);
-    setAppearance(d.Appearance);
-    setBackColor(d.BackColor);
-    if (!scroll_->isBound()) setUpRuntime();
+    setBorderStyle(defaults.BorderStyle);
+    setAppearance(defaults.Appearance);
+    setBackColor(defaults.BackColor);
+    if (!d->scroll_->isBound()) d->setUpRuntime();
 }
 
 void McListBox::ReadProperties(const PropertyBag& bag) {
-    state_.ListIndex = -1;
-    for (const ListProperty& p : properties()) loadProperty(bag, p);
-    setUpRuntime();
-    fillFromFolder();
+    d->state_.ListIndex = -1;
+    for (const ListProperty& p : d->properties()) d->loadProperty(bag, p);
+    d->setUpRuntime();
+    d->fillFromFolder();
     Refresh();
 }
 
-void McListBox::loadProperty(const PropertyBag& bag, const ListProperty& p) {
-    const ListState d;
+void McListBoxPrivate::loadProperty(const PropertyBag& bag, const ListProperty& p) {
+    const ListState defaults;
     // Values read are stored as they are, without the setters' checks (a Path
     // keeps a missing final separator), except those loaded through a setter.
-    auto load = overloaded{
-        [&](platform::Picture ListState::*f) { state_.*f = readObject(bag, p.key, d.*f); },
-        [&](QFont ListState::*f) { state_.*f = readObject(bag, p.key, containerFont(this)); },
-        [&](OleColor ListState::*f) { state_.*f = readColour(bag, p.key, d.*f); },
-        [&](bool ListState::*f) { state_.*f = readFlag(bag, p.key, d.*f); },
-        [&](QString ListState::*f) { state_.*f = readString(bag, p.key, d.*f); },
+    auto load = Overloaded{
+        [&](platform::Picture ListState::*f) { state_.*f = readObject(bag, p.key, defaults.*f); },
+        [&](QFont ListState::*f) { state_.*f = readObject(bag, p.key, containerFont(q)); },
+        [&](OleColor ListState::*f) { state_.*f = readColour(bag, p.key, defaults.*f); },
+        [&](bool ListState::*f) { state_.*f = readFlag(bag, p.key, defaults.*f); },
+        [&](QString ListState::*f) { state_.*f = readString(bag, p.key, defaults.*f); },
         [&](int ListState::*f) {
             if (!p.loadThrough) {
-                state_.*f = readInt(bag, p.key, d.*f);
+                state_.*f = readInt(bag, p.key, defaults.*f);
                 return;
             }
             try {
-                (this->*p.loadThrough)(readInt(bag, p.key, d.*f));
+                (q->*p.loadThrough)(readInt(bag, p.key, defaults.*f));
             } catch (const McListBoxError&) {
-                (this->*p.loadThrough)(d.*f);  // a saved value the setter refuses
+                (q->*p.loadThrough)(defaults.*f);  // a saved value the setter refuses
             }
         },
     };
@@ -142,39 +143,42 @@ void McListBox::loadProperty(const PropertyBag& bag, const ListProperty& p) {
     if (p.afterLoad) (this->*p.afterLoad)();
 }
 
-void McListBox::barKindLoaded() {
+void McListBoxPrivate::barKindLoaded() {
     scroll_->setStandardBars(!state_.FlatScrollBar);
     // The control was bound when it was created; binding again gives the bars
     // the kind just read.
-    if (scroll_->isBound()) scroll_->BindScrollBars(this);
+    if (scroll_->isBound()) scroll_->BindScrollBars(q);
 }
 
 void McListBox::WriteProperties(PropertyBag& bag) const {
-    for (const ListProperty& p : properties()) saveProperty(bag, p);
+    for (const ListProperty& p : d->properties()) d->saveProperty(bag, p);
 }
 
-void McListBox::saveProperty(PropertyBag& bag, const ListProperty& p) const {
-    const ListState d;
+void McListBoxPrivate::saveProperty(PropertyBag& bag, const ListProperty& p) const {
+    const ListState defaults;
     const QString key = QString::fromLatin1(p.key);
-    auto save = overloaded{
+    auto save = Overloaded{
         [&](platform::Picture ListState::*f) {
-            bag.WriteProperty(key, QVariant::fromValue(state_.*f), QVariant::fromValue(d.*f));
+            bag.WriteProperty(key, QVariant::fromValue(state_.*f),
+                              QVariant::fromValue(defaults.*f));
         },
-        [&](QFont ListState::*f) { bag.WriteProperty(key, state_.*f, containerFont(this)); },
+        [&](QFont ListState::*f) { bag.WriteProperty(key, state_.*f, containerFont(q)); },
         [&](OleColor ListState::*f) {
             bag.WriteProperty(key, QVariant::fromValue(uint(state_.*f)),
-                              QVariant::fromValue(uint(d.*f)));
+                              QVariant::fromValue(uint(defaults.*f)));
         },
-        [&](bool ListState::*f) { bag.WriteProperty(key, state_.*f, d.*f); },
-        [&](QString ListState::*f) { bag.WriteProperty(key, state_.*f, d.*f); },
+        [&](bool ListState::*f) { bag.WriteProperty(key, state_.*f, defaults.*f); },
+        [&](QString ListState::*f) { bag.WriteProperty(key, state_.*f, defaults.*f); },
         [&](int ListState::*f) {
             if (p.narrow) {
                 bag.WriteProperty(key, QVariant::fromValue(qint16(state_.*f)),
-                                  QVariant::fromValue(qint16(d.*f)));
+                                  QVariant::fromValue(qint16(defaults.*f)));
             } else {
-                bag.WriteProperty(key, state_.*f, d.*f);
+                bag.WriteProperty(key, state_.*f, defaults.*f);
             }
         },
     };
     std::visit(save, p.field);
 }
+
+}  // namespace listcontrol

@@ -3,52 +3,53 @@
 #include <algorithm>
 #include <cmath>
 
-#include "listcontrol/input/scrolladapter.h"
-#include "listcontrol/items/mclistbox.h"
+#include "listcontrol/items/mclistbox_p.h"
+
+namespace listcontrol {
 
 template <typename T>
-void McListBox::storeProperty(T ListState::*field, const T& value) {
+void McListBoxPrivate::storeProperty(T ListState::*field, const T& value) {
     state_.*field = value;
     propertyChanged(field);
 }
 
 void McListBox::setMode(int mode) {
-    if (mode == state_.Mode) return;
-    state_.Mode = mode;
-    notice(&ListState::Mode);
-    if (state_.plainList()) {
+    if (mode == d->state_.Mode) return;
+    d->state_.Mode = mode;
+    d->notice(&ListState::Mode);
+    if (d->state_.plainList()) {
         Clear();
     } else {
-        fillFromFolder();
+        d->fillFromFolder();
     }
     Refresh();
 }
 
 void McListBox::setPath(const QString& path) {
-    if (path == state_.Path || state_.mode() == ListMode::TreeWithFiles) return;
+    if (path == d->state_.Path || d->state_.mode() == ListMode::TreeWithFiles) return;
     // Folders end in the platform's separator ("/" here) so file names can be
     // appended directly.
     QString value = path;
     if (!value.isEmpty() && !value.endsWith(QDir::separator())) value += QDir::separator();
-    storeProperty(&ListState::Path, value);
+    d->storeProperty(&ListState::Path, value);
 }
 
 void McListBox::setPicture(const platform::Picture& picture) {
-    storeProperty(&ListState::Picture, picture);
+    d->storeProperty(&ListState::Picture, picture);
 }
 
 void McListBox::setFont(const QFont& font) {
-    state_.Font = font;
-    fontLoaded();
-    propertyChanged(&ListState::Font);
+    d->state_.Font = font;
+    d->fontLoaded();
+    d->propertyChanged(&ListState::Font);
 }
 
-void McListBox::applyFont() {
+void McListBoxPrivate::applyFont() {
     surface_.SetFont(state_.Font);
-    QWidget::setFont(state_.Font);
+    q->QWidget::setFont(state_.Font);
 }
 
-void McListBox::fontLoaded() {
+void McListBoxPrivate::fontLoaded() {
     applyFont();
     // A row is never lower than one line of text.
     const int height = textHeightOfA();
@@ -56,140 +57,142 @@ void McListBox::fontLoaded() {
 }
 
 void McListBox::setForeColor(OleColor c) {
-    storeProperty(&ListState::ForeColor, c);
+    d->storeProperty(&ListState::ForeColor, c);
 }
 
 void McListBox::setBackColor(OleColor c) {
-    storeProperty(&ListState::BackColor, c);  // every paint clears to BackColor first
+    d->storeProperty(&ListState::BackColor, c);  // every paint clears to BackColor first
 }
 
 void McListBox::setSelColor(OleColor c) {
-    storeProperty(&ListState::SelColor, c);
+    d->storeProperty(&ListState::SelColor, c);
 }
 void McListBox::setSelForeColor(OleColor c) {
-    storeProperty(&ListState::SelForeColor, c);
+    d->storeProperty(&ListState::SelForeColor, c);
 }
 void McListBox::setStrechIcon(bool v) {
-    storeProperty(&ListState::StrechIcon, v);
+    d->storeProperty(&ListState::StrechIcon, v);
 }
 
 void McListBox::setAppearance(int value) {
     if (value < -32768 || value > 32767) {
         throw McListBoxError(McListBoxError::Overflow, "Appearance does not fit 16 bits");
     }
-    storeProperty(&ListState::Appearance, value);
+    d->storeProperty(&ListState::Appearance, value);
 }
 
 void McListBox::setBorderStyle(int value) {
-    state_.BorderStyle = value;
+    d->state_.BorderStyle = value;
     // The frame replaces the old one as a whole; the inner area follows it.
-    layoutBars();
+    d->layoutBars();
     update();
-    propertyChanged(&ListState::BorderStyle);
-    followInnerSize();
+    d->propertyChanged(&ListState::BorderStyle);
+    d->followInnerSize();
 }
 
 void McListBox::setFullRowSelect(bool v) {
-    storeProperty(&ListState::FullRowSelect, v);
+    d->storeProperty(&ListState::FullRowSelect, v);
 }
 
 void McListBox::setMultiSelect(bool value) {
-    state_.MultiSelect = value;
-    resetSelection();
-    addToSelection(state_.ListIndex);
-    propertyChanged(&ListState::MultiSelect);
+    d->state_.MultiSelect = value;
+    d->resetSelection();
+    d->addToSelection(d->state_.ListIndex);
+    d->propertyChanged(&ListState::MultiSelect);
 }
 
 void McListBox::setFocusRectangle(bool v) {
-    storeProperty(&ListState::FocusRectangle, v);
+    d->storeProperty(&ListState::FocusRectangle, v);
 }
 void McListBox::setShowIcon(bool v) {
-    storeProperty(&ListState::ShowIcon, v);
+    d->storeProperty(&ListState::ShowIcon, v);
 }
 
 void McListBox::setSortOrder(int order) {
-    state_.SortOrder = order;
-    notice(&ListState::SortOrder);
-    sortItems(order);
-    applyRepaint(Repaint::Redraw);
+    d->state_.SortOrder = order;
+    d->notice(&ListState::SortOrder);
+    d->sortItems(order);
+    d->applyRepaint(Repaint::Redraw);
 }
 
 void McListBox::setIconFocus(bool v) {
-    storeProperty(&ListState::IconFocus, v);
+    d->storeProperty(&ListState::IconFocus, v);
 }
 void McListBox::setTextAlignment(int v) {
-    storeProperty(&ListState::TextAlignment, v);
+    d->storeProperty(&ListState::TextAlignment, v);
 }
 void McListBox::setGridLines(bool v) {
-    storeProperty(&ListState::GridLines, v);
+    d->storeProperty(&ListState::GridLines, v);
 }
 void McListBox::setGridColor(OleColor c) {
-    storeProperty(&ListState::GridColor, c);
+    d->storeProperty(&ListState::GridColor, c);
 }
 
 void McListBox::setRowHeight(int value) {
-    const int height = textHeightOfA();
-    storeProperty(&ListState::RowHeight, std::max(value, height));
+    const int height = d->textHeightOfA();
+    d->storeProperty(&ListState::RowHeight, std::max(value, height));
 }
 
 void McListBox::setBackGradient(int v) {
-    storeProperty(&ListState::BackGradient, v);
+    d->storeProperty(&ListState::BackGradient, v);
 }
 void McListBox::setSelGradient(int v) {
-    storeProperty(&ListState::SelGradient, v);
+    d->storeProperty(&ListState::SelGradient, v);
 }
 void McListBox::setBackGradientCol(OleColor c) {
-    storeProperty(&ListState::BackGradientCol, c);
+    d->storeProperty(&ListState::BackGradientCol, c);
 }
 void McListBox::setSelGradientCol(OleColor c) {
-    storeProperty(&ListState::SelGradientCol, c);
+    d->storeProperty(&ListState::SelGradientCol, c);
 }
 void McListBox::setSelectionStyle(int v) {
-    storeProperty(&ListState::SelectionStyle, v);
+    d->storeProperty(&ListState::SelectionStyle, v);
 }
 
 void McListBox::setFlatScrollBar(bool value) {
-    state_.FlatScrollBar = value;
-    scroll_->ReleaseScrollBars();
-    scroll_->setStandardBars(!value);
-    scroll_->BindScrollBars(this);
-    notice(&ListState::FlatScrollBar);
+    d->state_.FlatScrollBar = value;
+    d->scroll_->ReleaseScrollBars();
+    d->scroll_->setStandardBars(!value);
+    d->scroll_->BindScrollBars(this);
+    d->notice(&ListState::FlatScrollBar);
     // The refresh follows at once and sets the new bars up from the list's
     // state: nothing else runs between the switch and it.
-    applyRepaint(Repaint::Refresh);
+    d->applyRepaint(Repaint::Refresh);
 }
 
 void McListBox::setAutoHideScrollBars(bool value) {
-    storeProperty(&ListState::AutoHideScrollBars, value);
+    d->storeProperty(&ListState::AutoHideScrollBars, value);
 }
 
 void McListBox::setIconExtractSize(int value) {
-    state_.IconExtractSize = value;
-    notice(&ListState::IconExtractSize);
+    d->state_.IconExtractSize = value;
+    d->notice(&ListState::IconExtractSize);
     // The cached file icons have the old size.
-    iconCache_.clear();
-    applyRepaint(Repaint::Refresh);
+    d->iconCache_.clear();
+    d->applyRepaint(Repaint::Refresh);
 }
 
 void McListBox::setFilter(const QString& filter) {
-    if (filter != state_.Filter) {
-        state_.Filter = filter;
-        applyRepaint(Repaint::Refill);
+    if (filter != d->state_.Filter) {
+        d->state_.Filter = filter;
+        d->applyRepaint(Repaint::Refill);
     }
     // Reported also when nothing changed.
-    notice(&ListState::Filter);
+    d->notice(&ListState::Filter);
 }
 
 void McListBox::setAutoRefresh(bool value) {
-    state_.AutoRefresh = value;
-    notice(&ListState::AutoRefresh);
-    if (value) applyRepaint(Repaint::Refresh);
+    d->state_.AutoRefresh = value;
+    d->notice(&ListState::AutoRefresh);
+    if (value) d->applyRepaint(Repaint::Refresh);
 }
 
 void McListBox::setShowSystemFiles(bool value) {
-    storeProperty(&ListState::ShowSystemFiles, value);
+    d->storeProperty(&ListState::ShowSystemFiles, value);
 }
 
 void McListBox::setShowHiddenFiles(bool value) {
-    storeProperty(&ListState::ShowHiddenFiles, value);
+    d->storeProperty(&ListState::ShowHiddenFiles, value);
 }
+
+}  // namespace listcontrol

@@ -4,8 +4,9 @@
 #include <bit>
 #include <iterator>
 
-#include "listcontrol/items/itemstore.h"
-#include "listcontrol/items/mclistbox.h"
+#include "listcontrol/items/mclistbox_p.h"
+
+namespace listcontrol {
 
 void ItemStore::prepareCollation() {
     const QLocale locale;
@@ -104,7 +105,9 @@ void ItemStore::sort(int order) {
     sortedCount_ = count();
 }
 
-void McListBox::sortItems(int order) {
+void McListBoxPrivate::sortItems(int order) {
     if (!state_.plainList() || order == 0) return;
     store_.sort(order);
 }
+
+}  // namespace listcontrol

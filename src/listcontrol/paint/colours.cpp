@@ -6,6 +6,8 @@
 #include <cmath>
 #include <optional>
 
+namespace listcontrol {
+
 namespace {
 
 struct PaletteEntry {
@@ -115,3 +117,5 @@ std::uint32_t BlendColor(OleColor a, OleColor b, int weight) {
     }
     return result;
 }
+
+}  // namespace listcontrol

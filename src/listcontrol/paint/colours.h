@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace listcontrol {
+
 // An OLE colour: 0x00BBGGRR for red, green and blue (red in the low byte), or
 // 0x800000nn for system colour number nn.
 using OleColor = std::uint32_t;
@@ -19,3 +21,5 @@ std::int32_t TranslateColor(OleColor colour);
 // Both colours are translated first; one that cannot be translated mixes as
 // 255 in every channel.
 std::uint32_t BlendColor(OleColor a, OleColor b, int weight);
+
+}  // namespace listcontrol

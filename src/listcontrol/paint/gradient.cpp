@@ -6,6 +6,8 @@
 
 #include "platform/surface.h"
 
+namespace listcontrol {
+
 namespace {
 
 // Round to nearest, halves to even (the default rounding mode).
@@ -106,3 +108,5 @@ void DrawGradient(platform::Surface& surface, int x, int y, int width, int heigh
         PaintGradientDIB(surface, x, y, width, height, start, end, style);
     }
 }
+
+}  // namespace listcontrol

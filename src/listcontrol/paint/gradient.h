@@ -10,6 +10,8 @@ namespace platform {
 class Surface;
 }
 
+namespace listcontrol {
+
 // Gradient styles (the values of BackGradient and SelGradient).
 enum GradientStyle : int {
     kGradientNone = 0,
@@ -35,3 +37,5 @@ void DrawGradient(platform::Surface& surface, int x, int y, int width, int heigh
 // rectangle draws nothing.
 void PaintGradientDIB(platform::Surface& surface, int x, int y, int width, int height,
                       std::int32_t start, std::int32_t end, int style);
+
+}  // namespace listcontrol

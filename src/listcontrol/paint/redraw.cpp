@@ -6,11 +6,12 @@
 
 #include "listcontrol/files/drives.h"
 #include "listcontrol/files/folders.h"
-#include "listcontrol/input/scrolladapter.h"
-#include "listcontrol/items/mclistbox.h"
+#include "listcontrol/items/mclistbox_p.h"
 #include "listcontrol/paint/colours.h"
 #include "listcontrol/paint/gradient.h"
 #include "platform/imagesource.h"
+
+namespace listcontrol {
 
 namespace {
 
@@ -58,15 +59,15 @@ void McListBox::Redraw() {
     // The surface would draw its background picture again on Resize and Clear:
     // forget it first, so a picture changed or removed since the last paint
     // leaves nothing behind. The current one is set again below.
-    surface_.SetBackgroundPicture(platform::Picture());
+    d->surface_.SetBackgroundPicture(platform::Picture());
     // At the resolution of the screen the list is on now.
-    surface_.SetDevicePixelRatio(devicePixelRatioF());
-    surface_.Resize(innerRect().size());
-    surface_.Clear(rgb(state_.BackColor));
-    state_.IconColumnWidth = 0;
-    clampListIndex();
+    d->surface_.SetDevicePixelRatio(devicePixelRatioF());
+    d->surface_.Resize(d->innerRect().size());
+    d->surface_.Clear(rgb(d->state_.BackColor));
+    d->state_.IconColumnWidth = 0;
+    d->clampListIndex();
     try {
-        paintRows();
+        d->paintRows();
     } catch (const std::exception&) {
         // A failure ends the paint where it happened: the rows drawn so far stay
         // in the back image, the horizontal range and the show are skipped.
@@ -76,12 +77,12 @@ void McListBox::Redraw() {
     // The horizontal range may have shown or hidden its bar, which changes
     // the inner area: the rows, the pitch and the back image follow at once,
     // so hit testing and the next paint agree with what is on screen.
-    followInnerSize();
+    d->followInnerSize();
     // Every change a user can see ends in a repaint: tell assistive technology.
-    accessWatch_.Notify(*this);
+    d->accessWatch_.notify(*this);
 }
 
-void McListBox::paintRows() {
+void McListBoxPrivate::paintRows() {
     ListState& s = state_;
     const double scaleWidth = surface_.width();
     const double scaleHeight = surface_.height();
@@ -116,7 +117,7 @@ void McListBox::paintRows() {
         const bool treeMode = s.treeMode();
         const ListMode mode = s.mode();
         const QString fullText = text;
-        if (treeMode) CheckItem(text, s.RowOriginX, top);
+        if (treeMode) q->CheckItem(text, s.RowOriginX, top);
 
         platform::Picture picture;
         if (s.ShowIcon) {
@@ -126,11 +127,11 @@ void McListBox::paintRows() {
                 // its icon; the row itself still paints.
                 if (!imagesAlive_.expired()) picture = images_->ListImages(icon);
             } else if (mode == ListMode::Drives || treeMode) {
-                picture = IconForPath(fullText);
+                picture = q->IconForPath(fullText);
             } else if (mode == ListMode::Folders || mode == ListMode::Files) {
                 // As the listing does: a Path read from saved settings may lack
                 // its final "/", and an empty one lists "/".
-                picture = IconForPath(withSeparator(s.Path) + text);
+                picture = q->IconForPath(withSeparator(s.Path) + text);
             }
         }
         const bool bold = ItemStore::piece(entry, 2) == u"True";
@@ -199,19 +200,19 @@ void McListBox::paintRows() {
     configureHorizontalBar();
 }
 
-int McListBox::textHeightOfA() const {
+int McListBoxPrivate::textHeightOfA() const {
     return surface_.TextHeight(QStringLiteral("A"));
 }
 
-void McListBox::drawRowText(const QString& text, int x, int y) {
+void McListBoxPrivate::drawRowText(const QString& text, int x, int y) {
     const int top = roundEven((state_.RowHeight - textHeightOfA()) / 2.0 + y);
     // TextAlignment holds the text-format flags, passed on as they are.
     surface_.DrawText(text, x + 5, top, roundEven(surface_.width()), y + state_.RowHeight,
                       state_.TextAlignment);
 }
 
-void McListBox::drawItemIcon(const platform::Picture& picture, int x, int y, int width,
-                             int height) {
+void McListBoxPrivate::drawItemIcon(const platform::Picture& picture, int x, int y, int width,
+                                    int height) {
     if (!state_.StrechIcon) {
         const int pw = picture.size().width();
         const int ph = picture.size().height();
@@ -224,15 +225,15 @@ void McListBox::drawItemIcon(const platform::Picture& picture, int x, int y, int
 }
 
 void McListBox::CheckItem(QString& text, int& shift, int top) {
-    const int h = state_.RowHeight;
+    const int h = d->state_.RowHeight;
     const platform::ColorRef grey = rgb(0x80000011);
     // Levels are separated by "/" and begin after the drive root of the row.
-    const qsizetype start = treeLevelStart(text);
+    const qsizetype start = d->treeLevelStart(text);
     qsizetype from = start;
     while ((from = text.indexOf(u'/', from)) >= 0) {
         if (top != -1) {
             // Each level's guide runs 2 pixels into the next row so the guides join.
-            surface_.Line(h / 2.0 + shift, top, h / 2.0 + shift, top + h + 2, grey);
+            d->surface_.Line(h / 2.0 + shift, top, h / 2.0 + shift, top + h + 2, grey);
         }
         shift += h;
         ++from;
@@ -240,6 +241,8 @@ void McListBox::CheckItem(QString& text, int& shift, int top) {
     const qsizetype last = text.lastIndexOf(u'/');
     if (last >= start) text = text.mid(last + 1);
     if (top != -1) {
-        surface_.Line(shift - h / 2.0, top + h / 2.0, shift, top + h / 2.0, grey);
+        d->surface_.Line(shift - h / 2.0, top + h / 2.0, shift, top + h / 2.0, grey);
     }
 }
+
+}  // namespace listcontrol

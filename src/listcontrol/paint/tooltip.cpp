@@ -8,9 +8,10 @@
 #include <QScreen>
 #include <cmath>
 
-#include "listcontrol/input/scrolladapter.h"
-#include "listcontrol/items/mclistbox.h"
+#include "listcontrol/items/mclistbox_p.h"
 #include "listcontrol/paint/colours.h"
+
+namespace listcontrol {
 
 namespace {
 
@@ -109,27 +110,27 @@ QStringList WrapText(const QString& text, double maxWidth, bool removeLineBreaks
 
 // --- McListBox ---
 
-void McListBox::createTipBox() {
-    if (!tipBox_) tipBox_ = new TipBox(this);
+void McListBoxPrivate::createTipBox() {
+    if (!tipBox_) tipBox_ = new TipBox(q);
 }
 
-void McListBox::hideTip() {
+void McListBoxPrivate::hideTip() {
     if (tipBox_) tipBox_->hide();
     state_.TipRow = -100;
     tipItem_ = -1;
 }
 
-void McListBox::showTip(int row) {
+void McListBoxPrivate::showTip(int row) {
     if (!tipBox_) return;  // no set-up yet: nothing to show
     ListState& s = state_;
     const int item = scroll_->ScrollValue(Qt::Vertical) + row - 1;
     const bool exists = item >= 0 && item < store_.count();
     QString text = exists ? store_.text(item).toString() : QString();
     s.RowOriginX = -scroll_->ScrollValue(Qt::Horizontal);
-    if (s.treeMode()) CheckItem(text, s.RowOriginX, -1);
+    if (s.treeMode()) q->CheckItem(text, s.RowOriginX, -1);
     surface_.SetBold(exists && ItemStore::piece(store_.entry(item), 2) == u"True");
     const int tw = surface_.TextWidth(text);
-    if (ScaleWidth() - s.IconColumnWidth - s.RowOriginX > tw) {
+    if (q->ScaleWidth() - s.IconColumnWidth - s.RowOriginX > tw) {
         hideTip();  // the text fits (a missing item has none)
         return;
     }
@@ -139,8 +140,8 @@ void McListBox::showTip(int row) {
 
     const double pitch = rowPitch();
     int marginTop = roundEven((pitch - textHeightOfA()) / 2 - 2);
-    const QRect rc(mapToGlobal(QPoint(0, 0)), size());  // border included
-    const QRect area = tipScreenArea(*this, rc);
+    const QRect rc(q->mapToGlobal(QPoint(0, 0)), q->size());  // border included
+    const QRect area = tipScreenArea(*q, rc);
     const int areaRight = area.x() + area.width();
     int room = areaRight - (rc.left() + s.IconColumnWidth);
     int left = rc.left() + s.IconColumnWidth + s.RowOriginX + 2;
@@ -185,3 +186,5 @@ void McListBox::showTip(int row) {
     s.TipRow = row;
     tipItem_ = item;
 }
+
+}  // namespace listcontrol

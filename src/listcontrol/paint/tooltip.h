@@ -8,6 +8,8 @@
 
 #include "platform/surface.h"
 
+namespace listcontrol {
+
 // A floating window above all others, without caption or taskbar entry, with
 // a one-pixel black border, that takes no mouse or keyboard input. The list
 // control places it over a row and draws the text into its surface, the area
@@ -49,3 +51,5 @@ bool IsWordChar(QChar ch);
 // removeLineBreaks deletes every CR LF first, joining the text around it.
 QStringList WrapText(const QString& text, double maxWidth, bool removeLineBreaks,
                      const std::function<double(const QString&)>& textWidth);
+
+}  // namespace listcontrol
