@@ -3,15 +3,19 @@
 #include "chat/usernames.h"
 #include "listcontrol/items/mclistbox.h"
 
+namespace console {
+
 void RemoveUserFromList(McListBox* list, const QString& name) {
     // The entries hold names in the list's own spelling (listText); the count
     // is taken once, and the walk stops at the first match.
-    const QString text = listText(name);
+    const QString text = chat::listText(name);
     const int count = list->ListCount();
     for (int i = 0; i < count; ++i) {
-        if (sameName(list->ListView(i), text)) {
+        if (chat::sameName(list->ListView(i), text)) {
             list->Remove(i);
             return;
         }
     }
 }
+
+}  // namespace console

@@ -5,6 +5,10 @@
 
 class McListBox;
 
+namespace console {
+
 // Removes the first entry of `list` whose text equals `name` without regard
 // to case, and no other; nothing when there is none.
 void RemoveUserFromList(McListBox* list, const QString& name);
+
+}  // namespace console

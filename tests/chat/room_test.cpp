@@ -23,21 +23,21 @@ const QString kServer = QStringLiteral("Chat Server");
 // Records the list's steps as "+name" and "-name".
 struct StepRecorder : chat::RoomView {
     QStringList calls;
-    void UserJoined(const QString& name) override { calls << "+" + name; }
-    void UserLeft(const QString& name) override { calls << "-" + name; }
+    void userJoined(const QString& name) override { calls << "+" + name; }
+    void userLeft(const QString& name) override { calls << "-" + name; }
 };
 
-struct Join {
+struct join {
     int index;
     QString name;
 };
-struct Leave {
+struct leave {
     int index;
 };
 struct Clear {};
 
 struct Step {
-    std::variant<Join, Leave, Clear> what;
+    std::variant<join, leave, Clear> what;
     QStringList calls;   // the list's steps this one makes, in order
     QStringList listed;  // the names "LST" holds after it, the server's first left out
 };
@@ -56,20 +56,20 @@ class Room : public ::testing::TestWithParam<RoomCase> {};
 TEST_P(Room, TellsTheListAndBuildsLstStepByStep) {
     StepRecorder view;
     chat::Room room(kServer, &view);
-    EXPECT_EQ(room.ListMessage(), lst({}));
+    EXPECT_EQ(room.listMessage(), lst({}));
     int number = 0;
     for (const Step& step : GetParam().steps) {
         ++number;
         view.calls.clear();
-        if (const auto* join = std::get_if<Join>(&step.what)) {
-            room.Join(join->index, join->name);
-        } else if (const auto* leave = std::get_if<Leave>(&step.what)) {
-            room.Leave(leave->index);
+        if (const auto* join = std::get_if<join>(&step.what)) {
+            room.join(join->index, join->name);
+        } else if (const auto* leave = std::get_if<leave>(&step.what)) {
+            room.leave(leave->index);
         } else {
             room.Clear();
         }
         EXPECT_EQ(view.calls, step.calls) << "step " << number;
-        EXPECT_EQ(room.ListMessage(), lst(step.listed)) << "step " << number;
+        EXPECT_EQ(room.listMessage(), lst(step.listed)) << "step " << number;
     }
 }
 
@@ -77,50 +77,50 @@ INSTANTIATE_TEST_SUITE_P(
     Chat, Room,
     ::testing::Values(
         RoomCase{"LstIsInSocketOrderWhateverTheJoinOrder",
-                 {{Join{2, "bob"}, {"+bob"}, {"bob"}},
-                  {Join{5, "eve"}, {"+eve"}, {"bob", "eve"}},
-                  {Join{1, "ann"}, {"+ann"}, {"ann", "bob", "eve"}},
-                  {Leave{2}, {"-bob"}, {"ann", "eve"}},
-                  {Join{2, "cid"}, {"+cid"}, {"ann", "cid", "eve"}}}},
+                 {{join{2, "bob"}, {"+bob"}, {"bob"}},
+                  {join{5, "eve"}, {"+eve"}, {"bob", "eve"}},
+                  {join{1, "ann"}, {"+ann"}, {"ann", "bob", "eve"}},
+                  {leave{2}, {"-bob"}, {"ann", "eve"}},
+                  {join{2, "cid"}, {"+cid"}, {"ann", "cid", "eve"}}}},
         // One entry for both; "LST" keeps both, as each joined.
         RoomCase{"NamesDifferingInCaseShareOneEntry",
-                 {{Join{1, "Ann"}, {"+Ann"}, {"Ann"}},
-                  {Join{2, "ANN"}, {"-ANN", "+ANN"}, {"Ann", "ANN"}},
-                  {Leave{1}, {"-Ann"}, {"ANN"}},
-                  {Leave{2}, {}, {}}}},
+                 {{join{1, "Ann"}, {"+Ann"}, {"Ann"}},
+                  {join{2, "ANN"}, {"-ANN", "+ANN"}, {"Ann", "ANN"}},
+                  {leave{1}, {"-Ann"}, {"ANN"}},
+                  {leave{2}, {}, {}}}},
         RoomCase{"JoinAsTheServerTakesItsEntry",
-                 {{Join{1, "chat server"}, {"-chat server", "+chat server"}, {"chat server"}},
-                  {Leave{1}, {"-chat server"}, {}},
-                  {Join{2, "CHAT SERVER"}, {"+CHAT SERVER"}, {"CHAT SERVER"}}}},
+                 {{join{1, "chat server"}, {"-chat server", "+chat server"}, {"chat server"}},
+                  {leave{1}, {"-chat server"}, {}},
+                  {join{2, "CHAT SERVER"}, {"+CHAT SERVER"}, {"CHAT SERVER"}}}},
         // The empty name has an entry on the list but no line in "LST"; a
         // connection that never joined leaves under it.
         RoomCase{"EmptyNameGetsAnEntryButNoLine",
-                 {{Join{1, ""}, {"+"}, {}},
-                  {Join{2, "bob"}, {"+bob"}, {"bob"}},
-                  {Leave{3}, {"-"}, {"bob"}},
-                  {Leave{1}, {}, {"bob"}}}},
+                 {{join{1, ""}, {"+"}, {}},
+                  {join{2, "bob"}, {"+bob"}, {"bob"}},
+                  {leave{3}, {"-"}, {"bob"}},
+                  {leave{1}, {}, {"bob"}}}},
         RoomCase{"SecondJoinReplacesTheConnectionsOwnEntry",
-                 {{Join{1, "ann"}, {"+ann"}, {"ann"}},
-                  {Join{1, "bee"}, {"-ann", "+bee"}, {"bee"}},
-                  {Join{1, "bee"}, {"-bee", "+bee"}, {"bee"}},
-                  {Join{1, ""}, {"-bee", "+"}, {}},
-                  {Join{1, "ann"}, {"-", "+ann"}, {"ann"}}}},
+                 {{join{1, "ann"}, {"+ann"}, {"ann"}},
+                  {join{1, "bee"}, {"-ann", "+bee"}, {"bee"}},
+                  {join{1, "bee"}, {"-bee", "+bee"}, {"bee"}},
+                  {join{1, ""}, {"-bee", "+"}, {}},
+                  {join{1, "ann"}, {"-", "+ann"}, {"ann"}}}},
         // Joining under a listed name takes that entry too: the list then
         // holds one "bob" for two connections named so.
         RoomCase{"RejoinUnderAnotherConnectionsName",
-                 {{Join{1, "ann"}, {"+ann"}, {"ann"}},
-                  {Join{2, "bob"}, {"+bob"}, {"ann", "bob"}},
-                  {Join{1, "bob"}, {"-ann", "-bob", "+bob"}, {"bob", "bob"}},
-                  {Leave{2}, {"-bob"}, {"bob"}},
-                  {Leave{1}, {}, {}}}},
+                 {{join{1, "ann"}, {"+ann"}, {"ann"}},
+                  {join{2, "bob"}, {"+bob"}, {"ann", "bob"}},
+                  {join{1, "bob"}, {"-ann", "-bob", "+bob"}, {"bob", "bob"}},
+                  {leave{2}, {"-bob"}, {"bob"}},
+                  {leave{1}, {}, {}}}},
         // Clearing tells the list nothing and gives the server its entry back.
         RoomCase{
             "ClearLeavesOnlyTheServersEntry",
-            {{Join{1, "chat server"}, {"-chat server", "+chat server"}, {"chat server"}},
-             {Join{2, "ann"}, {"+ann"}, {"chat server", "ann"}},
+            {{join{1, "chat server"}, {"-chat server", "+chat server"}, {"chat server"}},
+             {join{2, "ann"}, {"+ann"}, {"chat server", "ann"}},
              {Clear{}, {}, {}},
-             {Join{2, "ann"}, {"+ann"}, {"ann"}},
-             {Join{1, "Chat Server"}, {"-Chat Server", "+Chat Server"}, {"Chat Server", "ann"}}}}),
+             {join{2, "ann"}, {"+ann"}, {"ann"}},
+             {join{1, "Chat Server"}, {"-Chat Server", "+Chat Server"}, {"Chat Server", "ann"}}}}),
     testsupport::RowName());
 
 // Thousands of connections joining, rejoining and leaving in no order, with
@@ -148,26 +148,26 @@ TEST(RoomAtScale, LstFollowsJoinsAndLeavesInAnyOrder) {
     int step = 0;
     for (int index : order) {
         const QString name = "u" + QString::number(index) + tails[index % tails.size()];
-        room.Join(index, name);
+        room.join(index, name);
         listed[index] = name;
         if (++step % 3 == 0) {  // someone listed earlier leaves or is renamed
             const int other = order[std::size_t(step / 2)];
             if (other % 2) {
-                room.Leave(other);
+                room.leave(other);
                 listed.erase(other);
             } else if (listed.count(other)) {
-                room.Join(other, "r" + QString::number(other));
+                room.join(other, "r" + QString::number(other));
                 listed[other] = "r" + QString::number(other);
             }
         }
         if (step % 250 == 0) {
-            ASSERT_EQ(room.ListMessage(), expected()) << "after step " << step;
+            ASSERT_EQ(room.listMessage(), expected()) << "after step " << step;
         }
     }
-    EXPECT_EQ(room.ListMessage(), expected());
+    EXPECT_EQ(room.listMessage(), expected());
     room.Clear();
-    room.Join(5000, "last");
-    EXPECT_EQ(room.ListMessage(), lst({"last"}));
+    room.join(5000, "last");
+    EXPECT_EQ(room.listMessage(), lst({"last"}));
 }
 
 }  // namespace

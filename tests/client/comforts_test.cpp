@@ -159,14 +159,14 @@ TEST_F(Comforts, TheUserListShowsScrollBarsOnlyWhenNotEveryoneFits) {
     ASSERT_TRUE(waitFor([&] { return users().size() == 5; }));
     testsupport::settle(100);
     ScrollAdapter& bars = window.lstUsers->scroller();
-    EXPECT_FALSE(bars.bar(Qt::Vertical).IsShown());
-    EXPECT_FALSE(bars.bar(Qt::Horizontal).IsShown());
+    EXPECT_FALSE(bars.bar(Qt::Vertical).isShown());
+    EXPECT_FALSE(bars.bar(Qt::Horizontal).isShown());
 
     const int rows = window.lstUsers->state().VisibleRows;
     for (int i = 0; i < rows; ++i) others.push_back(joined(QStringLiteral("User%1").arg(i)));
     ASSERT_TRUE(waitFor([&] { return users().size() == 5 + rows; }));
     testsupport::settle(100);
-    EXPECT_TRUE(bars.bar(Qt::Vertical).IsShown());
+    EXPECT_TRUE(bars.bar(Qt::Vertical).isShown());
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 
 int lineHeight(const QFont& font) {
     platform::Surface surface;
-    surface.SetFont(font);
+    surface.setFont(font);
     return surface.TextHeight("A");
 }
 

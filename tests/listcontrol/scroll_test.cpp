@@ -70,7 +70,7 @@ TEST(ListScrolling, ExactlyTheRowsThatFit) {
         ScrollAdapter& bars = list->scroller();
         EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 0);
         EXPECT_EQ(bars.ScrollBarVisible(Qt::Vertical), !autoHide);
-        EXPECT_EQ(bars.bar(Qt::Vertical).IsEnabled(), autoHide);
+        EXPECT_EQ(bars.bar(Qt::Vertical).isEnabled(), autoHide);
         list->zSubclass_Proc(McListBox::WM_MOUSEWHEEL, wheelParam(-120));
         EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 0);
     }
@@ -202,9 +202,9 @@ TEST(ListScrolling, ListThatStopsOverflowingReturnsToTheTop) {
 TEST(ListScrolling, FlatSwitchKeepsTheBarsWorking) {
     auto list = listOf(20);
     list->setFlatScrollBar(true);
-    EXPECT_TRUE(list->scroller().bar(Qt::Vertical).IsFlat());
+    EXPECT_TRUE(list->scroller().bar(Qt::Vertical).isFlat());
     list->setFlatScrollBar(false);
-    EXPECT_FALSE(list->scroller().bar(Qt::Vertical).IsFlat());
+    EXPECT_FALSE(list->scroller().bar(Qt::Vertical).isFlat());
     EXPECT_FALSE(list->scroller().StandardBars() == false);
     // The bar's own action comes back as a request.
     list->scroller()

@@ -35,12 +35,12 @@ QString CaptionFor(int kind, bool labelRead, const QString& label) {
 }
 
 QString DriveCaption(const QString& root) {
-    const int kind = GetDriveType(root);
+    const int kind = getDriveType(root);
     // A removable drive is never asked for its label: the medium is not touched.
     if (kind != kDriveFixed && kind != kDriveRemote && kind != kDriveCdRom &&
         kind != kDriveRamDisk) {
         return CaptionFor(kind, false, QString());
     }
-    const std::optional<QString> label = platform::VolumeLabel(root);
+    const std::optional<QString> label = platform::volumeLabel(root);
     return CaptionFor(kind, label.has_value(), label.value_or(QString()));
 }

@@ -6,8 +6,8 @@
 #include "platform/volumes.h"
 
 using platform::DriveKind;
-using platform::DriveKindOf;
-using platform::GetDriveType;
+using platform::driveKindOf;
+using platform::getDriveType;
 using platform::kDriveCdRom;
 using platform::kDriveFixed;
 using platform::kDriveNoRootDir;

@@ -44,7 +44,7 @@ void McListBox::setFont(const QFont& font) {
 }
 
 void McListBox::applyFont() {
-    surface_.SetFont(state_.Font);
+    surface_.setFont(state_.Font);
     QWidget::setFont(state_.Font);
 }
 

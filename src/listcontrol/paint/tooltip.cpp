@@ -58,15 +58,15 @@ TipBox::TipBox(QWidget* list)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     setEnabled(false);
-    surface_.SetPenColor(0x000000);
+    surface_.setPenColor(0x000000);
     surface_.Clear(background_);
 }
 
 void TipBox::place(const QRect& outer) {
     const QRect r(outer.topLeft(), outer.size().expandedTo(QSize(1, 1)));
     setGeometry(r);
-    surface_.SetDevicePixelRatio(devicePixelRatioF());
-    surface_.Resize(r.size().shrunkBy(QMargins(1, 1, 1, 1)).expandedTo(QSize(0, 0)));
+    surface_.setDevicePixelRatio(devicePixelRatioF());
+    surface_.resize(r.size().shrunkBy(QMargins(1, 1, 1, 1)).expandedTo(QSize(0, 0)));
     update();
 }
 
@@ -127,7 +127,7 @@ void McListBox::showTip(int row) {
     QString text = exists ? store_.text(item).toString() : QString();
     s.RowOriginX = -scroll_->ScrollValue(Qt::Horizontal);
     if (s.treeMode()) CheckItem(text, s.RowOriginX, -1);
-    surface_.SetBold(exists && ItemStore::piece(store_.entry(item), 2) == u"True");
+    surface_.setBold(exists && ItemStore::piece(store_.entry(item), 2) == u"True");
     const int tw = surface_.TextWidth(text);
     if (ScaleWidth() - s.IconColumnWidth - s.RowOriginX > tw) {
         hideTip();  // the text fits (a missing item has none)
@@ -175,10 +175,10 @@ void McListBox::showTip(int row) {
 
     tipBox_->place(outer);
     platform::Surface& tip = tipBox_->surface();
-    tip.SetFont(surface_.Font());  // the list's font, bold as the row is
+    tip.setFont(surface_.Font());  // the list's font, bold as the row is
     tip.Clear(tipBox_->background());
-    tip.SetPenColor(0x000000);
-    tip.DrawText(shown, 5, marginTop, tip.width(), tip.height(), platform::kTextLeft);
+    tip.setPenColor(0x000000);
+    tip.drawText(shown, 5, marginTop, tip.width(), tip.height(), platform::kTextLeft);
     tipBox_->setText(shown);
     tipBox_->raise();
     tipBox_->show();
