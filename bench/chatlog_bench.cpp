@@ -54,13 +54,15 @@ void writeLine(RichTextBox* log, int i) {
             chatlog::LogPresenceLine(log, kServerName, user, false);
             break;
         case 6:
-            chatlog::LogChatLine(log, kServerName, kServerName, QStringLiteral("Welcome, %1!").arg(user));
+            chatlog::LogChatLine(log, kServerName, kServerName,
+                                 QStringLiteral("Welcome, %1!").arg(user));
             break;
         default:
-            chatlog::LogChatLine(log, kServerName, user,
-                        QStringLiteral("Message %1: has anyone seen the printer on the second "
-                                       "floor working today?")
-                            .arg(i));
+            chatlog::LogChatLine(
+                log, kServerName, user,
+                QStringLiteral("Message %1: has anyone seen the printer on the second "
+                               "floor working today?")
+                    .arg(i));
     }
 }
 

@@ -21,7 +21,8 @@ void writeChat(QObject* log, const LogColours& colours, const QString& serverNam
                const QString& sender, const QString& text, bool mention) {
     RichTextBox* box = chatlog::beginLogLine(log);
     if (!box) return;
-    chatlog::writeLogRun(box, true, nameColour(colours, serverName, sender), sender + QStringLiteral(": "));
+    chatlog::writeLogRun(box, true, nameColour(colours, serverName, sender),
+                         sender + QStringLiteral(": "));
     chatlog::writeLogRun(box, mention, mention ? colours.mention : colours.text, text + kLineEnd);
 }
 

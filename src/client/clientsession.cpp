@@ -35,7 +35,7 @@ void ClientWindow::wireConnection() {
         notFound_ = 0;
         chatlog::beginLogLine();
         chatlog::LogSystemLine(rtbChat, colours_.joined,
-                      tr("> Connected to %1 as %2.").arg(serverText(), connection.name()));
+                               tr("> Connected to %1 as %2.").arg(serverText(), connection.name()));
         updateState();
         txtMsg->setFocus();
     });
@@ -65,7 +65,8 @@ void ClientWindow::wireConnection() {
         lstUsers->Clear();
         if (reason.isEmpty()) {
             chatlog::beginLogLine();
-            chatlog::LogSystemLine(rtbChat, colours_.left, tr("> Disconnected from %1.").arg(serverText()));
+            chatlog::LogSystemLine(rtbChat, colours_.left,
+                                   tr("> Disconnected from %1.").arg(serverText()));
             return updateState();
         }
         const QString line = tr("> The connection to %1 was lost: %2.").arg(serverText(), reason);
@@ -162,7 +163,7 @@ void ClientWindow::disconnectFromServer() {
     if (trying) {
         chatlog::beginLogLine();
         chatlog::LogSystemLine(rtbChat, colours_.left,
-                      tr("> Stopped trying to reach %1.").arg(serverText()));
+                               tr("> Stopped trying to reach %1.").arg(serverText()));
     }
     connection.disconnectFromServer();
     updateState();
@@ -180,7 +181,7 @@ void ClientWindow::retryLater(const QString& line) {
     const int delay = reconnector.schedule();
     chatlog::beginLogLine();
     chatlog::LogSystemLine(rtbChat, colours_.problem,
-                  line + ' ' + tr("Trying again in %1.").arg(waitText(delay)));
+                           line + ' ' + tr("Trying again in %1.").arg(waitText(delay)));
     updateState();
 }
 

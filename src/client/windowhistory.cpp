@@ -82,7 +82,7 @@ void ClientWindow::showHistory() {
     if (lines.isEmpty()) return;
     for (const QString& line : lines) chatlog::LogSystemLine(rtbChat, colours_.left, line);
     chatlog::LogSystemLine(rtbChat, colours_.marker,
-                  tr("---------- said before, from the history ----------"));
+                           tr("---------- said before, from the history ----------"));
 }
 
 void ClientWindow::remember(const QString& line) {

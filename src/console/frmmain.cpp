@@ -170,8 +170,8 @@ void frmMain::load(quint16 port) {
     lstUsers->AddItem(kServerName, -1, 1);
     if (listening) {
         chatlog::LogSystemLine(rtbChat, kLogGreen,
-                      "> Tessaloq Server has started listening on local IP (" +
-                          chat.sockets.LocalIP(0) + ").");
+                               "> Tessaloq Server has started listening on local IP (" +
+                                   chat.sockets.LocalIP(0) + ").");
         lblPort->setText(QStringLiteral("TCP port %1").arg(chat.sockets.LocalPort(0)));
         announce();
     } else {

@@ -27,17 +27,17 @@ struct StepRecorder : chat::RoomView {
     void userLeft(const QString& name) override { calls << "-" + name; }
 };
 
-struct join {
+struct Join {
     int index;
     QString name;
 };
-struct leave {
+struct Leave {
     int index;
 };
 struct Clear {};
 
 struct Step {
-    std::variant<join, leave, Clear> what;
+    std::variant<Join, Leave, Clear> what;
     QStringList calls;   // the list's steps this one makes, in order
     QStringList listed;  // the names "LST" holds after it, the server's first left out
 };
@@ -61,9 +61,9 @@ TEST_P(Room, TellsTheListAndBuildsLstStepByStep) {
     for (const Step& step : GetParam().steps) {
         ++number;
         view.calls.clear();
-        if (const auto* join = std::get_if<join>(&step.what)) {
+        if (const auto* join = std::get_if<Join>(&step.what)) {
             room.join(join->index, join->name);
-        } else if (const auto* leave = std::get_if<leave>(&step.what)) {
+        } else if (const auto* leave = std::get_if<Leave>(&step.what)) {
             room.leave(leave->index);
         } else {
             room.Clear();
@@ -77,50 +77,50 @@ INSTANTIATE_TEST_SUITE_P(
     Chat, Room,
     ::testing::Values(
         RoomCase{"LstIsInSocketOrderWhateverTheJoinOrder",
-                 {{join{2, "bob"}, {"+bob"}, {"bob"}},
-                  {join{5, "eve"}, {"+eve"}, {"bob", "eve"}},
-                  {join{1, "ann"}, {"+ann"}, {"ann", "bob", "eve"}},
-                  {leave{2}, {"-bob"}, {"ann", "eve"}},
-                  {join{2, "cid"}, {"+cid"}, {"ann", "cid", "eve"}}}},
+                 {{Join{2, "bob"}, {"+bob"}, {"bob"}},
+                  {Join{5, "eve"}, {"+eve"}, {"bob", "eve"}},
+                  {Join{1, "ann"}, {"+ann"}, {"ann", "bob", "eve"}},
+                  {Leave{2}, {"-bob"}, {"ann", "eve"}},
+                  {Join{2, "cid"}, {"+cid"}, {"ann", "cid", "eve"}}}},
         // One entry for both; "LST" keeps both, as each joined.
         RoomCase{"NamesDifferingInCaseShareOneEntry",
-                 {{join{1, "Ann"}, {"+Ann"}, {"Ann"}},
-                  {join{2, "ANN"}, {"-ANN", "+ANN"}, {"Ann", "ANN"}},
-                  {leave{1}, {"-Ann"}, {"ANN"}},
-                  {leave{2}, {}, {}}}},
+                 {{Join{1, "Ann"}, {"+Ann"}, {"Ann"}},
+                  {Join{2, "ANN"}, {"-ANN", "+ANN"}, {"Ann", "ANN"}},
+                  {Leave{1}, {"-Ann"}, {"ANN"}},
+                  {Leave{2}, {}, {}}}},
         RoomCase{"JoinAsTheServerTakesItsEntry",
-                 {{join{1, "chat server"}, {"-chat server", "+chat server"}, {"chat server"}},
-                  {leave{1}, {"-chat server"}, {}},
-                  {join{2, "CHAT SERVER"}, {"+CHAT SERVER"}, {"CHAT SERVER"}}}},
+                 {{Join{1, "chat server"}, {"-chat server", "+chat server"}, {"chat server"}},
+                  {Leave{1}, {"-chat server"}, {}},
+                  {Join{2, "CHAT SERVER"}, {"+CHAT SERVER"}, {"CHAT SERVER"}}}},
         // The empty name has an entry on the list but no line in "LST"; a
         // connection that never joined leaves under it.
         RoomCase{"EmptyNameGetsAnEntryButNoLine",
-                 {{join{1, ""}, {"+"}, {}},
-                  {join{2, "bob"}, {"+bob"}, {"bob"}},
-                  {leave{3}, {"-"}, {"bob"}},
-                  {leave{1}, {}, {"bob"}}}},
+                 {{Join{1, ""}, {"+"}, {}},
+                  {Join{2, "bob"}, {"+bob"}, {"bob"}},
+                  {Leave{3}, {"-"}, {"bob"}},
+                  {Leave{1}, {}, {"bob"}}}},
         RoomCase{"SecondJoinReplacesTheConnectionsOwnEntry",
-                 {{join{1, "ann"}, {"+ann"}, {"ann"}},
-                  {join{1, "bee"}, {"-ann", "+bee"}, {"bee"}},
-                  {join{1, "bee"}, {"-bee", "+bee"}, {"bee"}},
-                  {join{1, ""}, {"-bee", "+"}, {}},
-                  {join{1, "ann"}, {"-", "+ann"}, {"ann"}}}},
+                 {{Join{1, "ann"}, {"+ann"}, {"ann"}},
+                  {Join{1, "bee"}, {"-ann", "+bee"}, {"bee"}},
+                  {Join{1, "bee"}, {"-bee", "+bee"}, {"bee"}},
+                  {Join{1, ""}, {"-bee", "+"}, {}},
+                  {Join{1, "ann"}, {"-", "+ann"}, {"ann"}}}},
         // Joining under a listed name takes that entry too: the list then
         // holds one "bob" for two connections named so.
         RoomCase{"RejoinUnderAnotherConnectionsName",
-                 {{join{1, "ann"}, {"+ann"}, {"ann"}},
-                  {join{2, "bob"}, {"+bob"}, {"ann", "bob"}},
-                  {join{1, "bob"}, {"-ann", "-bob", "+bob"}, {"bob", "bob"}},
-                  {leave{2}, {"-bob"}, {"bob"}},
-                  {leave{1}, {}, {}}}},
+                 {{Join{1, "ann"}, {"+ann"}, {"ann"}},
+                  {Join{2, "bob"}, {"+bob"}, {"ann", "bob"}},
+                  {Join{1, "bob"}, {"-ann", "-bob", "+bob"}, {"bob", "bob"}},
+                  {Leave{2}, {"-bob"}, {"bob"}},
+                  {Leave{1}, {}, {}}}},
         // Clearing tells the list nothing and gives the server its entry back.
         RoomCase{
             "ClearLeavesOnlyTheServersEntry",
-            {{join{1, "chat server"}, {"-chat server", "+chat server"}, {"chat server"}},
-             {join{2, "ann"}, {"+ann"}, {"chat server", "ann"}},
+            {{Join{1, "chat server"}, {"-chat server", "+chat server"}, {"chat server"}},
+             {Join{2, "ann"}, {"+ann"}, {"chat server", "ann"}},
              {Clear{}, {}, {}},
-             {join{2, "ann"}, {"+ann"}, {"ann"}},
-             {join{1, "Chat Server"}, {"-Chat Server", "+Chat Server"}, {"Chat Server", "ann"}}}}),
+             {Join{2, "ann"}, {"+ann"}, {"ann"}},
+             {Join{1, "Chat Server"}, {"-Chat Server", "+Chat Server"}, {"Chat Server", "ann"}}}}),
     testsupport::RowName());
 
 // Thousands of connections joining, rejoining and leaving in no order, with

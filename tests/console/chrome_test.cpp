@@ -79,19 +79,31 @@ INSTANTIATE_TEST_SUITE_P(
         // A single pixel is 1 twip per tick: the steps smaller than a pixel add
         // up until the window has moved that pixel, and no further.
         DragCase{"ConsoleClosesTheLastPixel", console::WindowDrag::Units::Pixels, {1, 0}, {}, 15},
-        DragCase{"AboutWindowFollowsAtOnce", console::WindowDrag::Units::Twips, {150, 30}, {{150, 30}}, 1},
-        DragCase{"AboutWindowFollowsUpAndLeft", console::WindowDrag::Units::Twips, {-7, -3}, {{-7, -3}}, 1},
+        DragCase{"AboutWindowFollowsAtOnce",
+                 console::WindowDrag::Units::Twips,
+                 {150, 30},
+                 {{150, 30}},
+                 1},
+        DragCase{"AboutWindowFollowsUpAndLeft",
+                 console::WindowDrag::Units::Twips,
+                 {-7, -3},
+                 {{-7, -3}},
+                 1},
         DragCase{"ConsoleStaysWhenThePointerStays",
                  console::WindowDrag::Units::Pixels,
                  {0, 0},
                  {{0, 0}, {0, 0}},
                  2},
-        DragCase{
-            "AboutWindowStaysWhenThePointerStays", console::WindowDrag::Units::Twips, {0, 0}, {{0, 0}}, 1}),
+        DragCase{"AboutWindowStaysWhenThePointerStays",
+                 console::WindowDrag::Units::Twips,
+                 {0, 0},
+                 {{0, 0}},
+                 1}),
     testsupport::RowName());
 
 TEST(console::WindowDrag, KeepsInnerUnitsAndSeedsTheMoveWithThePress) {
-    console::WindowDrag pixels(console::WindowDrag::Units::Pixels), twips(console::WindowDrag::Units::Twips);
+    console::WindowDrag pixels(console::WindowDrag::Units::Pixels),
+        twips(console::WindowDrag::Units::Twips);
     pixels.press({10, 20});
     twips.press({10, 20});
     EXPECT_EQ(QPoint(pixels.MoveX, pixels.MoveY), QPoint(10, 20));
@@ -318,15 +330,18 @@ void raiseAndWait(console::frmMain& w, int signalNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Chrome, Closing,
-    ::testing::Values(
-        CloseCase{"CloseButton",
-                  [](console::frmMain& w) { QTest::mouseClick(inside(w).CrossBtn, Qt::LeftButton); }},
-        CloseCase{"ExitLabel",
-                  [](console::frmMain& w) { QTest::mouseClick(inside(w).lblExit, Qt::LeftButton); }},
-        // The window manager's close, Alt+F4 and the end of the session.
-        CloseCase{"CloseRequest", [](console::frmMain& w) { w.close(); }},
-        CloseCase{"Sigint", [](console::frmMain& w) { raiseAndWait(w, SIGINT); }},
-        CloseCase{"Sigterm", [](console::frmMain& w) { raiseAndWait(w, SIGTERM); }}),
+    ::testing::Values(CloseCase{"CloseButton",
+                                [](console::frmMain& w) {
+                                    QTest::mouseClick(inside(w).CrossBtn, Qt::LeftButton);
+                                }},
+                      CloseCase{"ExitLabel",
+                                [](console::frmMain& w) {
+                                    QTest::mouseClick(inside(w).lblExit, Qt::LeftButton);
+                                }},
+                      // The window manager's close, Alt+F4 and the end of the session.
+                      CloseCase{"CloseRequest", [](console::frmMain& w) { w.close(); }},
+                      CloseCase{"Sigint", [](console::frmMain& w) { raiseAndWait(w, SIGINT); }},
+                      CloseCase{"Sigterm", [](console::frmMain& w) { raiseAndWait(w, SIGTERM); }}),
     testsupport::RowName());
 
 }  // namespace
