@@ -48,19 +48,21 @@ void writeLine(RichTextBox* log, int i) {
     const QString user = QStringLiteral("user%1").arg(i % 3000);
     switch (i % 8) {
         case 0:
-            LogPresenceLine(log, kServerName, user, true);
+            chatlog::LogPresenceLine(log, kServerName, user, true);
             break;
         case 4:
-            LogPresenceLine(log, kServerName, user, false);
+            chatlog::LogPresenceLine(log, kServerName, user, false);
             break;
         case 6:
-            LogChatLine(log, kServerName, kServerName, QStringLiteral("Welcome, %1!").arg(user));
+            chatlog::LogChatLine(log, kServerName, kServerName,
+                                 QStringLiteral("Welcome, %1!").arg(user));
             break;
         default:
-            LogChatLine(log, kServerName, user,
-                        QStringLiteral("Message %1: has anyone seen the printer on the second "
-                                       "floor working today?")
-                            .arg(i));
+            chatlog::LogChatLine(
+                log, kServerName, user,
+                QStringLiteral("Message %1: has anyone seen the printer on the second "
+                               "floor working today?")
+                    .arg(i));
     }
 }
 
@@ -81,7 +83,7 @@ Result run(RichTextBox* log, int& next, int lines, int perTurn) {
         writing += w.nsecsElapsed();
         QCoreApplication::processEvents();
     }
-    log->Flush();
+    log->flush();
     QCoreApplication::processEvents();
     return {total.nsecsElapsed() / 1000.0 / lines, writing / 1000.0 / lines};
 }
@@ -101,7 +103,7 @@ int main(int argc, char** argv) {
     window.resize(631, 496);
     auto* log = new RichTextBox(&window);
     log->setGeometry(11, 83, 451, 337);
-    KeepAtEnd(log);
+    chatlog::keepAtEnd(log);
     window.show();
     QCoreApplication::processEvents();
 
@@ -139,7 +141,7 @@ int main(int argc, char** argv) {
     window.showNormal();
     QCoreApplication::processEvents();
 
-    std::printf("lines in the log at the end: %d of %d written\n", log->LineCount() - 1, next);
+    std::printf("lines in the log at the end: %d of %d written\n", log->lineCount() - 1, next);
     std::printf(
         "held by the full log: heap +%ld KiB, resident +%ld KiB; after all lines: "
         "heap +%ld KiB, resident +%ld KiB\n",
@@ -154,11 +156,11 @@ int main(int argc, char** argv) {
     QElapsedTimer flood;
     flood.start();
     for (int i = 0; i < floodLines; ++i) {
-        LogChatLine(log, kServerName, QStringLiteral("flooder"), longText);
+        chatlog::LogChatLine(log, kServerName, QStringLiteral("flooder"), longText);
         QCoreApplication::processEvents();
         if (i % 100 == 99) peakKiB = std::max(peakKiB, residentKiB(false));
     }
-    log->Flush();
+    log->flush();
     QCoreApplication::processEvents();
     peakKiB = std::max(peakKiB, residentKiB(false));
     std::printf(

@@ -75,19 +75,19 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::RaiseDescriptorLimit();
+    platform::raiseDescriptorLimit();
     TimedApplication app(argc, argv);
     app.timing = qEnvironmentVariableIsSet("PARLOMINE_GAPWATCH_EVENTS");
     app.setQuitOnLastWindowClosed(false);
     setvbuf(stdout, nullptr, _IOLBF, 0);
 
-    frmMain console;
+    console::frmMain console;
     console.setOpenPage([](const QUrl&) {});  // a benchmark opens no browser
     platform::TerminationSignals termination;
     QObject::connect(&termination, &platform::TerminationSignals::terminationRequested, &console,
-                     &frmMain::Exit);
+                     &console::frmMain::Exit);
     console.show();
-    console.Load();
+    console.load();
 
     qint64 last = monotonicNs(), windowStart = last, largest = 0;
     QTimer tick;

@@ -64,7 +64,7 @@ void Broadcast(std::string_view bytes) {
     for (int fd : g_members) Queue(fd, bytes);
 }
 
-void Drop(int fd) {
+void drop(int fd) {
     Peer& p = g_peers[fd];
     if (!p.open) return;
     p.open = false;
@@ -88,13 +88,13 @@ void Arm(int fd, bool want_out) {
     epoll_ctl(g_epoll, EPOLL_CTL_MOD, fd, &ev);
 }
 
-void Flush(int fd) {
+void flush(int fd) {
     Peer& p = g_peers[fd];
     if (!p.open || p.out.empty()) return;
     ssize_t n = send(fd, p.out.data(), p.out.size(), MSG_NOSIGNAL);
-    if (n < 0 && errno != EAGAIN && errno != EINTR) return Drop(fd);
+    if (n < 0 && errno != EAGAIN && errno != EINTR) return drop(fd);
     if (n > 0) p.out.erase(0, size_t(n));
-    if (p.out.size() > kMaxOutput) return Drop(fd);
+    if (p.out.size() > kMaxOutput) return drop(fd);
     // A newcomer's user list can be large; give the memory back once it is out.
     if (p.out.empty() && p.out.capacity() > 256 * 1024) std::string().swap(p.out);
     Arm(fd, !p.out.empty());
@@ -125,7 +125,7 @@ void Read(int fd) {
     static char buf[256 * 1024];
     Peer& p = g_peers[fd];
     ssize_t n = recv(fd, buf, sizeof buf, 0);
-    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) return Drop(fd);
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) return drop(fd);
     if (n < 0) return;
     p.in.append(buf, size_t(n));
     size_t start = 0;
@@ -133,7 +133,7 @@ void Read(int fd) {
         Handle(fd, std::string_view(p.in).substr(start, end - start));
     }
     p.in.erase(0, start);
-    if (p.in.size() > kMaxInput) Drop(fd);
+    if (p.in.size() > kMaxInput) drop(fd);
 }
 
 void Accept() {
@@ -222,7 +222,7 @@ int main(int argc, char** argv) {
             // A descriptor closed earlier in this batch may already hold a new connection;
             // its stale event is then a harmless would-block read.
             if (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR)) Read(fd);
-            if ((events[i].events & EPOLLOUT) && g_peers[fd].open) Flush(fd);
+            if ((events[i].events & EPOLLOUT) && g_peers[fd].open) flush(fd);
         }
         // One write per client for everything this batch produced. A failed write drops its
         // client, whose "LEA" dirties others: the list grows while we walk it, by design.
@@ -230,9 +230,9 @@ int main(int argc, char** argv) {
             int fd = g_dirty[i];
             g_peers[fd].dirty = false;
             if (!g_peers[fd].waiting)
-                Flush(fd);
+                flush(fd);
             else if (g_peers[fd].out.size() > kMaxOutput)
-                Drop(fd);
+                drop(fd);
         }
         g_dirty.clear();
     }

@@ -79,12 +79,12 @@ quint16 freePort() {
     return ntohs(at.sin_port);
 }
 
-std::unique_ptr<frmMain> freshConsole(quint16 port) {
-    auto console = std::make_unique<frmMain>();
+std::unique_ptr<console::frmMain> freshConsole(quint16 port) {
+    auto console = std::make_unique<console::frmMain>();
     console->setOpenPage([](const QUrl&) {});
     console->setEndProgram([] {});
     console->show();
-    console->Load(port);
+    console->load(port);
     settle();
     return console;
 }
@@ -119,7 +119,7 @@ void measureList(int n, bool hold) {
     server::ChatConsole* console = window.get();
     const Memory m0 = now();
     for (int i = 0; i < n; ++i) {
-        console->UserJoined(name(i));
+        console->userJoined(name(i));
         if (i % 100 == 0) QCoreApplication::processEvents();
     }
     settle();
@@ -220,7 +220,7 @@ bool measureWhole(int n, bool hold) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::RaiseDescriptorLimit();
+    platform::raiseDescriptorLimit();
     QApplication app(argc, argv);
     std::vector<int> counts;
     QString hold;

@@ -16,9 +16,9 @@ namespace {
 // console finds a leaving user, and a plain search that lower-cases every text
 // as a yardstick.
 int findAsTheConsole(const McListBox& list, const QString& name) {
-    const QString wanted = listText(name);
+    const QString wanted = chat::listText(name);
     for (int i = 0; i < list.ListCount(); ++i) {
-        if (sameName(list.ListView(i), wanted)) return i;
+        if (chat::sameName(list.ListView(i), wanted)) return i;
     }
     return -1;
 }

@@ -27,8 +27,8 @@ public:
     void left(const QString&, const server::Peer&) override {}
     void refused(const platform::Refusal&) override {}
     void dropped(const QString&, const server::Peer&, platform::DropReason) override {}
-    void UserJoined(const QString&) override {}
-    void UserLeft(const QString&) override {}
+    void userJoined(const QString&) override {}
+    void userLeft(const QString&) override {}
     int connections = 0;
 };
 
@@ -79,7 +79,7 @@ double measure(int count) {
     const int rounds = 20000;
     QElapsedTimer clock;
     clock.start();
-    for (int i = 0; i < rounds; ++i) service.sockets.DispatchPending();
+    for (int i = 0; i < rounds; ++i) service.sockets.dispatchPending();
     const double micros = double(clock.nsecsElapsed()) / 1000.0 / rounds;
     std::printf("%6d idle connections (%d accepted): %.2f us per pass\n", count,
                 console.connections, micros);
@@ -91,7 +91,7 @@ double measure(int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::RaiseDescriptorLimit();
+    platform::raiseDescriptorLimit();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::vector<int> counts;

@@ -5,7 +5,7 @@
 
 namespace app {
 
-void SetDesktopIdentity(const QString& desktopFileName) {
+void setDesktopIdentity(const QString& desktopFileName) {
     QGuiApplication::setDesktopFileName(desktopFileName);
     // The installed theme's icon where there is one, else the copy compiled
     // into the program (resources/icons, the same pictures).

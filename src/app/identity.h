@@ -9,6 +9,6 @@ namespace app {
 // which a Wayland compositor finds the program's name and icon, and gives
 // every window the application icon in the sizes artgen draws. Call after
 // the application object exists.
-void SetDesktopIdentity(const QString& desktopFileName);
+void setDesktopIdentity(const QString& desktopFileName);
 
 }  // namespace app

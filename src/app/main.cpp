@@ -22,21 +22,21 @@ int main(int argc, char** argv) {
     std::optional<app::ServerSettings> settings = app::readServerSettings(commandLine, &error);
     if (!settings) return commandLine.fail(error);
 
-    platform::RaiseDescriptorLimit();
+    platform::raiseDescriptorLimit();
     QApplication app(argc, argv);
-    app::SetDesktopIdentity(QStringLiteral("org.parlomine.Parlomine"));
+    app::setDesktopIdentity(QStringLiteral("org.parlomine.Parlomine"));
     app.setQuitOnLastWindowClosed(false);  // the console ends the program itself
 
-    frmMain console;
+    console::frmMain console;
     if (settings->exitPage) console.setExitPage(QUrl(*settings->exitPage));
     app::applyServerSettings(*settings, console.service());
     console.setAnnouncement(settings->announce, settings->announceName);
     platform::TerminationSignals termination;
     QObject::connect(&termination, &platform::TerminationSignals::terminationRequested, &console,
-                     &frmMain::Exit);
+                     &console::frmMain::Exit);
     // The end of the desktop session asks every window to close; if it ends
     // the loop some other way, take the same exit.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &console, &frmMain::Exit);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &console, &console::frmMain::Exit);
 
     // A reload reads the file again, as the service's does; what it finds
     // goes to stderr, the window's log being the chat's.
@@ -59,6 +59,6 @@ int main(int argc, char** argv) {
     });
 
     console.show();
-    console.Load(settings->port);
+    console.load(settings->port);
     return app.exec();
 }

@@ -7,13 +7,13 @@ Room::Room(QString serverName, RoomView* view)
     Clear();
 }
 
-const QString& Room::NameOf(int index) const {
+const QString& Room::nameOf(int index) const {
     static const QString none;
     if (index < 0 || index >= int(members_.size())) return none;
     return members_[std::size_t(index)].name;
 }
 
-void Room::Join(int index, const QString& name) {
+void Room::join(int index, const QString& name) {
     if (index >= int(members_.size())) members_.resize(std::size_t(index) + 1);
     Member& member = members_[std::size_t(index)];
     const QString earlier = member.name;
@@ -23,7 +23,7 @@ void Room::Join(int index, const QString& name) {
     member.joined = true;
     const bool sameLine = wasListed && earlier == name;
     if (wasListed && !sameLine) list_.Remove(index);  // off the list, or renamed
-    if (member.listed() && !sameLine) list_.Add(index, name);
+    if (member.listed() && !sameLine) list_.add(index, name);
     // One entry per connection: a second join replaces the first one's entry,
     // so that repeated joins cannot grow the list without end. A name already
     // on the list (in any case) gives up its entry to the newcomer's.
@@ -32,7 +32,7 @@ void Room::Join(int index, const QString& name) {
     addEntry(name);
 }
 
-void Room::Leave(int index) {
+void Room::leave(int index) {
     QString name;
     if (index >= 0 && index < int(members_.size())) {
         Member& member = members_[std::size_t(index)];
@@ -50,15 +50,15 @@ void Room::Clear() {
     entries_.insert(serverName_.toLower(), 1);
 }
 
-const QByteArray& Room::ListMessage() const {
-    return list_.Bytes();
+const QByteArray& Room::listMessage() const {
+    return list_.bytes();
 }
 
 // Not checked for the view's dynamic type under UBSan: the check needs a free
 // descriptor of its own, and a join is handled with none left.
 __attribute__((no_sanitize("vptr"))) void Room::addEntry(const QString& name) {
     ++entries_[name.toLower()];
-    view_->UserJoined(name);
+    view_->userJoined(name);
 }
 
 __attribute__((no_sanitize("vptr"))) void Room::removeEntry(const QString& name) {
@@ -66,7 +66,7 @@ __attribute__((no_sanitize("vptr"))) void Room::removeEntry(const QString& name)
     if (it == entries_.end()) return;
     Q_ASSERT(*it > 0);
     if (--*it == 0) entries_.erase(it);
-    view_->UserLeft(name);
+    view_->userLeft(name);
 }
 
 }  // namespace chat

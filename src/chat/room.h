@@ -37,12 +37,12 @@ public:
 
     const QString& ServerName() const { return serverName_; }
     // The name connection `index` joined under; empty before it joins.
-    const QString& NameOf(int index) const;
+    const QString& nameOf(int index) const;
 
     // Connection `index` joins, or joins again, under `name`.
-    void Join(int index, const QString& name);
+    void join(int index, const QString& name);
     // Connection `index` leaves; its index may then be used by a newcomer.
-    void Leave(int index);
+    void leave(int index);
     // Every connection is gone, without telling the view: only the server's
     // own entry is left.
     void Clear();
@@ -50,7 +50,7 @@ public:
     // "LST" as wire bytes. A join storm sends one per join, as long as the
     // room, so the bytes are kept, changed in place by each join and leave,
     // and shared with whoever holds a copy (an output queue).
-    const QByteArray& ListMessage() const;
+    const QByteArray& listMessage() const;
 
 private:
     struct Member {

@@ -14,8 +14,8 @@ public:
     // itself. A join adds an entry for `name`; a leave removes the first entry
     // whose name equals `name` without regard to case, which the room asks only
     // while such an entry is there.
-    virtual void UserJoined(const QString& name) = 0;
-    virtual void UserLeft(const QString& name) = 0;
+    virtual void userJoined(const QString& name) = 0;
+    virtual void userLeft(const QString& name) = 0;
 };
 
 }  // namespace chat

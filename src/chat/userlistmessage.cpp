@@ -32,7 +32,7 @@ void UserListMessage::Clear() {
     sizes_.assign(kFirstSizes + 1, 0);
 }
 
-void UserListMessage::Add(int index, QStringView name) {
+void UserListMessage::add(int index, QStringView name) {
     Q_ASSERT(index >= 1 && entrySize(index) == 0);
     if (index < 1) return;  // the listener's index: never a connection
     while (std::size_t(index) >= sizes_.size()) {

@@ -19,12 +19,12 @@ public:
     explicit UserListMessage(QString serverName);
 
     // The record at `index` (from 1), not listed now, is listed under `name`.
-    void Add(int index, QStringView name);
+    void add(int index, QStringView name);
     // The record at `index`, listed now, is listed no more.
     void Remove(int index);
     // Nobody is listed.
     void Clear();
-    const QByteArray& Bytes() const { return bytes_; }
+    const QByteArray& bytes() const { return bytes_; }
 
 private:
     // "LST", STX and the server's name.

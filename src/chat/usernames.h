@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+namespace chat {
+
 // The list stores each item as text + "<%S%>" + icon + "<%S%>" + bold, so a
 // name holding "<%S%>" would show only its first part, and on leaving would
 // match no entry (its entry would stay for good) or someone else's. Names go
@@ -24,3 +26,5 @@ inline bool sameName(QStringView a, QStringView b) {
     }
     return true;
 }
+
+}  // namespace chat

@@ -2,6 +2,8 @@
 
 #include "platform/richtextbox.h"
 
+namespace chatlog {
+
 using platform::RichTextBox;
 
 namespace {
@@ -14,49 +16,51 @@ quint32 nameColour(const QString& serverName, const QString& name) {
 
 }  // namespace
 
-RichTextBox* BeginLogLine(QObject* log) {
+RichTextBox* beginLogLine(QObject* log) {
     auto* box = qobject_cast<RichTextBox*>(log);
     if (!box) return nullptr;
-    box->SetSelStart(box->TextLength());
-    box->SetSelFontName(QStringLiteral("Tahoma"));
-    box->SetSelFontSize(9);
-    box->SetSelItalic(false);
-    box->SetSelUnderline(false);
+    box->setSelStart(box->textLength());
+    box->setSelFontName(QStringLiteral("Tahoma"));
+    box->setSelFontSize(9);
+    box->setSelItalic(false);
+    box->setSelUnderline(false);
     return box;
 }
 
-void WriteLogRun(RichTextBox* box, bool bold, quint32 colour, const QString& text) {
-    box->SetSelBold(bold);
-    box->SetSelColor(colour);
-    box->SetSelText(text);
+void writeLogRun(RichTextBox* box, bool bold, quint32 colour, const QString& text) {
+    box->setSelBold(bold);
+    box->setSelColor(colour);
+    box->setSelText(text);
 }
 
 void LogSystemLine(QObject* log, quint32 colour, const QString& text) {
-    RichTextBox* box = BeginLogLine(log);
+    RichTextBox* box = beginLogLine(log);
     if (!box) return;
-    WriteLogRun(box, false, colour, text + kLineEnd);
+    writeLogRun(box, false, colour, text + kLineEnd);
 }
 
 void LogPresenceLine(QObject* log, const QString& serverName, const QString& name, bool joined) {
-    RichTextBox* box = BeginLogLine(log);
+    RichTextBox* box = beginLogLine(log);
     if (!box) return;
-    WriteLogRun(box, true, nameColour(serverName, name), name + u' ');
+    writeLogRun(box, true, nameColour(serverName, name), name + u' ');
     if (joined) {
-        WriteLogRun(box, false, kLogGreen, QStringLiteral("has joined the room.") + kLineEnd);
+        writeLogRun(box, false, kLogGreen, QStringLiteral("has joined the room.") + kLineEnd);
     } else {
-        WriteLogRun(box, false, kLogGrey, QStringLiteral("has left the room.") + kLineEnd);
+        writeLogRun(box, false, kLogGrey, QStringLiteral("has left the room.") + kLineEnd);
     }
 }
 
 void LogChatLine(QObject* log, const QString& serverName, const QString& sender,
                  const QString& text) {
-    RichTextBox* box = BeginLogLine(log);
+    RichTextBox* box = beginLogLine(log);
     if (!box) return;
-    WriteLogRun(box, true, nameColour(serverName, sender), sender + QStringLiteral(": "));
-    WriteLogRun(box, false, kLogBlack, text + kLineEnd);
+    writeLogRun(box, true, nameColour(serverName, sender), sender + QStringLiteral(": "));
+    writeLogRun(box, false, kLogBlack, text + kLineEnd);
 }
 
-void KeepAtEnd(RichTextBox* log) {
-    QObject::connect(log, &RichTextBox::Change, log,
-                     [log] { log->SetSelStart(log->TextLength()); });
+void keepAtEnd(RichTextBox* log) {
+    QObject::connect(log, &RichTextBox::change, log,
+                     [log] { log->setSelStart(log->textLength()); });
 }
+
+}  // namespace chatlog

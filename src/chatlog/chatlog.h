@@ -8,6 +8,8 @@ namespace platform {
 class RichTextBox;
 }
 
+namespace chatlog {
+
 // Colours of the log, 0x00BBGGRR (red in the lowest byte).
 constexpr quint32 kLogNavy = 0x800000;    // the server's own name; "connected!"
 constexpr quint32 kLogMaroon = 0x000080;  // every other user's name
@@ -19,7 +21,7 @@ constexpr quint32 kLogBlack = 0x000000;   // the text of a chat line
 // more) at the end of `log`, whatever the caret or selection there, in
 // "Tahoma" 9 points, never italic or underlined, ending with CR LF. Each does
 // nothing at all unless `log` is a platform::RichTextBox. The box raises
-// Change() synchronously from inside them.
+// change() synchronously from inside them.
 
 // `text` in `colour`, not bold.
 void LogSystemLine(QObject* log, quint32 colour, const QString& text);
@@ -38,9 +40,11 @@ void LogChatLine(QObject* log, const QString& serverName, const QString& sender,
 // client's): moves the caret to the end of `log` and sets the format every
 // line starts from, giving the box, or nullptr unless `log` is one; then
 // appends `text` there in `colour`, bold or not.
-platform::RichTextBox* BeginLogLine(QObject* log);
-void WriteLogRun(platform::RichTextBox* box, bool bold, quint32 colour, const QString& text);
+platform::RichTextBox* beginLogLine(QObject* log);
+void writeLogRun(platform::RichTextBox* box, bool bold, quint32 colour, const QString& text);
 
 // The console log's change handler: whenever the text changes, the caret goes
 // to the end, and the view with it, so the newest line stays in sight.
-void KeepAtEnd(platform::RichTextBox* log);
+void keepAtEnd(platform::RichTextBox* log);
+
+}  // namespace chatlog

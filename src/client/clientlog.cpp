@@ -19,38 +19,39 @@ quint32 nameColour(const LogColours& colours, const QString& serverName, const Q
 
 void writeChat(QObject* log, const LogColours& colours, const QString& serverName,
                const QString& sender, const QString& text, bool mention) {
-    RichTextBox* box = BeginLogLine(log);
+    RichTextBox* box = chatlog::beginLogLine(log);
     if (!box) return;
-    WriteLogRun(box, true, nameColour(colours, serverName, sender), sender + QStringLiteral(": "));
-    WriteLogRun(box, mention, mention ? colours.mention : colours.text, text + kLineEnd);
+    chatlog::writeLogRun(box, true, nameColour(colours, serverName, sender),
+                         sender + QStringLiteral(": "));
+    chatlog::writeLogRun(box, mention, mention ? colours.mention : colours.text, text + kLineEnd);
 }
 
 }  // namespace
 
-void LogTimestamp(QObject* log, const LogColours& colours, const QTime& time) {
-    RichTextBox* box = BeginLogLine(log);
+void logTimestamp(QObject* log, const LogColours& colours, const QTime& time) {
+    RichTextBox* box = chatlog::beginLogLine(log);
     if (!box) return;
-    WriteLogRun(box, false, colours.left, time.toString(QStringLiteral("HH:mm ")));
+    chatlog::writeLogRun(box, false, colours.left, time.toString(QStringLiteral("HH:mm ")));
 }
 
-void LogPresence(QObject* log, const LogColours& colours, const QString& serverName,
+void logPresence(QObject* log, const LogColours& colours, const QString& serverName,
                  const QString& name, bool joined) {
-    RichTextBox* box = BeginLogLine(log);
+    RichTextBox* box = chatlog::beginLogLine(log);
     if (!box) return;
-    WriteLogRun(box, true, nameColour(colours, serverName, name), name + u' ');
+    chatlog::writeLogRun(box, true, nameColour(colours, serverName, name), name + u' ');
     if (joined) {
-        WriteLogRun(box, false, colours.joined, joinedText() + kLineEnd);
+        chatlog::writeLogRun(box, false, colours.joined, joinedText() + kLineEnd);
     } else {
-        WriteLogRun(box, false, colours.left, leftText() + kLineEnd);
+        chatlog::writeLogRun(box, false, colours.left, leftText() + kLineEnd);
     }
 }
 
-void LogChat(QObject* log, const LogColours& colours, const QString& serverName,
+void logChat(QObject* log, const LogColours& colours, const QString& serverName,
              const QString& sender, const QString& text) {
     writeChat(log, colours, serverName, sender, text, false);
 }
 
-void LogMention(QObject* log, const LogColours& colours, const QString& serverName,
+void logMention(QObject* log, const LogColours& colours, const QString& serverName,
                 const QString& sender, const QString& text) {
     writeChat(log, colours, serverName, sender, text, true);
 }
@@ -67,8 +68,8 @@ QString leftText() {
     return QCoreApplication::translate("client::ClientLog", "has left the room.");
 }
 
-void LogUnreadMarker(QObject* log, const LogColours& colours) {
-    LogSystemLine(log, colours.marker, unreadMarkerText());
+void logUnreadMarker(QObject* log, const LogColours& colours) {
+    chatlog::LogSystemLine(log, colours.marker, unreadMarkerText());
 }
 
 }  // namespace client

@@ -20,19 +20,19 @@ constexpr quint32 kLogMarker = 0x808000;   // teal: the unread marker
 
 // "HH:MM " in the grey of the log, at the end of `log`; the next writer goes
 // on in the same line.
-void LogTimestamp(QObject* log, const LogColours& colours, const QTime& time);
+void logTimestamp(QObject* log, const LogColours& colours, const QTime& time);
 
 // As the console's presence and chat lines, in `colours`. Only `serverName`
 // itself, as the server spells it, is drawn in the server's colour: on the
 // console a user who joined as "chat server" looks like the operator on
 // purpose, but in the client that would pass their words off as the
 // operator's.
-void LogPresence(QObject* log, const LogColours& colours, const QString& serverName,
+void logPresence(QObject* log, const LogColours& colours, const QString& serverName,
                  const QString& name, bool joined);
-void LogChat(QObject* log, const LogColours& colours, const QString& serverName,
+void logChat(QObject* log, const LogColours& colours, const QString& serverName,
              const QString& sender, const QString& text);
-// As LogChat, the message text in bold and the mention colour.
-void LogMention(QObject* log, const LogColours& colours, const QString& serverName,
+// As logChat, the message text in bold and the mention colour.
+void logMention(QObject* log, const LogColours& colours, const QString& serverName,
                 const QString& sender, const QString& text);
 
 // What follows a name in a presence line.
@@ -42,6 +42,6 @@ QString leftText();
 // The text of the line above the first message that came while the user was
 // away, and the line itself.
 QString unreadMarkerText();
-void LogUnreadMarker(QObject* log, const LogColours& colours);
+void logUnreadMarker(QObject* log, const LogColours& colours);
 
 }  // namespace client

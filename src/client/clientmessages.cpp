@@ -44,7 +44,7 @@ void ClientWindow::showMessage(const QString& sender, const QString& text, const
     Arrival arrival;
     arrival.own = echoes_.takeEcho(sender, me, text);
     arrival.windowActive = isActiveWindow();
-    arrival.forMe = sameName(to, me) || mentions(text, me);
+    arrival.forMe = chat::sameName(to, me) || mentions(text, me);
     arrival.notificationsOn = chkNotify->isChecked();
     const Response response = respond(arrival);
 
@@ -56,12 +56,12 @@ void ClientWindow::showMessage(const QString& sender, const QString& text, const
         updateTitle();
     }
     const QString shown = to == chat::kEveryone ? text : tr("(to %1) %2").arg(to, text);
-    const int before = rtbChat->TextLength();
-    beginLogLine();
+    const int before = rtbChat->textLength();
+    chatlog::beginLogLine();
     if (response.highlight) {
-        LogMention(rtbChat, colours_, serverName_, sender, shown);
+        logMention(rtbChat, colours_, serverName_, sender, shown);
     } else {
-        LogChat(rtbChat, colours_, serverName_, sender, shown);
+        logChat(rtbChat, colours_, serverName_, sender, shown);
     }
     remember(sender + ": " + shown);
     if (response.notify) {
@@ -74,9 +74,9 @@ void ClientWindow::showMessage(const QString& sender, const QString& text, const
 void ClientWindow::notifyOfLastLine(const QString& title, const QString& text, bool urgent,
                                     int length) {
     // Into the document now, so that a cursor can stand at the line's start.
-    rtbChat->Flush();
+    rtbChat->flush();
     QTextCursor line(rtbChat->document());
-    line.setPosition(std::max(0, rtbChat->TextLength() - length));
+    line.setPosition(std::max(0, rtbChat->textLength() - length));
     const quint64 tag = nextTag_++;
     notified_.emplace_back(tag, line);
     // As many as the desktop notifier remembers clicks for.
@@ -108,7 +108,7 @@ bool ClientWindow::eventFilter(QObject* watched, QEvent* event) {
 bool ClientWindow::completeName() {
     QStringList others;
     for (const QString& name : users_)
-        if (!sameName(name, connection.name())) others << name;
+        if (!chat::sameName(name, connection.name())) others << name;
     const auto result = completer_.complete(txtMsg->text(), txtMsg->cursorPosition(), others);
     if (!result) return false;
     txtMsg->setText(result->text);

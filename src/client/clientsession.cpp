@@ -33,9 +33,9 @@ void ClientWindow::wireConnection() {
         chkConnectAtStart->setChecked(settings_.connectAtStart());
         answeredHost_ = connection.host();
         notFound_ = 0;
-        beginLogLine();
-        LogSystemLine(rtbChat, colours_.joined,
-                      tr("> Connected to %1 as %2.").arg(serverText(), connection.name()));
+        chatlog::beginLogLine();
+        chatlog::LogSystemLine(rtbChat, colours_.joined,
+                               tr("> Connected to %1 as %2.").arg(serverText(), connection.name()));
         updateState();
         txtMsg->setFocus();
     });
@@ -54,8 +54,8 @@ void ClientWindow::wireConnection() {
                                           .arg(notFound_));
                 }
                 if (wantConnected_) return retryLater(line);
-                beginLogLine();
-                LogSystemLine(rtbChat, colours_.problem, line);
+                chatlog::beginLogLine();
+                chatlog::LogSystemLine(rtbChat, colours_.problem, line);
                 updateState();
             });
     connect(&connection, &ChatConnection::connectionLost, this, [this](const QString& reason) {
@@ -64,14 +64,15 @@ void ClientWindow::wireConnection() {
         users_.clear();
         lstUsers->Clear();
         if (reason.isEmpty()) {
-            beginLogLine();
-            LogSystemLine(rtbChat, colours_.left, tr("> Disconnected from %1.").arg(serverText()));
+            chatlog::beginLogLine();
+            chatlog::LogSystemLine(rtbChat, colours_.left,
+                                   tr("> Disconnected from %1.").arg(serverText()));
             return updateState();
         }
         const QString line = tr("> The connection to %1 was lost: %2.").arg(serverText(), reason);
         if (wantConnected_) return retryLater(line);
-        beginLogLine();
-        LogSystemLine(rtbChat, colours_.problem, line);
+        chatlog::beginLogLine();
+        chatlog::LogSystemLine(rtbChat, colours_.problem, line);
         updateState();
     });
     connect(&reconnector, &Reconnector::attempt, this,
@@ -85,8 +86,8 @@ void ClientWindow::wireConnection() {
         showUsers(names);
     });
     connect(&connection, &ChatConnection::userEntered, this, [this](const QString& name) {
-        beginLogLine();
-        LogPresence(rtbChat, colours_, serverName_, name, true);
+        chatlog::beginLogLine();
+        logPresence(rtbChat, colours_, serverName_, name, true);
         remember(name + ' ' + joinedText());
         addUser(name, 0);
         showAddresseeInList();
@@ -95,8 +96,8 @@ void ClientWindow::wireConnection() {
         // A connection that never joined leaves with an empty name: nobody to
         // announce, no entry to remove.
         if (name.isEmpty()) return;
-        beginLogLine();
-        LogPresence(rtbChat, colours_, serverName_, name, false);
+        chatlog::beginLogLine();
+        logPresence(rtbChat, colours_, serverName_, name, false);
         remember(name + ' ' + leftText());
         removeUser(name);
         if (!addressee_.isEmpty() && !users_.contains(addressee_)) {
@@ -160,9 +161,9 @@ void ClientWindow::disconnectFromServer() {
     connecting_ = false;
     reconnector.stop();
     if (trying) {
-        beginLogLine();
-        LogSystemLine(rtbChat, colours_.left,
-                      tr("> Stopped trying to reach %1.").arg(serverText()));
+        chatlog::beginLogLine();
+        chatlog::LogSystemLine(rtbChat, colours_.left,
+                               tr("> Stopped trying to reach %1.").arg(serverText()));
     }
     connection.disconnectFromServer();
     updateState();
@@ -178,17 +179,17 @@ void ClientWindow::attempt(const QString& host, quint16 port, const QString& nam
 
 void ClientWindow::retryLater(const QString& line) {
     const int delay = reconnector.schedule();
-    beginLogLine();
-    LogSystemLine(rtbChat, colours_.problem,
-                  line + ' ' + tr("Trying again in %1.").arg(waitText(delay)));
+    chatlog::beginLogLine();
+    chatlog::LogSystemLine(rtbChat, colours_.problem,
+                           line + ' ' + tr("Trying again in %1.").arg(waitText(delay)));
     updateState();
 }
 
 void ClientWindow::stopTrying(const QString& line) {
     wantConnected_ = false;
     reconnector.stop();
-    beginLogLine();
-    LogSystemLine(rtbChat, colours_.problem, line);
+    chatlog::beginLogLine();
+    chatlog::LogSystemLine(rtbChat, colours_.problem, line);
     updateState();
 }
 
@@ -207,19 +208,19 @@ void ClientWindow::showUsers(const QStringList& names) {
 
 void ClientWindow::addUser(const QString& name, int icon) {
     users_ << name;
-    lstUsers->AddItem(listText(name), -1, icon);
+    lstUsers->AddItem(chat::listText(name), -1, icon);
 }
 
 void ClientWindow::removeUser(const QString& name) {
     // The server announces a leave with the name as it was joined; the list
     // finds it as the console's does, without regard to case.
     for (qsizetype i = 0; i < users_.size(); ++i) {
-        if (sameName(users_[i], name)) {
+        if (chat::sameName(users_[i], name)) {
             users_.removeAt(i);
             break;
         }
     }
-    const QString text = listText(name);
+    const QString text = chat::listText(name);
     for (int i = 0; i < lstUsers->ListCount(); ++i) {
         if (sameName(lstUsers->listView(i), text)) return lstUsers->Remove(i);
     }
@@ -231,7 +232,7 @@ void ClientWindow::pickUser() {
     // The name, not the row: rows move when the list sorts itself again.
     const QString text = lstUsers->List(row);
     for (const QString& name : users_) {
-        if (listText(name) == text) {
+        if (chat::listText(name) == text) {
             addressee_ = name;
             break;
         }
@@ -245,8 +246,8 @@ void ClientWindow::addressEveryone(const QString& why) {
     // Already writing to everyone: nothing changes that needs saying.
     if (chkSend2All->isChecked()) return;
     chkSend2All->setChecked(true);
-    beginLogLine();
-    LogSystemLine(rtbChat, colours_.problem, "> " + why);
+    chatlog::beginLogLine();
+    chatlog::LogSystemLine(rtbChat, colours_.problem, "> " + why);
     updateState();
 }
 
@@ -257,7 +258,7 @@ void ClientWindow::showAddresseeInList() {
     // Sorting now rather than at the list's deferred refresh, so that the row
     // found is the one the addressee keeps.
     lstUsers->Refresh();
-    const QString text = listText(addressee_);
+    const QString text = chat::listText(addressee_);
     for (int i = 0; i < lstUsers->ListCount(); ++i) {
         if (lstUsers->List(i) == text) {
             if (lstUsers->ListIndex() != i) lstUsers->setListIndex(i);

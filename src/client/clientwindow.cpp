@@ -70,7 +70,7 @@ void ClientWindow::createControls() {
     // The log and the list look as they do on the operator's console: the
     // same writers, and the list and its icons read from the console's design.
     rtbChat = new platform::RichTextBox(this);
-    KeepAtEnd(rtbChat);
+    chatlog::keepAtEnd(rtbChat);
     marker_ = std::make_unique<UnreadMarker>(rtbChat);
     imgIcons = new McImageList(this);
     lstUsers = new McListBox(this);
@@ -281,7 +281,7 @@ QString ClientWindow::serverText() const {
 }
 
 void ClientWindow::beginLogLine() {
-    if (chkTimes->isChecked()) LogTimestamp(rtbChat, colours_, QTime::currentTime());
+    if (chkTimes->isChecked()) logTimestamp(rtbChat, colours_, QTime::currentTime());
 }
 
 }  // namespace client

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     if (const auto status = commandLine.parse(app::argumentList(argc, argv))) return *status;
 
     QApplication app(argc, argv);
-    app::SetDesktopIdentity(QStringLiteral("org.parlomine.Parlomine.Client"));
+    app::setDesktopIdentity(QStringLiteral("org.parlomine.Parlomine.Client"));
     // The window in the user's language (the command line's help above
     // comes before the application, in English).
     const auto translators = client::installTranslations(QLocale::system());

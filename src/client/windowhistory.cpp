@@ -80,9 +80,9 @@ void ClientWindow::showHistory() {
     if (!history_) return;
     const QStringList lines = lastHistoryLines(history_->path(), settings_.historyLines());
     if (lines.isEmpty()) return;
-    for (const QString& line : lines) LogSystemLine(rtbChat, colours_.left, line);
-    LogSystemLine(rtbChat, colours_.marker,
-                  tr("---------- said before, from the history ----------"));
+    for (const QString& line : lines) chatlog::LogSystemLine(rtbChat, colours_.left, line);
+    chatlog::LogSystemLine(rtbChat, colours_.marker,
+                           tr("---------- said before, from the history ----------"));
 }
 
 void ClientWindow::remember(const QString& line) {

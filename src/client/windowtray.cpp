@@ -32,8 +32,8 @@ void ClientWindow::hideToTray() {
     const QString line =
         tr("Parlomine Client keeps running in the tray, to tell you of new messages. "
            "Its icon shows the window again; \"Quit\" in its menu ends it.");
-    beginLogLine();
-    LogSystemLine(rtbChat, colours_.left, "> " + line);
+    chatlog::beginLogLine();
+    chatlog::LogSystemLine(rtbChat, colours_.left, "> " + line);
     tray.icon().showMessage(QStringLiteral("Parlomine Client"), line);
 }
 
@@ -49,7 +49,7 @@ void ClientWindow::showNotified(quint64 tag) {
         if (notifiedTag != tag) continue;
         // Gone when the log has dropped it since: then the window is all.
         if (line.isNull()) return;
-        rtbChat->Flush();
+        rtbChat->flush();
         rtbChat->setTextCursor(line);
         rtbChat->centerCursor();
         return;

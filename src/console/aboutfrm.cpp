@@ -8,6 +8,8 @@
 #include "console/windowdrag.h"
 #include "platform/pixmapfile.h"
 
+namespace console {
+
 namespace {
 
 // The design is in twips, 15 to the pixel.
@@ -34,7 +36,7 @@ Aboutfrm::Aboutfrm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
     connect(cmdHide, &ClickLabel::clicked, this, &QWidget::hide);
 
     // Twips inside, so each tick moves the window the whole way to the pointer.
-    Drag = new BackgroundDrag(this, WindowDrag::Units::Twips, 1);
+    drag = new BackgroundDrag(this, WindowDrag::Units::Twips, 1);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
@@ -47,8 +49,10 @@ void Aboutfrm::paintEvent(QPaintEvent*) {
     painter.drawPixmap(0, 0, background_);
 }
 
-void ShowInFront(QWidget* window) {
+void showInFront(QWidget* window) {
     window->show();
     window->raise();
     window->activateWindow();
 }
+
+}  // namespace console

@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+namespace console {
+
 class BackgroundDrag;
 class ClickLabel;
 
@@ -21,7 +23,7 @@ public:
     // The controls, named as on the window's design.
     ClickLabel* CrossBtn = nullptr;  // the close picture at the top right
     ClickLabel* cmdHide = nullptr;   // click area of the Close button in the picture
-    BackgroundDrag* Drag = nullptr;  // its Timer1 ticks every millisecond
+    BackgroundDrag* drag = nullptr;  // its Timer1 ticks every millisecond
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,4 +33,6 @@ private:
 };
 
 // Shows `window` if it is hidden, and brings it to the front either way.
-void ShowInFront(QWidget* window);
+void showInFront(QWidget* window);
+
+}  // namespace console

@@ -6,6 +6,8 @@
 #include "discovery/announcer.h"
 #include "discovery/serverannouncement.h"
 
+namespace console {
+
 void frmMain::setAnnouncement(bool on, std::optional<QString> name) {
     announceOn_ = on;
     announceName_ = std::move(name);
@@ -16,3 +18,5 @@ void frmMain::announce() {
     announcer_ = std::make_unique<discovery::Announcer>(QDBusConnection::systemBus());
     discovery::announceServer(*announcer_, announceName_, chat.sockets.LocalPort(0), kServerName);
 }
+
+}  // namespace console

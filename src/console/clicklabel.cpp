@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+namespace console {
+
 void ClickLabel::mousePressEvent(QMouseEvent* event) {
     pressed_ = event->button() == Qt::LeftButton;
     event->accept();
@@ -14,3 +16,5 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (click) emit clicked();
 }
+
+}  // namespace console

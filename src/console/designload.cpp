@@ -1,5 +1,7 @@
 #include "console/designload.h"
 
+namespace console {
+
 Q_LOGGING_CATEGORY(lcConsole, "parlomine.console", QtWarningMsg)
 
 platform::WindowDesign loadWindowDesign(const QString& path) {
@@ -15,3 +17,5 @@ platform::WindowDesign loadWindowDesign(const QString& path) {
     }
     return std::move(*design);
 }
+
+}  // namespace console

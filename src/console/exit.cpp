@@ -5,6 +5,8 @@
 #include "console/frmmain.h"
 #include "discovery/announcer.h"
 
+namespace console {
+
 void frmMain::Exit() {
     if (exiting_) return;
     exiting_ = true;
@@ -29,3 +31,5 @@ void frmMain::closeEvent(QCloseEvent* event) {
     event->accept();
     Exit();
 }
+
+}  // namespace console

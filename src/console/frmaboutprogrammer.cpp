@@ -9,6 +9,8 @@
 #include "console/clicklabel.h"
 #include "platform/pixmapfile.h"
 
+namespace console {
+
 namespace {
 
 // The design is in twips, 15 to the pixel.
@@ -124,3 +126,5 @@ void frmAboutProgrammer::mouseReleaseEvent(QMouseEvent* event) {
     pressed_ = false;
     if (click) hide();
 }
+
+}  // namespace console

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+namespace console {
+
 class ClickLabel;
 
 // A plain yellow window with a title bar: a banner with the caption, a
@@ -30,3 +32,5 @@ protected:
 private:
     bool pressed_ = false;
 };
+
+}  // namespace console

@@ -27,6 +27,8 @@
 #include "platform/richtextbox.h"
 #include "platform/windowdesign.h"
 
+namespace console {
+
 namespace {
 
 // The window's layout is kept in twips, 15 to the pixel.
@@ -79,7 +81,7 @@ void frmMain::createControls(const platform::WindowDesign& design) {
 
     rtbChat = new platform::RichTextBox(this);
     rtbChat->setFrameShape(QFrame::NoFrame);
-    KeepAtEnd(rtbChat);
+    chatlog::keepAtEnd(rtbChat);
 
     McImageList1 = new McImageList(this);
     if (const platform::PropertyBag* bag = design.find("McImageList1")) {
@@ -120,7 +122,7 @@ void frmMain::createControls(const platform::WindowDesign& design) {
     using platform::loadPixmap;
     About = new PictureButton(loadPixmap(kCrossL[2]), loadPixmap(kCrossL[3]), this);
     About->setAccessibleName(QStringLiteral("About"));
-    connect(About, &ClickLabel::clicked, this, &frmMain::ShowAboutWindows);
+    connect(About, &ClickLabel::clicked, this, &frmMain::showAboutWindows);
     MinBtn = new PictureButton(loadPixmap(kCrossL[4]), loadPixmap(kCrossL[5]), this);
     MinBtn->setAccessibleName(QStringLiteral("Minimise"));
     connect(MinBtn, &ClickLabel::clicked, this, &QWidget::showMinimized);
@@ -142,7 +144,7 @@ void frmMain::createControls(const platform::WindowDesign& design) {
     lblPort->setPalette(chipPalette);
 
     // Pixels inside: the window eases after the pointer.
-    Drag = new BackgroundDrag(this, WindowDrag::Units::Pixels, 12);
+    drag = new BackgroundDrag(this, WindowDrag::Units::Pixels, 12);
 }
 
 void frmMain::placeControls() {
@@ -159,7 +161,7 @@ void frmMain::placeControls() {
     lblPort->setGeometry(543, 34, 72, 16);  // the chip: 72 pixels wide, right-aligned with CrossBtn
 }
 
-void frmMain::Load(quint16 port) {
+void frmMain::load(quint16 port) {
     lstUsers->setImageList(McImageList1);
     chat.server.setPort(port);
     QString error;
@@ -167,16 +169,16 @@ void frmMain::Load(quint16 port) {
     lstUsers->Clear();
     lstUsers->AddItem(kServerName, -1, 1);
     if (listening) {
-        LogSystemLine(rtbChat, kLogGreen,
-                      "> Tessaloq Server has started listening on local IP (" +
-                          chat.sockets.LocalIP(0) + ").");
+        chatlog::LogSystemLine(rtbChat, kLogGreen,
+                               "> Tessaloq Server has started listening on local IP (" +
+                                   chat.sockets.LocalIP(0) + ").");
         lblPort->setText(QStringLiteral("TCP port %1").arg(chat.sockets.LocalPort(0)));
         announce();
     } else {
         // Say why in the log and in a message box, which the operator cannot
         // miss, and keep the window open: the operator can free the port and
         // start the console again. The box is not modal, so nothing waits on it.
-        LogSystemLine(
+        chatlog::LogSystemLine(
             rtbChat, kLogMaroon,
             QStringLiteral("> The server cannot listen on port %1 (%2).").arg(port).arg(error));
         lblPort->setText(QStringLiteral("not listening"));
@@ -195,11 +197,11 @@ void frmMain::Load(quint16 port) {
     txtMsg->setFocus();  // the operator can type at once
 }
 
-void frmMain::ShowAboutWindows() {
-    if (!AboutWindow) AboutWindow = new Aboutfrm(this);
-    if (!ProgrammerWindow) ProgrammerWindow = new frmAboutProgrammer(this);
-    ShowInFront(AboutWindow);
-    ShowInFront(ProgrammerWindow);
+void frmMain::showAboutWindows() {
+    if (!aboutWindow) aboutWindow = new Aboutfrm(this);
+    if (!programmerWindow) programmerWindow = new frmAboutProgrammer(this);
+    showInFront(aboutWindow);
+    showInFront(programmerWindow);
 }
 
 void frmMain::paintEvent(QPaintEvent*) {
@@ -214,15 +216,15 @@ void frmMain::paintEvent(QPaintEvent*) {
 // --- what the chat server tells ----------------------------------------------
 
 void frmMain::connected(const server::Peer& peer) {
-    LogSystemLine(rtbChat, kLogNavy, "> " + peer.address + " connected!");
+    chatlog::LogSystemLine(rtbChat, kLogNavy, "> " + peer.address + " connected!");
 }
 
 void frmMain::joined(const QString& name, const server::Peer& /*peer*/) {
-    LogPresenceLine(rtbChat, kServerName, name, true);
+    chatlog::LogPresenceLine(rtbChat, kServerName, name, true);
 }
 
 void frmMain::said(const QString& sender, const QString& text, bool byOperator) {
-    LogChatLine(rtbChat, kServerName, sender, text);
+    chatlog::LogChatLine(rtbChat, kServerName, sender, text);
     // A user's message calls a minimised operator back; the operator's own does not.
     if (!byOperator && isMinimized()) FlashWindow();
 }
@@ -232,7 +234,7 @@ void frmMain::FlashWindow() {
 }
 
 void frmMain::left(const QString& name, const server::Peer& /*peer*/) {
-    LogPresenceLine(rtbChat, kServerName, name, false);
+    chatlog::LogPresenceLine(rtbChat, kServerName, name, false);
 }
 
 void frmMain::refused(const platform::Refusal& refusal) {
@@ -243,10 +245,12 @@ void frmMain::dropped(const QString& name, const server::Peer& peer, platform::D
     reports_.drop(name, peer, reason);
 }
 
-void frmMain::UserJoined(const QString& name) {
-    lstUsers->AddItem(listText(name), -1, 0);
+void frmMain::userJoined(const QString& name) {
+    lstUsers->AddItem(chat::listText(name), -1, 0);
 }
 
-void frmMain::UserLeft(const QString& name) {
+void frmMain::userLeft(const QString& name) {
     RemoveUserFromList(lstUsers, name);
 }
+
+}  // namespace console

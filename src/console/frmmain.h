@@ -18,9 +18,6 @@
 
 class QCheckBox;
 class QLabel;
-class Aboutfrm;
-class BackgroundDrag;
-class frmAboutProgrammer;
 class QLineEdit;
 class ClickLabel;
 namespace imagestrip {
@@ -39,6 +36,13 @@ class RichTextBox;
 class WindowDesign;
 }  // namespace platform
 
+namespace console {
+
+class Aboutfrm;
+class BackgroundDrag;
+class frmAboutProgrammer;
+class ClickLabel;
+
 class frmMain : public QWidget, public server::ChatConsole {
     Q_OBJECT
 public:
@@ -51,7 +55,7 @@ public:
     // Start-up: links the list to its icons, starts the listener on `port`
     // (the program's is 6677; tests pass 0 for a free one), puts the server's
     // entry into the list and writes the start-up line. Called once.
-    void Load(quint16 port = server::ChatServer::kPort);
+    void load(quint16 port = server::ChatServer::kPort);
 
     // The exit page in place of the design's; an empty one opens no page.
     void setExitPage(const QUrl& address) { ExitPageAddress = address; }
@@ -68,7 +72,7 @@ public:
     void Exit();
     void Shutdown();
     // The about button's click: the about window, then the credits on top.
-    void ShowAboutWindows();
+    void showAboutWindows();
 
     // What opens the exit page and what ends the program; tests and the
     // benchmarks replace them, since they must neither open a browser nor end.
@@ -94,8 +98,8 @@ private:
     void refused(const platform::Refusal& refusal) override;
     void dropped(const QString& name, const server::Peer& peer,
                  platform::DropReason reason) override;
-    void UserJoined(const QString& name) override;
-    void UserLeft(const QString& name) override;
+    void userJoined(const QString& name) override;
+    void userLeft(const QString& name) override;
     // Flashes the window's title and task-bar button once; tests count it.
     virtual void FlashWindow();
 
@@ -122,12 +126,12 @@ private:
     PictureButton* About = nullptr;
     PictureButton* MinBtn = nullptr;
     PictureButton* CrossBtn = nullptr;
-    BackgroundDrag* Drag = nullptr;  // moves the window; its Timer1 ticks every 12 ms
+    BackgroundDrag* drag = nullptr;  // moves the window; its Timer1 ticks every 12 ms
 
     // The about windows, made at their first showing; the credits window
     // again after a close through its title bar, which destroys it.
-    QPointer<Aboutfrm> AboutWindow;
-    QPointer<frmAboutProgrammer> ProgrammerWindow;
+    QPointer<Aboutfrm> aboutWindow;
+    QPointer<frmAboutProgrammer> programmerWindow;
 
     server::ChatService chat{this, kServerName};
     app::ConnectionReports reports_;  // refusals and drops, on stderr
@@ -139,3 +143,5 @@ private:
     QPixmap skin_;
     bool exiting_ = false;
 };
+
+}  // namespace console

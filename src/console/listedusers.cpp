@@ -6,7 +6,7 @@
 void RemoveUserFromList(listcontrol::McListBox* list, const QString& name) {
     // The entries hold names in the list's own spelling (listText); the count
     // is taken once, and the walk stops at the first match.
-    const QString text = listText(name);
+    const QString text = chat::listText(name);
     const int count = list->ListCount();
     for (int i = 0; i < count; ++i) {
         if (sameName(list->listView(i), text)) {
@@ -15,3 +15,5 @@ void RemoveUserFromList(listcontrol::McListBox* list, const QString& name) {
         }
     }
 }
+
+}  // namespace console

@@ -7,6 +7,8 @@
 #include "console/frmmain.h"
 #include "listcontrol/items/mclistbox.h"
 
+namespace console {
+
 void frmMain::SendOperatorMessage() {
     // The broadcast queues the text for every client and returns: no other
     // handler runs meanwhile, so each text goes out once and the box is
@@ -15,7 +17,7 @@ void frmMain::SendOperatorMessage() {
     if (text.trimmed().isEmpty()) return;
     const QString addressee =
         chkSend2All->checkState() != Qt::Unchecked ? QString(chat::kEveryone) : lstUsers->Text();
-    chat.server.SendServerMessage(text, addressee);
+    chat.server.sendServerMessage(text, addressee);
     txtMsg->clear();
     txtMsg->setFocus();  // may not take while minimised: nothing to do then
 }
@@ -30,3 +32,5 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     }
     return QWidget::eventFilter(watched, event);
 }
+
+}  // namespace console

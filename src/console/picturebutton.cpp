@@ -2,6 +2,8 @@
 
 #include "console/picturebuttonaccessible.h"
 
+namespace console {
+
 PictureButton::PictureButton(const QPixmap& normal, const QPixmap& pressed, QWidget* parent)
     : ClickLabel(parent), normal_(normal), pressed_(pressed), picture_(normal) {
     setPixmap(picture_);
@@ -27,3 +29,5 @@ void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
     showPicture(normal_);
     ClickLabel::mouseReleaseEvent(event);
 }
+
+}  // namespace console

@@ -6,6 +6,8 @@
 
 #include "console/clicklabel.h"
 
+namespace console {
+
 // Shows its normal picture, and its pressed picture from a press until the
 // release, whichever mouse button and wherever the release happens (the
 // button holds the mouse from the press). A left press and release inside it
@@ -29,3 +31,5 @@ private:
     QPixmap pressed_;
     QPixmap picture_;
 };
+
+}  // namespace console

@@ -5,6 +5,8 @@
 
 #include "console/picturebutton.h"
 
+namespace console {
+
 namespace {
 
 class PictureButtonAccessible : public QAccessibleWidget {
@@ -19,7 +21,7 @@ public:
 };
 
 QAccessibleInterface* makeInterface(const QString& className, QObject* object) {
-    if (className != QLatin1String("PictureButton") || !object || !object->isWidgetType())
+    if (className != QLatin1String("console::PictureButton") || !object || !object->isWidgetType())
         return nullptr;
     return new PictureButtonAccessible(static_cast<PictureButton*>(object));
 }
@@ -33,3 +35,5 @@ void installPictureButtonAccessibility() {
     }();
     (void)installed;
 }
+
+}  // namespace console

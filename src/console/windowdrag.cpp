@@ -8,28 +8,30 @@
 
 #include "platform/windowmove.h"
 
+namespace console {
+
 // --- WindowDrag ----------------------------------------------------------------
 
 QPoint WindowDrag::toInner(QPoint pixels) const {
     return units_ == Units::Twips ? pixels * kTwipsPerPixel : pixels;
 }
 
-void WindowDrag::Press(QPoint inside) {
+void WindowDrag::press(QPoint inside) {
     const QPoint at = toInner(inside);
     DownX = MoveX = at.x();
     DownY = MoveY = at.y();
     placed_.reset();
 }
 
-void WindowDrag::Moved(QPoint inside) {
+void WindowDrag::moved(QPoint inside) {
     const QPoint at = toInner(inside);
     MoveX = at.x();
     MoveY = at.y();
 }
 
-QPoint WindowDrag::Tick(QPoint window, QPoint pointer) {
+QPoint WindowDrag::tick(QPoint window, QPoint pointer) {
     if (placed_ != window) twips_ = window * kTwipsPerPixel;
-    Moved(pointer - window);
+    moved(pointer - window);
     twips_ += QPoint(MoveX - DownX, MoveY - DownY);
     // A twips position is never halfway between two pixels (15 is odd), so
     // rounding to the nearest pixel has no ties to break.
@@ -76,12 +78,12 @@ bool BackgroundDrag::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonDblClick:
             if (!onBackground) return false;
             // Where only the compositor may move windows, it does the drag.
-            if (platform::StartSystemMove(window_)) return true;
-            drag_.Press(inside);  // any button drags
+            if (platform::startSystemMove(window_)) return true;
+            drag_.press(inside);  // any button drags
             Timer1->start();
             return true;
         case QEvent::MouseMove:
-            if (onBackground || dragging()) drag_.Moved(inside);
+            if (onBackground || dragging()) drag_.moved(inside);
             return false;
         default:
             if (!dragging()) return false;
@@ -91,6 +93,8 @@ bool BackgroundDrag::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void BackgroundDrag::tick() {
-    const QPoint to = drag_.Tick(window_->pos(), pointerPosition());
+    const QPoint to = drag_.tick(window_->pos(), pointerPosition());
     if (to != window_->pos()) window_->move(to);
 }
+
+}  // namespace console

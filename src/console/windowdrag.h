@@ -10,6 +10,8 @@
 class QTimer;
 class QWidget;
 
+namespace console {
+
 // One drag of a window whose position is kept in twips (15 to the pixel) and
 // whose inner coordinates are pixels or twips. Each tick moves the window by
 // (Move - Down) counted in twips whatever the inner units: a window with twips
@@ -28,16 +30,16 @@ public:
     // Mouse down at `inside` (pixels from the window's top-left). The move
     // position starts at the press position, so a tick before any mouse move
     // leaves the window where it is.
-    void Press(QPoint inside);
+    void press(QPoint inside);
     // A mouse move reported at `inside`.
-    void Moved(QPoint inside);
+    void moved(QPoint inside);
 
     // One tick with the window at `window` and the pointer at `pointer` (both
     // pixels on the screen). The pointer is read afresh here rather than
     // waiting for a move event: a platform that reports no move after the
     // window slid under a still pointer would otherwise keep the window going
     // by the old distance forever. Gives the window's new position in pixels.
-    QPoint Tick(QPoint window, QPoint pointer);
+    QPoint tick(QPoint window, QPoint pointer);
 
     int DownX = 0;
     int DownY = 0;
@@ -83,3 +85,5 @@ private:
     QWidget* window_;
     WindowDrag drag_;
 };
+
+}  // namespace console

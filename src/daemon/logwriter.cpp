@@ -7,7 +7,7 @@
 
 #include <QSocketNotifier>
 
-namespace service {
+namespace daemon {
 
 LogWriter::LogWriter(int fd, QObject* parent) : QObject(parent), fd_(fd) {
     struct stat st {};
@@ -64,4 +64,4 @@ void LogWriter::drain() {
     if (notifier_) notifier_->setEnabled(!pending_.isEmpty());
 }
 
-}  // namespace service
+}  // namespace daemon

@@ -54,18 +54,18 @@ int main(int argc, char** argv) {
     std::optional<app::ServerSettings> settings = app::readServerSettings(commandLine, &error);
     if (!settings) {
         // For the journal, an error ("<3>"): journalctl -p err shows it.
-        if (service::ServiceConsole::IsJournal(stderr)) std::fputs("<3>", stderr);
+        if (daemon::ServiceConsole::isJournal(stderr)) std::fputs("<3>", stderr);
         return commandLine.fail(error);
     }
     if (commandLine.isSet("check-config")) return 0;
 
-    platform::RaiseDescriptorLimit();
+    platform::raiseDescriptorLimit();
     QCoreApplication app(argc, argv);
-    service::ServiceConsole console(settings->logMessages);
+    daemon::ServiceConsole console(settings->logMessages);
     // Qt's warnings (refused connections, drops, a socket epoll will not
     // watch) go to the same log: stamped the same way on a terminal, with
     // their priority for the journal.
-    if (service::ServiceConsole::IsJournal(stderr)) {
+    if (daemon::ServiceConsole::isJournal(stderr)) {
         qSetMessagePattern(
             "%{if-critical}<3>%{endif}%{if-fatal}<2>%{endif}%{if-warning}<4>%{endif}"
             "%{if-debug}<7>%{endif}%{if-category}%{category}: %{endif}%{message}");
@@ -74,12 +74,12 @@ int main(int argc, char** argv) {
             "%{time yyyy-MM-ddThh:mm:ss} %{if-category}%{category}: %{endif}%{message}");
     }
     console.takeQtMessages();
-    console.Note(service::SettingsSource(*settings) + '.');
+    console.note(daemon::settingsSource(*settings) + '.');
 
     server::ChatService chat(&console, kServerName);
     chat.server.setPort(settings->port);
     app::applyServerSettings(*settings, chat);
-    service::StatusReport status(chat);
+    daemon::StatusReport status(chat);
 
     // On the LAN through Avahi, on the system bus (announce = false: not at all).
     discovery::Announcer announcer(settings->announce ? QDBusConnection::systemBus()
@@ -90,10 +90,10 @@ int main(int argc, char** argv) {
     platform::TerminationSignals termination;
     QObject::connect(&termination, &platform::TerminationSignals::terminationRequested, &app,
                      [&](int signalNumber) {
-                         service::NotifyStopping();
+                         daemon::notifyStopping();
                          announcer.withdraw();
                          chat.server.CloseAllSockets();
-                         console.Note(QStringLiteral("stopped by %1; every connection is closed.")
+                         console.note(QStringLiteral("stopped by %1; every connection is closed.")
                                           .arg(signalNumber == SIGINT ? "SIGINT" : "SIGTERM"));
                          // At once, as the console does: a pass or a write still
                          // due must not run on after every socket is gone.
@@ -102,38 +102,38 @@ int main(int argc, char** argv) {
                      });
     platform::HangupSignal hangup;
     QObject::connect(&hangup, &platform::HangupSignal::reloadRequested, &app, [&] {
-        service::NotifyReloading();
+        daemon::notifyReloading();
         QString why;
-        const bool reloaded = service::ReloadSettings(commandLine, *settings, chat, console, &why);
+        const bool reloaded = daemon::reloadSettings(commandLine, *settings, chat, console, &why);
         status.setNote(reloaded ? QString() : "; the last reload failed: " + why);
-        service::NotifyReady();
+        daemon::notifyReady();
     });
 
     if (!chat.server.StartListening(&error)) {
         // errno is still the failed bind's: a port below 1024 without the
         // privilege for it fails the same way at every start.
         const bool forbidden = errno == EACCES;
-        console.Note(QStringLiteral("cannot listen on TCP port %1%2: %3.%4")
+        console.note(QStringLiteral("cannot listen on TCP port %1%2: %3.%4")
                          .arg(settings->port)
                          .arg(settings->listen.isEmpty() ? QString() : " of " + settings->listen)
                          .arg(error, forbidden ? " A port below 1024 needs a privilege the "
                                                  "service does not have; choose another."
                                                : ""),
-                     service::ServiceConsole::Priority::Error);
+                     daemon::ServiceConsole::Priority::Error);
         return forbidden ? kBadSetting : kCannotListen;
     }
     if (settings->listen.isEmpty()) {
-        console.Note(QStringLiteral("listening on TCP port %1 (local IP %2).")
+        console.note(QStringLiteral("listening on TCP port %1 (local IP %2).")
                          .arg(settings->port)
                          .arg(chat.sockets.LocalIP(0)));
     } else {
-        console.Note(QStringLiteral("listening on TCP port %1 of %2 only.")
+        console.note(QStringLiteral("listening on TCP port %1 of %2 only.")
                          .arg(settings->port)
                          .arg(settings->listen));
     }
     if (settings->announce)
         discovery::announceServer(announcer, settings->announceName, settings->port, kServerName);
-    service::NotifyReady();
+    daemon::notifyReady();
     status.start();
 
     return app.exec();

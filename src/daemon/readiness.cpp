@@ -5,15 +5,15 @@
 
 #include <QByteArray>
 
-namespace service {
+namespace daemon {
 
 // sd_notify reads NOTIFY_SOCKET and returns 0 without it; a failure to
 // tell systemd is not the server's to handle (systemd times the start out).
-void NotifyReady() {
+void notifyReady() {
     sd_notify(0, "READY=1");
 }
 
-void NotifyReloading() {
+void notifyReloading() {
     // MONOTONIC_USEC lets systemd tell this reload's READY=1 from an earlier one.
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -21,15 +21,15 @@ void NotifyReloading() {
     sd_notify(0, ("RELOADING=1\nMONOTONIC_USEC=" + QByteArray::number(usec)).constData());
 }
 
-void NotifyStopping() {
+void notifyStopping() {
     sd_notify(0, "STOPPING=1");
 }
 
-void NotifyStatus(const QString& line) {
+void notifyStatus(const QString& line) {
     // One line: a line break would end the field.
     QString text = line;
     text.replace('\n', ' ');
     sd_notify(0, ("STATUS=" + text.toUtf8()).constData());
 }
 
-}  // namespace service
+}  // namespace daemon

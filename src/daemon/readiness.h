@@ -6,14 +6,14 @@
 
 #include <QString>
 
-namespace service {
+namespace daemon {
 
-void NotifyReady();
+void notifyReady();
 // Systemd 252 has no Type=notify-reload: a reload says RELOADING=1 with the
 // time, then READY=1 once it is done, whether it worked or not.
-void NotifyReloading();
-void NotifyStopping();
+void notifyReloading();
+void notifyStopping();
 // STATUS=, the line systemctl status shows under the unit.
-void NotifyStatus(const QString& line);
+void notifyStatus(const QString& line);
 
-}  // namespace service
+}  // namespace daemon

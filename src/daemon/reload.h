@@ -8,7 +8,7 @@
 #include "daemon/serviceconsole.h"
 #include "server/chatservice.h"
 
-namespace service {
+namespace daemon {
 
 // Reads the settings as at the start (the file, then the options over it).
 // When they are good, applies them (app/applysettings.h, and log_messages),
@@ -16,11 +16,11 @@ namespace service {
 // each that waits for a restart (the port and the listen address: `running`
 // keeps the ones listened on). When the file cannot be read or holds a bad value, changes nothing,
 // logs the reason as an error and gives it in `error`. True on success.
-bool ReloadSettings(const app::CommandLine& commandLine, app::ServerSettings& running,
+bool reloadSettings(const app::CommandLine& commandLine, app::ServerSettings& running,
                     server::ChatService& chat, ServiceConsole& console, QString* error);
 
 // "settings from FILE" or "no configuration file (FILE not found); the
 // defaults", for the log's first line and each reload's.
-QString SettingsSource(const app::ServerSettings& settings);
+QString settingsSource(const app::ServerSettings& settings);
 
-}  // namespace service
+}  // namespace daemon

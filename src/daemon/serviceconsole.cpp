@@ -6,7 +6,7 @@
 
 #include "platform/logtext.h"
 
-namespace service {
+namespace daemon {
 
 namespace {
 
@@ -15,7 +15,7 @@ ServiceConsole* qtMessageSink = nullptr;
 }  // namespace
 
 ServiceConsole::ServiceConsole(bool logMessages, std::FILE* stream)
-    : logMessages_(logMessages), stamped_(!IsJournal(stream)), writer_(fileno(stream)) {}
+    : logMessages_(logMessages), stamped_(!isJournal(stream)), writer_(fileno(stream)) {}
 
 ServiceConsole::~ServiceConsole() {
     if (qtMessageSink == this) {
@@ -34,21 +34,21 @@ void ServiceConsole::takeQtMessages() {
         });
 }
 
-void ServiceConsole::Note(const QString& text, Priority priority) {
+void ServiceConsole::note(const QString& text, Priority priority) {
     write(text, priority);
 }
 
 void ServiceConsole::connected(const server::Peer& peer) {
-    writeAbout(peer.address, PeerText(peer.address, peer.port) + " connected.");
+    writeAbout(peer.address, peerText(peer.address, peer.port) + " connected.");
 }
 
 void ServiceConsole::joined(const QString& name, const server::Peer& peer) {
     writeAbout(peer.address, '"' + platform::logText(name, platform::kLogNameLength) + "\" (" +
-                                 PeerText(peer.address, peer.port) + ") has joined the room.");
+                                 peerText(peer.address, peer.port) + ") has joined the room.");
 }
 
 void ServiceConsole::left(const QString& name, const server::Peer& peer) {
-    const QString from = " (" + PeerText(peer.address, peer.port) + ")";
+    const QString from = " (" + peerText(peer.address, peer.port) + ")";
     if (name.isEmpty()) {
         // A connection that never joined, or joined with an empty name.
         writeAbout(peer.address, "a connection" + from + " has left without a name.");
@@ -60,7 +60,7 @@ void ServiceConsole::left(const QString& name, const server::Peer& peer) {
 
 void ServiceConsole::said(const QString& sender, const QString& text, bool /*byOperator*/) {
     if (logMessages_)
-        write('"' + platform::logText(sender, platform::kLogNameLength) + "\": " + Printable(text));
+        write('"' + platform::logText(sender, platform::kLogNameLength) + "\": " + printable(text));
 }
 
 void ServiceConsole::refused(const platform::Refusal& refusal) {
@@ -97,7 +97,7 @@ void ServiceConsole::writeAbout(const QString& address, const QString& line) {
     write(line);
 }
 
-bool ServiceConsole::IsJournal(std::FILE* stream) {
+bool ServiceConsole::isJournal(std::FILE* stream) {
     const QByteArray journal = qgetenv("JOURNAL_STREAM");
     struct stat st {};
     if (journal.isEmpty() || fstat(fileno(stream), &st) != 0) return false;
@@ -105,13 +105,13 @@ bool ServiceConsole::IsJournal(std::FILE* stream) {
                           QByteArray::number(qulonglong(st.st_ino));
 }
 
-QString PeerText(const QString& address, quint16 port) {
+QString peerText(const QString& address, quint16 port) {
     if (!port) return address;
     return (address.contains(':') ? '[' + address + ']' : address) + ':' + QString::number(port);
 }
 
-QString Printable(const QString& text) {
+QString printable(const QString& text) {
     return platform::logText(text);
 }
 
-}  // namespace service
+}  // namespace daemon

@@ -13,7 +13,7 @@
 #include "daemon/logwriter.h"
 #include "server/chatconsole.h"
 
-namespace service {
+namespace daemon {
 
 class ServiceConsole : public server::ChatConsole {
 public:
@@ -34,7 +34,7 @@ public:
     enum class Priority { Error = 3, Warning = 4, Notice = 5, Info = 6 };
 
     // A line of the service's own (start, stop, reload, failure).
-    void Note(const QString& text, Priority priority = Priority::Info);
+    void note(const QString& text, Priority priority = Priority::Info);
     // Whether chat text goes to the log from now on (a reload may change it).
     void setLogMessages(bool on) { logMessages_ = on; }
 
@@ -45,12 +45,12 @@ public:
     void refused(const platform::Refusal& refusal) override;
     void dropped(const QString& name, const server::Peer& peer,
                  platform::DropReason reason) override;
-    void UserJoined(const QString&) override {}
-    void UserLeft(const QString&) override {}
+    void userJoined(const QString&) override {}
+    void userLeft(const QString&) override {}
 
     // Whether `stream` is connected to the journal (systemd sets
     // JOURNAL_STREAM to the device and inode of the stream it gave).
-    static bool IsJournal(std::FILE* stream);
+    static bool isJournal(std::FILE* stream);
 
 private:
     void write(const QString& line, Priority priority = Priority::Info);
@@ -66,11 +66,11 @@ private:
 
 // A peer as "192.0.2.7:50312" or "[2001:db8::7]:50312", or the address alone
 // when the port is not known.
-QString PeerText(const QString& address, quint16 port);
+QString peerText(const QString& address, quint16 port);
 
 // Names and chat text come from the network: control characters in them are
 // shown as \xNN, so that a peer cannot start a forged line of its own or send
 // escape sequences to the operator's terminal (platform::logText).
-QString Printable(const QString& text);
+QString printable(const QString& text);
 
-}  // namespace service
+}  // namespace daemon

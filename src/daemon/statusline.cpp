@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-namespace service {
+namespace daemon {
 
 namespace {
 
@@ -20,7 +20,7 @@ QString counted(quint64 n, const char* one, const char* many) {
 
 }  // namespace
 
-QString StatusLine(const StatusCounts& counts) {
+QString statusLine(const StatusCounts& counts) {
     QString line = counted(counts.users, "user", "users") + " on " +
                    counted(counts.connections, "connection", "connections") + "; " +
                    counted(counts.relayed, "message", "messages") + " relayed";
@@ -35,4 +35,4 @@ QString StatusLine(const StatusCounts& counts) {
     return line;
 }
 
-}  // namespace service
+}  // namespace daemon

@@ -6,7 +6,7 @@
 #include <QtGlobal>
 #include <vector>
 
-namespace service {
+namespace daemon {
 
 // A count with what it counts, in the words of the line ("slow readers").
 struct ReasonCount {
@@ -27,6 +27,6 @@ struct StatusCounts {
 // "412 users on 415 connections; 1,208,331 messages relayed; dropped: 2 slow
 // readers, 0 oversize; refused: 0", with refusals by reason once there are any
 // ("refused: 3 not allowed, 1 server full").
-QString StatusLine(const StatusCounts& counts);
+QString statusLine(const StatusCounts& counts);
 
-}  // namespace service
+}  // namespace daemon

@@ -4,14 +4,14 @@
 
 #include "daemon/readiness.h"
 
-namespace service {
+namespace daemon {
 
-StatusCounts GatherCounts(const server::ChatService& chat) {
+StatusCounts gatherCounts(const server::ChatService& chat) {
     const platform::SocketCounters& sockets = chat.sockets.counters();
     StatusCounts counts;
-    counts.users = quint64(chat.server.UserCount());
-    counts.connections = quint64(chat.server.ConnectionCount());
-    counts.relayed = chat.server.Counts().relayed;
+    counts.users = quint64(chat.server.userCount());
+    counts.connections = quint64(chat.server.connectionCount());
+    counts.relayed = chat.server.counts().relayed;
     for (int r = 0; r < int(platform::DropReason::Count); ++r) {
         const auto reason = platform::DropReason(r);
         counts.dropped.push_back({QString::fromLatin1(platform::dropName(reason)), sockets[reason]});
@@ -41,10 +41,10 @@ void StatusReport::setNote(const QString& note) {
 }
 
 void StatusReport::refresh() {
-    const QString line = StatusLine(GatherCounts(chat_)) + note_;
+    const QString line = statusLine(gatherCounts(chat_)) + note_;
     if (line == last_) return;
     last_ = line;
-    NotifyStatus(line);
+    notifyStatus(line);
 }
 
-}  // namespace service
+}  // namespace daemon

@@ -9,10 +9,10 @@
 
 class QTimer;
 
-namespace service {
+namespace daemon {
 
 // What the chat service counts, in the status line's terms.
-StatusCounts GatherCounts(const server::ChatService& chat);
+StatusCounts gatherCounts(const server::ChatService& chat);
 
 class StatusReport : public QObject {
     Q_OBJECT
@@ -38,4 +38,4 @@ private:
     QString last_;
 };
 
-}  // namespace service
+}  // namespace daemon

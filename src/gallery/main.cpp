@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
-    app::SetDesktopIdentity(QStringLiteral("org.parlomine.Parlomine.Gallery"));
+    app::setDesktopIdentity(QStringLiteral("org.parlomine.Parlomine.Gallery"));
     // The window in the system's language where there is a translation (the
     // command line's help above comes before the application, in English),
     // and Qt's own dialogs with it.

@@ -31,11 +31,11 @@ McImageList::McImageList(QWidget* parent, bool userMode) : QWidget(parent), user
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(8.25);
     setFont(tahoma);
-    surface_.SetFont(tahoma);
+    surface_.setFont(tahoma);
     // The highlight of the current cell is framed with the pen and filled with
     // the brush a fresh device context has: black on white.
-    surface_.SetPenColor(0x000000);
-    surface_.SetFillColor(0xFFFFFF);
+    surface_.setPenColor(0x000000);
+    surface_.setFillColor(0xFFFFFF);
     // Hidden at run time, but shown in a designer and in the gallery: a
     // screen reader names it there. A host may give it a name of its own.
     setAccessibleName(QStringLiteral("Image list"));
@@ -185,8 +185,8 @@ void McImageList::checkIndex(int index) const {
 
 void McImageList::Redraw() {
     if (userMode_) return;
-    surface_.SetDevicePixelRatio(devicePixelRatioF());
-    surface_.Resize(size());
+    surface_.setDevicePixelRatio(devicePixelRatioF());
+    surface_.resize(size());
     // The control's background is the button face, as a user control's is.
     surface_.Clear(platform::fromQColor(palette().color(QPalette::Button)));
     update();
@@ -205,9 +205,9 @@ void McImageList::Redraw() {
         // the cell does and never covers the right column of the frame.
         const int pictureLeft = roundEven(i * cellWidth + 2);
         const int pictureRight = roundEven(i * cellWidth + 2 + (cellWidth - 2));
-        surface_.DrawPicture(pictures_[size_t(i)], pictureLeft, 2, pictureRight - pictureLeft,
+        surface_.drawPicture(pictures_[size_t(i)], pictureLeft, 2, pictureRight - pictureLeft,
                              labelTop - 2);
-        surface_.DrawText(QString::number(i), left, labelTop, right, labelBottom,
+        surface_.drawText(QString::number(i), left, labelTop, right, labelBottom,
                           platform::kTextCenter);
     }
 }

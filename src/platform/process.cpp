@@ -9,7 +9,7 @@
 
 namespace platform {
 
-long RaiseDescriptorLimit() {
+long raiseDescriptorLimit() {
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return -1;
     if (limit.rlim_cur < limit.rlim_max) {

@@ -7,7 +7,7 @@ namespace platform {
 
 // Raises the open-file soft limit to the hard limit, so the server can hold
 // as many connections as the system lets it. Gives the new soft limit.
-long RaiseDescriptorLimit();
+long raiseDescriptorLimit();
 
 // Turns SIGINT and SIGTERM into a Qt signal delivered by the event loop
 // (through a self-pipe: a signal handler may do almost nothing itself).

@@ -138,7 +138,7 @@ RichTextBox::RichTextBox(QWidget* parent) : QPlainTextEdit(parent) {
     formatCache_.reserve(kFormatCacheSize);
     flushTimer_.setSingleShot(true);
     connect(&flushTimer_, &QTimer::timeout, this, [this] {
-        if (visibleToUser()) Flush();  // else the window's restore flushes
+        if (visibleToUser()) flush();  // else the window's restore flushes
     });
     // The box's own edits keep the count of breaks as they go; an edit through
     // the view's own interface (clear(), say) has it counted again.
@@ -163,21 +163,21 @@ QString RichTextBox::Text() const {
 }
 
 int RichTextBox::SelStart() const {
-    if (caretAtEnd_) return TextLength();
+    if (caretAtEnd_) return textLength();
     return textCursor().selectionStart();
 }
 
-void RichTextBox::SetSelStart(int position) {
-    const int length = TextLength();
+void RichTextBox::setSelStart(int position) {
+    const int length = textLength();
     position = std::clamp(position, 0, length);
     if (position == length) {
         caretAtEnd_ = true;
         scheduleFlush();
         return;
     }
-    Flush();
+    flush();
     // The flush may have dropped old lines: the position meant the same text.
-    position = std::max(0, position - (length - TextLength()));
+    position = std::max(0, position - (length - textLength()));
     QTextCursor cursor = textCursor();
     cursor.setPosition(position);
     setTextCursor(cursor);
@@ -210,14 +210,14 @@ int RichTextBox::openLineLength() const {
     return int(last.size() - last.lastIndexOf(QChar::LineSeparator) - 1) + pendingLength_;
 }
 
-void RichTextBox::SetSelText(const QString& text) {
+void RichTextBox::setSelText(const QString& text) {
     const QTextCharFormat& format = charFormat();
 
     // The buffer only ever grows at the end of the text, behind a caret that
     // is there too. The operator's click may have put the widget's caret into
     // the document meanwhile: then the buffer goes in first, and the text at
     // that caret.
-    if (!caretAtEnd_) flushText();  // may raise Change(), whose handler may move the caret
+    if (!caretAtEnd_) flushText();  // may raise change(), whose handler may move the caret
     if (!caretAtEnd_) {
         QTextCursor cursor = textCursor();
         if (cursor.hasSelection() || cursor.position() != documentLength()) {
@@ -232,7 +232,7 @@ void RichTextBox::SetSelText(const QString& text) {
                 cut.lines - separators(replaced) - int(replaced.count(QChar::ParagraphSeparator));
             setTextCursor(cursor);
             dropOldestLines();  // the log's bounds hold wherever its lines go in
-            emit Change();
+            emit change();
             return;
         }
     }
@@ -249,7 +249,7 @@ void RichTextBox::SetSelText(const QString& text) {
     pendingLines_ += line.lines;
     caretAtEnd_ = true;
     scheduleFlush();
-    emit Change();
+    emit change();
 }
 
 void RichTextBox::scheduleFlush() {
@@ -269,7 +269,7 @@ void RichTextBox::scheduleFlush() {
     flushTimer_.start(static_cast<int>(std::max<qint64>(gap, 0)));
 }
 
-void RichTextBox::Flush() {
+void RichTextBox::flush() {
     flushTimer_.stop();
     sinceFlush_.start();
     flushText();
@@ -323,7 +323,7 @@ void RichTextBox::flushText() {
     pendingLength_ = 0;
     pendingLines_ = 0;
     pendingTail_ = 0;
-    if (dropOldestLines()) emit Change();
+    if (dropOldestLines()) emit change();
 }
 
 bool RichTextBox::dropOldestLines() {
@@ -374,20 +374,20 @@ void RichTextBox::showEvent(QShowEvent* event) {
         watchedWindow_ = window();
         watchedWindow_->installEventFilter(this);
     }
-    if (visibleToUser()) Flush();
+    if (visibleToUser()) flush();
 }
 
 bool RichTextBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched == watchedWindow_ && event->type() == QEvent::WindowStateChange &&
         visibleToUser()) {
-        Flush();
+        flush();
     }
     return QPlainTextEdit::eventFilter(watched, event);
 }
 
 // Keys move the caret from where it logically is, so they see the whole text.
 void RichTextBox::keyPressEvent(QKeyEvent* event) {
-    Flush();
+    flush();
     QPlainTextEdit::keyPressEvent(event);
 }
 

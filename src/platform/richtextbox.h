@@ -15,21 +15,21 @@ namespace platform {
 // Text positions count one character per line break: CR LF in inserted text
 // is one break, as are a lone CR, a lone LF and the other characters a
 // QTextDocument breaks a line at (U+2028, U+2029, U+FDD0, U+FDD1). Text()
-// gives every break as "\n". So TextLength() == Text().size() at every
-// moment, and SelStart() runs from 0 to TextLength(): a QTextDocument
+// gives every break as "\n". So textLength() == Text().size() at every
+// moment, and SelStart() runs from 0 to textLength(): a QTextDocument
 // position.
 //
 // The lines written at the end share the document's blocks, kLinesPerBlock
 // to a block, held apart by line separators (U+2028): a block and its layout
 // cost some 500 bytes, more than an ordinary line's text and formats. So a
 // line of the document is not a block: document()->toPlainText() gives each
-// break as "\n", and LineCount() counts the lines.
+// break as "\n", and lineCount() counts the lines.
 //
 // Insertions at the end of the text are buffered and go into the document in
 // one edit when control returns to the event loop, at most once per
 // kFlushGapMs: a line after a quiet spell shows at once, and a storm of lines
-// costs one edit and one repaint per frame instead of one per line. Flush()
-// applies the buffer at once. TextLength(), SelStart() and Text() include the
+// costs one edit and one repaint per frame instead of one per line. flush()
+// applies the buffer at once. textLength(), SelStart() and Text() include the
 // buffered runs, so callers see no difference but the cost. While the box is
 // hidden or its window minimised, the caret waits until it is shown again and
 // the text goes in by batches of kHiddenBatchLines lines.
@@ -37,7 +37,7 @@ namespace platform {
 // The box keeps the newest kKeptLines lines, and no more than kKeptBytes of
 // text (kKeptChars characters: the text is UTF-16): it drops the oldest whole
 // lines beyond either bound. Dropping lines is a change of
-// the text and raises Change(). A line longer than kMaxLineChars shows its
+// the text and raises change(). A line longer than kMaxLineChars shows its
 // first kMaxLineChars characters and an ellipsis ("\u2026"); the rest of that
 // line is never stored. So a line costs the box O(its length) once, however
 // long it was, and the log's memory stays bounded whatever is written to it.
@@ -51,7 +51,7 @@ namespace platform {
 // keep each at O(kBlockChars + kMaxLineChars).
 //
 // The operator may select text and move the caret with the mouse or keys, but
-// cannot edit: text enters only through SetSelText.
+// cannot edit: text enters only through setSelText.
 class RichTextBox : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -77,41 +77,41 @@ public:
     explicit RichTextBox(QWidget* parent = nullptr);
 
     // The whole text, line breaks as "\n". Builds the string: for the length,
-    // use TextLength(), which costs nothing.
+    // use textLength(), which costs nothing.
     QString Text() const;
-    int TextLength() const { return documentLength() + pendingLength_; }
+    int textLength() const { return documentLength() + pendingLength_; }
     // The lines of Text(): its breaks, and one for the open line after the
     // last (empty after a line's break).
-    int LineCount() const { return documentBreaks_ + pendingLines_ + 1; }
+    int lineCount() const { return documentBreaks_ + pendingLines_ + 1; }
 
     // The start of the selection (the caret when nothing is selected).
     int SelStart() const;
-    // Puts the caret at `position` (clamped to 0..TextLength()) and clears the
+    // Puts the caret at `position` (clamped to 0..textLength()) and clears the
     // selection. At the end this is cheap; elsewhere it applies the buffer
     // first and moves the visible caret at once.
-    void SetSelStart(int position);
+    void setSelStart(int position);
 
-    // The format of what SetSelText inserts next. Colour is 0x00BBGGRR (red in
+    // The format of what setSelText inserts next. Colour is 0x00BBGGRR (red in
     // the lowest byte); the high byte is ignored. Defaults: the widget's font,
     // not bold, italic or underlined, black.
-    void SetSelFontName(const QString& family) { format_.family = family; }
-    void SetSelFontSize(double points) { format_.points = points; }
-    void SetSelBold(bool bold) { format_.bold = bold; }
-    void SetSelItalic(bool italic) { format_.italic = italic; }
-    void SetSelUnderline(bool underline) { format_.underline = underline; }
-    void SetSelColor(quint32 colour) { format_.colour = colour & 0xFFFFFF; }
+    void setSelFontName(const QString& family) { format_.family = family; }
+    void setSelFontSize(double points) { format_.points = points; }
+    void setSelBold(bool bold) { format_.bold = bold; }
+    void setSelItalic(bool italic) { format_.italic = italic; }
+    void setSelUnderline(bool underline) { format_.underline = underline; }
+    void setSelColor(quint32 colour) { format_.colour = colour & 0xFFFFFF; }
 
     // Inserts `text` at the caret in the insertion format, replacing the
-    // selection if there is one; the caret ends after it. Raises Change().
-    void SetSelText(const QString& text);
+    // selection if there is one; the caret ends after it. Raises change().
+    void setSelText(const QString& text);
 
     // Applies the buffered runs and the caret now. Safe to call at any time.
-    void Flush();
+    void flush();
 
 signals:
     // The text changed (an insertion, or old lines dropped). Emitted
     // synchronously, possibly before the buffered text reaches the document.
-    void Change();
+    void change();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -68,8 +68,8 @@ ScrollBar::ScrollBar(Qt::Orientation orientation, QWidget* host)
     // Its menu would set the value behind the owner's back.
     bar_->setContextMenuPolicy(Qt::PreventContextMenu);
     bar_->installEventFilter(this);
-    connect(bar_, &QAbstractSlider::actionTriggered, this, &ScrollBar::OnAction);
-    Sync();
+    connect(bar_, &QAbstractSlider::actionTriggered, this, &ScrollBar::onAction);
+    sync();
 }
 
 // The QScrollBar is ours even though it sits on the host: it goes with us.
@@ -92,7 +92,7 @@ int ScrollBar::SetScrollInfo(const ScrollInfo& info) {
     const std::int64_t lastPos =
         std::int64_t(max_) - std::max<std::int64_t>(std::int64_t(page_) - 1, 0);
     pos_ = int(std::clamp<std::int64_t>(pos_, min_, std::max<std::int64_t>(lastPos, min_)));
-    Sync();
+    sync();
     return pos_;
 }
 
@@ -103,20 +103,20 @@ void ScrollBar::GetScrollInfo(ScrollInfo& info) const {
     }
     if (info.fMask & SIF_PAGE) info.nPage = page_;
     if (info.fMask & SIF_POS) info.nPos = pos_;
-    if (info.fMask & SIF_TRACKPOS) info.nTrackPos = TrackPos();
+    if (info.fMask & SIF_TRACKPOS) info.nTrackPos = trackPos();
 }
 
-void ScrollBar::Show(bool show) {
+void ScrollBar::show(bool show) {
     shown_ = show;
     if (bar_) bar_->setVisible(show);
 }
 
-void ScrollBar::Enable(bool enable) {
+void ScrollBar::enable(bool enable) {
     enabled_ = enable;
     if (bar_) bar_->setEnabled(enable);
 }
 
-void ScrollBar::SetFlat(bool flat) {
+void ScrollBar::setFlat(bool flat) {
     flat_ = flat;
     if (!bar_) return;
     if (flat && !flatStyle_) {
@@ -127,7 +127,7 @@ void ScrollBar::SetFlat(bool flat) {
     bar_->setStyle(flat ? flatStyle_ : nullptr);
 }
 
-void ScrollBar::Sync() {
+void ScrollBar::sync() {
     if (!bar_) return;
     // The QScrollBar's range is the positions the rule allows; its page step
     // sizes the thumb against the whole range, as the platform's does.
@@ -138,7 +138,7 @@ void ScrollBar::Sync() {
     bar_->setValue(pos_);
 }
 
-void ScrollBar::OnAction(int action) {
+void ScrollBar::onAction(int action) {
     int request = -1;
     switch (action) {
         case QAbstractSlider::SliderSingleStepSub:
@@ -200,7 +200,7 @@ bool ScrollBar::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && bar_->isEnabled()) {
         // Reported before the bar itself handles the release, while
-        // TrackPos() still holds where the thumb was let go.
+        // trackPos() still holds where the thumb was let go.
         if (tracking_) emit scrollRequest(SB_THUMBPOSITION);
         tracking_ = false;
         emit scrollRequest(SB_ENDSCROLL);

@@ -38,8 +38,8 @@ enum ScrollRequest : int {
     SB_LINEDOWN = 1,
     SB_PAGEUP = 2,
     SB_PAGEDOWN = 3,
-    SB_THUMBPOSITION = 4,  // the thumb was let go; TrackPos() is where
-    SB_THUMBTRACK = 5,     // the thumb is being dragged; TrackPos() is where
+    SB_THUMBPOSITION = 4,  // the thumb was let go; trackPos() is where
+    SB_THUMBTRACK = 5,     // the thumb is being dragged; trackPos() is where
     SB_TOP = 6,
     SB_BOTTOM = 7,
     SB_ENDSCROLL = 8,  // the mouse button was released
@@ -65,20 +65,20 @@ public:
     // position.
     void GetScrollInfo(ScrollInfo& info) const;
 
-    int Min() const { return min_; }
-    int Max() const { return max_; }
-    std::uint32_t Page() const { return page_; }
-    int Pos() const { return pos_; }
-    int TrackPos() const { return tracking_ ? trackPos_ : pos_; }
+    int min() const { return min_; }
+    int max() const { return max_; }
+    std::uint32_t page() const { return page_; }
+    int pos() const { return pos_; }
+    int trackPos() const { return tracking_ ? trackPos_ : pos_; }
 
-    void Show(bool show);
-    bool IsShown() const { return shown_; }
+    void show(bool show);
+    bool isShown() const { return shown_; }
     // A disabled ("greyed") bar keeps its state and sends no requests.
-    void Enable(bool enable);
-    bool IsEnabled() const { return enabled_; }
+    void enable(bool enable);
+    bool isEnabled() const { return enabled_; }
     // The flatter look of the same bar; its behaviour does not change.
-    void SetFlat(bool flat);
-    bool IsFlat() const { return flat_; }
+    void setFlat(bool flat);
+    bool isFlat() const { return flat_; }
 
     QScrollBar* widget() const { return bar_; }
 
@@ -92,8 +92,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void OnAction(int action);
-    void Sync();
+    void onAction(int action);
+    void sync();
 
     QPointer<QScrollBar> bar_;
     int min_ = 0;

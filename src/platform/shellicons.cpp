@@ -18,7 +18,7 @@ QIcon themeOrFallback(const QString& name, const QString& generic, const QIcon& 
 
 QIcon driveIcon(const QString& root) {
     QFileIconProvider provider;
-    switch (GetDriveType(root)) {
+    switch (getDriveType(root)) {
         case kDriveRemovable:
             return themeOrFallback("drive-removable-media", {},
                                    provider.icon(QAbstractFileIconProvider::Drive));

@@ -18,7 +18,7 @@ QRgb toPixel(ColorRef colour) {
     return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
-// DrawText's line breaks: a CR LF pair, or either character alone.
+// drawText's line breaks: a CR LF pair, or either character alone.
 QStringList splitLines(const QString& text) {
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
     return text.split(breaks);
@@ -36,7 +36,7 @@ ColorRef fromQColor(const QColor& colour) {
 
 Surface::Surface(QSize size) : size_(size.expandedTo(QSize(0, 0))), image_(makeImage(size_)) {
     if (image_.isNull()) size_ = QSize(0, 0);
-    Fill(clearColour_);
+    fill(clearColour_);
 }
 
 QRect Surface::bounds() const {
@@ -73,16 +73,16 @@ void Surface::invertPixel(int x, int y) {
     }
 }
 
-void Surface::SetDevicePixelRatio(qreal ratio) {
+void Surface::setDevicePixelRatio(qreal ratio) {
     if (ratio <= 0 || ratio == ratio_) return;
     ratio_ = ratio;
     image_ = makeImage(size_);
     if (image_.isNull()) size_ = QSize(0, 0);
-    Fill(clearColour_);
-    SetBackgroundPicture(background_);
+    fill(clearColour_);
+    setBackgroundPicture(background_);
 }
 
-void Surface::Resize(QSize size) {
+void Surface::resize(QSize size) {
     size = size.expandedTo(QSize(0, 0));
     if (size == size_) return;
     QImage old = image_;
@@ -92,26 +92,26 @@ void Surface::Resize(QSize size) {
         size_ = QSize(0, 0);  // too large to make: an empty surface, as before
         return;
     }
-    Fill(clearColour_);
+    fill(clearColour_);
     // The background goes under the kept pixels, so it shows in the new area only.
-    SetBackgroundPicture(background_);
+    setBackgroundPicture(background_);
     if (!old.isNull()) {
         QPainter p(&image_);
         p.drawImage(0, 0, old);
     }
 }
 
-void Surface::Fill(ColorRef colour) {
+void Surface::fill(ColorRef colour) {
     if (!image_.isNull()) image_.fill(toPixel(colour));
 }
 
 void Surface::Clear(ColorRef colour) {
     clearColour_ = colour & 0xFFFFFF;
-    Fill(clearColour_);
-    SetBackgroundPicture(background_);
+    fill(clearColour_);
+    setBackgroundPicture(background_);
 }
 
-void Surface::SetBackgroundPicture(const Picture& picture) {
+void Surface::setBackgroundPicture(const Picture& picture) {
     background_ = picture;
     if (picture.isNull() || image_.isNull()) return;
     QPainter p(&image_);
@@ -159,7 +159,7 @@ void Surface::Line(double x1, double y1, double x2, double y2, ColorRef colour) 
     }
 }
 
-void Surface::DrawText(const QString& text, int left, int top, int right, int bottom, int format) {
+void Surface::drawText(const QString& text, int left, int top, int right, int bottom, int format) {
     if (right <= left || bottom <= top || image_.isNull()) return;
     QPainter p(&image_);
     p.setFont(font_);
@@ -227,7 +227,7 @@ void Surface::DrawFocusRect(int left, int top, int right, int bottom) {
     }
 }
 
-void Surface::CopyBottomUp(int x, int y, int width, int height,
+void Surface::copyBottomUp(int x, int y, int width, int height,
                            std::span<const std::uint32_t> pixels) {
     if (width < 1 || height < 1 || pixels.size() < std::size_t(width) * std::size_t(height)) return;
     const QRect visible = QRect(x, y, width, height).intersected(bounds());
@@ -239,7 +239,7 @@ void Surface::CopyBottomUp(int x, int y, int width, int height,
     }
 }
 
-void Surface::DrawPicture(const Picture& picture, int x, int y, int width, int height) {
+void Surface::drawPicture(const Picture& picture, int x, int y, int width, int height) {
     if (picture.isNull() || width < 1 || height < 1 || image_.isNull()) return;
     // Scaled once, to the device pixels the rectangle covers.
     const QPixmap pixmap = picture.toPixmap(QSize(device(width), device(height)));

@@ -29,7 +29,7 @@ using ColorRef = std::uint32_t;
 QColor toQColor(ColorRef colour);
 ColorRef fromQColor(const QColor& colour);
 
-// Text-format flags of DrawText, with the platform's values. The horizontal
+// Text-format flags of drawText, with the platform's values. The horizontal
 // alignment applies to every line; the vertical one to a single line only.
 enum TextFormat : int {
     kTextLeft = 0,
@@ -51,7 +51,7 @@ public:
     // Changes the size of the back image. The part that both sizes share
     // keeps its pixels; new area gets the colour of the last Clear (white
     // before any) with the background picture over it.
-    void Resize(QSize size);
+    void resize(QSize size);
     QSize size() const { return size_; }
     int width() const { return size_.width(); }
     int height() const { return size_.height(); }
@@ -59,7 +59,7 @@ public:
     // The device pixel ratio of the back image, 1 until set. A new ratio
     // makes a new back image of the same logical size, cleared (the caller
     // paints it again); the same ratio changes nothing.
-    void SetDevicePixelRatio(qreal ratio);
+    void setDevicePixelRatio(qreal ratio);
     qreal devicePixelRatio() const { return ratio_; }
 
     // The back image (Format_RGB32) at the device pixel ratio, for the widget
@@ -73,19 +73,19 @@ public:
     // The background picture, drawn at its own size at the top left corner.
     // Setting it draws it at once; every Clear draws it again. A null picture
     // removes it (what it covered stays until the next Clear).
-    void SetBackgroundPicture(const Picture& picture);
-    const Picture& BackgroundPicture() const { return background_; }
+    void setBackgroundPicture(const Picture& picture);
+    const Picture& backgroundPicture() const { return background_; }
 
     // The pen colour is the colour of frames, lines and text.
-    void SetPenColor(ColorRef colour) { pen_ = colour & 0xFFFFFF; }
-    ColorRef PenColor() const { return pen_; }
+    void setPenColor(ColorRef colour) { pen_ = colour & 0xFFFFFF; }
+    ColorRef penColor() const { return pen_; }
     // The fill colour is the inside of Rectangle.
-    void SetFillColor(ColorRef colour) { fill_ = colour & 0xFFFFFF; }
-    ColorRef FillColor() const { return fill_; }
+    void setFillColor(ColorRef colour) { fill_ = colour & 0xFFFFFF; }
+    ColorRef fillColor() const { return fill_; }
 
-    void SetFont(const QFont& font) { font_ = font; }
+    void setFont(const QFont& font) { font_ = font; }
     const QFont& Font() const { return font_; }
-    void SetBold(bool bold) { font_.setBold(bold); }
+    void setBold(bool bold) { font_.setBold(bold); }
 
     // A frame one pixel wide in the pen colour with the inside in the fill
     // colour. Right and bottom are exclusive: the frame's right column is
@@ -108,7 +108,7 @@ public:
     // platform's set are ignored.
     // The text is drawn as it stands: "&" is an ordinary character, never a
     // mnemonic prefix, so a name such as "Tom&Jerry" shows whole.
-    void DrawText(const QString& text, int left, int top, int right, int bottom, int format);
+    void drawText(const QString& text, int left, int top, int right, int bottom, int format);
 
     // Extent of `text` in the current font: the widest line, and the height
     // of all its lines (at least one line).
@@ -123,15 +123,15 @@ public:
     // A 1:1 copy of a width x height buffer of pixel values R * 65536 +
     // G * 256 + B whose first row is the bottom row on screen, to (x, y).
     // Nothing is drawn when the buffer is smaller than width * height.
-    void CopyBottomUp(int x, int y, int width, int height, std::span<const std::uint32_t> pixels);
+    void copyBottomUp(int x, int y, int width, int height, std::span<const std::uint32_t> pixels);
 
     // The picture scaled into the rectangle at (x, y) of width x height; an
     // icon is rendered at that size. Nothing for a null picture or an empty
     // rectangle.
-    void DrawPicture(const Picture& picture, int x, int y, int width, int height);
+    void drawPicture(const Picture& picture, int x, int y, int width, int height);
 
 private:
-    void Fill(ColorRef colour);
+    void fill(ColorRef colour);
     // The device pixels of logical column or row `n` begin at device(n).
     int device(int n) const;
     // The logical pixels there are; empty while there is no back image.

@@ -69,7 +69,7 @@ QStringList ListDrives() {
     return roots;
 }
 
-int DriveKindOf(const QString& fsType, const QString& device, bool removable) {
+int driveKindOf(const QString& fsType, const QString& device, bool removable) {
     // The mapping from the platform's drive types to Linux volumes:
     //   remote  - network file systems, or a device written host:/path or //host/share;
     //   CD-ROM  - ISO 9660 and UDF media, or an optical drive (/dev/sr*);
@@ -96,16 +96,16 @@ int DriveKindOf(const QString& fsType, const QString& device, bool removable) {
     return kDriveUnknown;
 }
 
-int GetDriveType(const QString& root) {
+int getDriveType(const QString& root) {
     const QString path = withoutFinalSeparator(root);
     const QStorageInfo volume(path);
     if (!volume.isValid() || volume.rootPath() != path) return kDriveNoRootDir;
     const QString device = QString::fromLocal8Bit(volume.device());
-    return DriveKindOf(QString::fromLatin1(volume.fileSystemType()), device,
+    return driveKindOf(QString::fromLatin1(volume.fileSystemType()), device,
                        isRemovableDevice(device));
 }
 
-std::optional<QString> VolumeLabel(const QString& root) {
+std::optional<QString> volumeLabel(const QString& root) {
     const QStorageInfo volume(withoutFinalSeparator(root));
     if (!volume.isValid() || !volume.isReady()) return std::nullopt;
     return volume.name();

@@ -26,15 +26,15 @@ QStringList ListDrives();
 
 // The kind of the volume mounted at `root` (a final "/" is allowed);
 // kDriveNoRootDir when no volume is mounted exactly there.
-int GetDriveType(const QString& root);
+int getDriveType(const QString& root);
 
 // The kind of a volume from its file-system type, its device and whether the
 // disk under the device reports itself removable. Split off so that the
 // mapping can be checked without such volumes on the machine.
-int DriveKindOf(const QString& fsType, const QString& device, bool removable);
+int driveKindOf(const QString& fsType, const QString& device, bool removable);
 
 // The label of the volume mounted at `root`, empty for an unlabelled one;
 // nothing when the volume cannot be read.
-std::optional<QString> VolumeLabel(const QString& root);
+std::optional<QString> volumeLabel(const QString& root);
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// StartSystemMove: the compositor's move, on the platforms that need it.
+// startSystemMove: the compositor's move, on the platforms that need it.
 #include "platform/windowmove.h"
 
 #include <QGuiApplication>
@@ -7,7 +7,7 @@
 
 namespace platform {
 
-bool StartSystemMove(QWidget* window) {
+bool startSystemMove(QWidget* window) {
     // Only on Wayland: X11 lets the program move its windows, and the
     // console keeps its own eased drag there.
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return false;

@@ -11,6 +11,6 @@ namespace platform {
 // is being handled, and this gives true. Elsewhere (X11, the offscreen
 // platform) it gives false and the caller moves the window itself, with its
 // own drag.
-bool StartSystemMove(QWidget* window);
+bool startSystemMove(QWidget* window);
 
 }  // namespace platform

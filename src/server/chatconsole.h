@@ -17,7 +17,7 @@ struct Peer {
     quint16 port = 0;
 };
 
-// The user list's steps (UserJoined, UserLeft) come from the server's room.
+// The user list's steps (userJoined, userLeft) come from the server's room.
 class ChatConsole : public chat::RoomView {
 public:
     virtual ~ChatConsole() = default;

@@ -4,7 +4,7 @@
 // runs inside another.
 //
 // A connection's complete messages wait in its record and are handled in
-// the socket array's passes (HandleWaiting), a bounded number per pass and a
+// the socket array's passes (handleWaiting), a bounded number per pass and a
 // few per connection in turn, so that one client that writes fast gets its
 // share of the server and no more. While messages of its own wait, the
 // connection is not read: TCP's window slows its peer down. Its close waits
@@ -66,7 +66,7 @@ public:
     const QString& ServerName() const { return room_.ServerName(); }
 
     // The sockets the server works with; set once before use.
-    void Attach(platform::SocketControl* sockets) { sck_ = sockets; }
+    void attach(platform::SocketControl* sockets) { sck_ = sockets; }
     // Replaces kPassMessages and kPassTime (zero: no time limit); the fuzz
     // harness and tests use a few messages and no time limit, so that a pass
     // ends at a known point.
@@ -93,11 +93,11 @@ public:
     void setWelcome(const QString& text);
 
     // --- what the service reports ----------------------------------------------
-    const ServerCounts& Counts() const { return counts_; }
+    const ServerCounts& counts() const { return counts_; }
     // Connections open now, and the users among them who have joined under
     // a name. A walk of the table: for a status line every few seconds.
-    int ConnectionCount() const;
-    int UserCount() const;
+    int connectionCount() const;
+    int userCount() const;
 
     // --- the socket pool and the client table --------------------------------
     // Closes everything and listens on the port. False, with the reason in
@@ -105,16 +105,16 @@ public:
     bool StartListening(QString* error = nullptr);
     void CloseAllSockets();
     int FindFreeSocket();
-    int ClientsUpperBound() const { return Clients.UpperBound(); }
+    int ClientsUpperBound() const { return Clients.upperBound(); }
     int AcceptClient(qintptr requestId);
     // Queues one complete wire message for every client connected now, in
     // ascending socket index. The socket array writes the queues.
     void Broadcast(const QString& message);
     // The same for a message already in wire bytes.
-    void BroadcastWire(const QByteArray& bytes);
+    void broadcastWire(const QByteArray& bytes);
     // The operator's chat message: relayed to every client as the server's,
     // addressed to `addressee` ("&All" or a user's name), then logged.
-    void SendServerMessage(const QString& text, const QString& addressee);
+    void sendServerMessage(const QString& text, const QString& addressee);
 
     // --- receiving ------------------------------------------------------------
     // Appends an arrival, as it came on the wire, to the connection's buffer
@@ -122,7 +122,7 @@ public:
     // order.
     void ExtractMessages(int index, const QByteArray& arrival);
     // Handles waiting messages within the pass budget; true when some wait.
-    bool HandleWaiting() override;
+    bool handleWaiting() override;
     // Called with every complete message, as it came on the wire, just before
     // it goes to its handler. The fuzz harness checks exactly-once delivery
     // with it.
@@ -131,9 +131,9 @@ public:
     }
 
     // --- connection events ----------------------------------------------------
-    void ConnectionRequest(int index, qintptr requestId) override;
+    void connectionRequest(int index, qintptr requestId) override;
     void DataArrival(int index, qint64 bytes) override;
-    void CloseEvent(int index) override;
+    void closeEvent(int index) override;
     void connectionRefused(const platform::Refusal& refusal) override;
     void connectionDropped(int index, platform::DropReason reason) override;
     void HandleJoin(int index, const QString& message);

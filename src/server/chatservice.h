@@ -8,7 +8,7 @@ namespace server {
 
 struct ChatService {
     ChatService(ChatConsole* console, QString serverName) : server(console, std::move(serverName)) {
-        server.Attach(&sockets);
+        server.attach(&sockets);
     }
     ChatServer server;
     platform::SocketArray sockets{&server};

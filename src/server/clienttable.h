@@ -46,11 +46,11 @@ struct ClientRecord {
 class ClientTable {
 public:
     // The highest index, or 0 when the table has no elements.
-    int UpperBound() const { return records_.empty() ? 0 : int(records_.size()) - 1; }
+    int upperBound() const { return records_.empty() ? 0 : int(records_.size()) - 1; }
     bool empty() const { return records_.empty(); }
     // Grows the table so that its upper bound is at least `index`.
-    void GrowTo(int index) {
-        if (index > UpperBound() || records_.empty()) records_.resize(std::size_t(index) + 1);
+    void growTo(int index) {
+        if (index > upperBound() || records_.empty()) records_.resize(std::size_t(index) + 1);
     }
     void clear() { records_.clear(); }
     bool has(int index) const { return index >= 0 && index < int(records_.size()); }

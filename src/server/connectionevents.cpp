@@ -21,7 +21,7 @@ QString nameForRoom(QString name) {
 
 }  // namespace
 
-void ChatServer::ConnectionRequest(int /*index*/, qintptr requestId) {
+void ChatServer::connectionRequest(int /*index*/, qintptr requestId) {
     // Refused, the peer sees its connection closed and the chat log shows
     // nothing; the socket layer raises the refusal (connectionRefused).
     const int index = AcceptClient(requestId);
@@ -32,17 +32,17 @@ void ChatServer::connectionRefused(const platform::Refusal& refusal) {
     // A pool with room refused nothing: the socket could not be watched,
     // which the socket layer has reported.
     if (refusal.reason == platform::RefusalReason::PoolFull &&
-        sck_->UBound() < platform::SocketControl::kMaxIndex)
+        sck_->upperBound() < platform::SocketControl::kMaxIndex)
         return;
     console_->refused(refusal);
 }
 
 void ChatServer::connectionDropped(int index, platform::DropReason reason) {
-    console_->dropped(room_.NameOf(index), peerOf(index), reason);
+    console_->dropped(room_.nameOf(index), peerOf(index), reason);
 }
 
 Peer ChatServer::peerOf(int index) const {
-    return {sck_->RemoteHostIP(index), sck_->RemotePort(index)};
+    return {sck_->RemoteHostIP(index), sck_->remotePort(index)};
 }
 
 void ChatServer::HandleJoin(int index, const QString& message) {
@@ -52,7 +52,7 @@ void ChatServer::HandleJoin(int index, const QString& message) {
     // The console hears of the join first, then the list's steps; the "ENT"
     // only queues, so it may follow them.
     console_->joined(name, peerOf(index));
-    room_.Join(index, name);
+    room_.join(index, name);
     Broadcast(chat::buildMessage(Command::Entered, {name}));
     SendUserList(index);
     sendWelcome(index);
@@ -66,19 +66,19 @@ void ChatServer::HandleChatMessage(int index, const QByteArray& message) {
     // A client that joined with a line break in its name, or a name too long,
     // still sends that name; it speaks under the name the room knows.
     const QString sender = nameForRoom(said[field::Sender]);
-    const QString& name = room_.NameOf(index);
+    const QString& name = room_.nameOf(index);
     if (name.isEmpty() || sender != name) return;  // only a joined user speaks, as itself
     console_->said(sender, said[field::Text], false);
     ++counts_.relayed;
     if (sender == said[field::Sender]) {
-        BroadcastWire(message + chat::kMessageTerminatorByte);  // as it came, byte for byte
+        broadcastWire(message + chat::kMessageTerminatorByte);  // as it came, byte for byte
     } else {
         said.elements[field::Sender] = sender;
         Broadcast(said.elements.join(chat::FieldSeparator) + chat::MessageTerminator);
     }
 }
 
-void ChatServer::CloseEvent(int index) {
+void ChatServer::closeEvent(int index) {
     // What the peer sent before it closed is handled before it leaves: with
     // messages still waiting, the turn that handles the last of them leaves.
     if (Clients.has(index)) {
@@ -96,7 +96,7 @@ void ChatServer::leave(int index) {
     const Peer peer = peerOf(index);  // gone once it is closed
     sck_->Close(index);
     if (!Clients.has(index)) return;
-    const QString name = room_.NameOf(index);
+    const QString name = room_.nameOf(index);
     // Out of the input total before the record is emptied.
     ClientRecord& r = Clients[index];
     r.Buffer = QByteArray();
@@ -105,7 +105,7 @@ void ChatServer::leave(int index) {
     r = ClientRecord{};
     Broadcast(chat::buildMessage(Command::Left, {name}));
     console_->left(name, peer);
-    room_.Leave(index);
+    room_.leave(index);
 }
 
 }  // namespace server

@@ -27,7 +27,7 @@ using platform::DropReason;
 
 void ChatServer::updateHold(int index) {
     const ClientRecord& r = Clients[index];
-    sck_->HoldReading(index, r.hasPending() || r.budgetHeld);
+    sck_->holdReading(index, r.hasPending() || r.budgetHeld);
 }
 
 void ChatServer::checkInputBudget(int index) {
@@ -59,7 +59,7 @@ void ChatServer::dropLargestPartials() {
     // Rare (only past the budget), so a walk of the table is fine; it goes
     // down to seven eighths, so that the next arrivals do not walk it again.
     std::vector<std::pair<qsizetype, int>> partials;
-    for (int i = 1; i <= Clients.UpperBound(); ++i) {
+    for (int i = 1; i <= Clients.upperBound(); ++i) {
         const ClientRecord& r = Clients[i];
         const qsizetype tail = r.Buffer.size() - r.complete;
         if (tail > 0 && !r.closing) partials.emplace_back(tail, i);
@@ -74,7 +74,7 @@ void ChatServer::dropLargestPartials() {
         // Its complete messages are still handled, as for any drop.
         r.Buffer = r.complete == 0 ? QByteArray() : r.Buffer.first(r.complete);
         recount(r);
-        sck_->Drop(index, DropReason::InputBudget);
+        sck_->drop(index, DropReason::InputBudget);
     }
 }
 
@@ -87,7 +87,7 @@ void ChatServer::updateReadLimit() {
     while (limit < 64 * 1024 && limit * 2 <= left / 256) limit *= 2;
     if (limit == readLimit_) return;
     readLimit_ = limit;
-    sck_->SetReadLimit(limit);
+    sck_->setReadLimit(limit);
 }
 
 }  // namespace server

@@ -44,7 +44,7 @@ void ChatServer::ExtractMessages(int index, const QByteArray& arrival) {
     if (overflowed || r.Buffer.size() - r.complete > maxMessage_) overflow(index, r.complete);
     recount(r);
     if (r.hasPending() && !waiting) {
-        // Not read again until these are handled; see HoldReading.
+        // Not read again until these are handled; see holdReading.
         waiting_.push_back(index);
         updateHold(index);
     }
@@ -57,7 +57,7 @@ void ChatServer::overflow(int index, qsizetype from) {
     ClientRecord& r = Clients[index];
     r.Buffer = from == 0 ? QByteArray() : r.Buffer.first(from);
     recount(r);
-    sck_->Drop(index, DropReason::LongMessage);
+    sck_->drop(index, DropReason::LongMessage);
 }
 
 bool ClientRecord::takeNext(QByteArray& message) {
@@ -99,7 +99,7 @@ void ChatServer::recount(ClientRecord& r) {
     updateReadLimit();
 }
 
-bool ChatServer::HandleWaiting() {
+bool ChatServer::handleWaiting() {
     const auto now = Clock::now();
     wakeRested(now);
     // Connections take turns: each handles a few of its messages and, if it
@@ -155,7 +155,7 @@ void ChatServer::rest(int index) {
     r.resting = true;
     const Clock::time_point due = flood_.due(r.credit);
     resting_.emplace(due, index);
-    sck_->PassAt(due);
+    sck_->passAt(due);
 }
 
 void ChatServer::wakeRested(Clock::time_point now) {
@@ -166,7 +166,7 @@ void ChatServer::wakeRested(Clock::time_point now) {
         Clients[index].resting = false;
         waiting_.push_back(index);
     }
-    if (!resting_.empty()) sck_->PassAt(resting_.top().first);
+    if (!resting_.empty()) sck_->passAt(resting_.top().first);
 }
 
 void ChatServer::dispatch(int index, const QByteArray& message) {

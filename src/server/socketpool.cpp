@@ -14,16 +14,16 @@ ChatServer::ChatServer(ChatConsole* console, QString serverName)
 bool ChatServer::StartListening(QString* error) {
     CloseAllSockets();
     sck_->Close(0);
-    sck_->SetLocalPort(0, port_);
+    sck_->setLocalPort(0, port_);
     return sck_->Listen(0, error);
 }
 
 void ChatServer::CloseAllSockets() {
     sck_->Close(0);
-    const int high = sck_->UBound();
+    const int high = sck_->upperBound();
     for (int i = 1; i <= high; ++i) {
         sck_->Close(i);
-        sck_->Unload(i);
+        sck_->unload(i);
     }
     // Nothing that waited is handled for connections that are gone.
     Clients.clear();
@@ -38,20 +38,20 @@ void ChatServer::CloseAllSockets() {
 }
 
 int ChatServer::FindFreeSocket() {
-    const int high = sck_->UBound();
+    const int high = sck_->upperBound();
     if (high == 0) {
-        sck_->Load(1);
+        sck_->load(1);
         sck_->Close(1);
         return 1;
     }
     // A full pool refuses without a walk of all 32,766 sockets: in a storm of
     // connections it is asked thousands of times a second.
-    if (high == SocketControl::kMaxIndex && sck_->ConnectionCount() == high) return 0;
+    if (high == SocketControl::kMaxIndex && sck_->connectionCount() == high) return 0;
     for (int i = 1; i <= high; ++i) {
         if (sck_->State(i) == SocketControl::Closed) return i;
     }
     if (high < SocketControl::kMaxIndex) {
-        sck_->Load(high + 1);
+        sck_->load(high + 1);
         sck_->Close(high + 1);
         return high + 1;
     }
@@ -63,23 +63,23 @@ int ChatServer::AcceptClient(qintptr requestId) {
     if (index <= 0) return 0;
     if (!sck_->Accept(index, requestId)) return 0;
     // The index's earlier connection, if any, left the room when it closed.
-    Clients.GrowTo(index);
+    Clients.growTo(index);
     return index;
 }
 
 void ChatServer::Broadcast(const QString& message) {
-    if (sck_->UBound() == 0) return;  // nobody to encode it for
-    BroadcastWire(platform::encodeAnsi(message));
+    if (sck_->upperBound() == 0) return;  // nobody to encode it for
+    broadcastWire(platform::encodeAnsi(message));
 }
 
-void ChatServer::BroadcastWire(const QByteArray& bytes) {
-    const int high = sck_->UBound();
+void ChatServer::broadcastWire(const QByteArray& bytes) {
+    const int high = sck_->upperBound();
     for (int i = 1; i <= high; ++i) {
         sck_->SendData(i, bytes);  // a closed socket refuses; nothing to do about it
     }
 }
 
-void ChatServer::SendServerMessage(const QString& text, const QString& addressee) {
+void ChatServer::sendServerMessage(const QString& text, const QString& addressee) {
     Broadcast(chat::buildMessage(chat::Command::Chat, {ServerName(), text, addressee}));
     ++counts_.relayed;
     console_->said(ServerName(), text, true);

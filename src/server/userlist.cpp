@@ -6,7 +6,7 @@ namespace server {
 QString ChatServer::BuildUserList() const {
     QString list = ServerName() + chat::kUserListSeparator;
     for (int i = 0; i <= ClientsUpperBound(); ++i) {
-        const QString& name = room_.NameOf(i);
+        const QString& name = room_.nameOf(i);
         if (!name.isEmpty() && !sck_->RemoteHostIP(i).isEmpty())
             list += name + chat::kUserListSeparator;
     }
@@ -20,9 +20,9 @@ void ChatServer::SendUserList(int index) {
     // changed in place as people come and go: a join storm sends a list as long
     // as the room per join, and encoding every name again for each took over
     // a tenth of the server's time in the storm. The output queue shares them.
-    const QByteArray& list = room_.ListMessage();
+    const QByteArray& list = room_.listMessage();
     sck_->SendData(index, list);
-    sck_->SetOutputAllowance(index, list.size());
+    sck_->setOutputAllowance(index, list.size());
 }
 
 }  // namespace server

@@ -9,7 +9,7 @@
 #include <QIcon>
 
 TEST(DesktopIdentity, NamesTheEntryAndGivesWindowsTheIconAtEachSize) {
-    app::SetDesktopIdentity(QStringLiteral("org.parlomine.Parlomine.Gallery"));
+    app::setDesktopIdentity(QStringLiteral("org.parlomine.Parlomine.Gallery"));
     EXPECT_EQ(QGuiApplication::desktopFileName(), "org.parlomine.Parlomine.Gallery");
     const QIcon icon = QGuiApplication::windowIcon();
     ASSERT_FALSE(icon.isNull());

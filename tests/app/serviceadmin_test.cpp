@@ -181,7 +181,7 @@ TEST(Reload, ReportsThatANewPortNeedsARestart) {
 
 // systemctl status shows who is here and what happened, from STATUS= lines
 // sent while the counts change.
-TEST(StatusLine, ReportsUsersConnectionsRelayedDropsAndRefusals) {
+TEST(statusLine, ReportsUsersConnectionsRelayedDropsAndRefusals) {
     NotifySocket notify;
     ASSERT_TRUE(notify.bound());
     ConfigFile config("max_message = 100");

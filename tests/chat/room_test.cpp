@@ -23,8 +23,8 @@ const QString kServer = QStringLiteral("Chat Server");
 // Records the list's steps as "+name" and "-name".
 struct StepRecorder : chat::RoomView {
     QStringList calls;
-    void UserJoined(const QString& name) override { calls << "+" + name; }
-    void UserLeft(const QString& name) override { calls << "-" + name; }
+    void userJoined(const QString& name) override { calls << "+" + name; }
+    void userLeft(const QString& name) override { calls << "-" + name; }
 };
 
 struct Join {
@@ -56,20 +56,20 @@ class Room : public ::testing::TestWithParam<RoomCase> {};
 TEST_P(Room, TellsTheListAndBuildsLstStepByStep) {
     StepRecorder view;
     chat::Room room(kServer, &view);
-    EXPECT_EQ(room.ListMessage(), lst({}));
+    EXPECT_EQ(room.listMessage(), lst({}));
     int number = 0;
     for (const Step& step : GetParam().steps) {
         ++number;
         view.calls.clear();
         if (const auto* join = std::get_if<Join>(&step.what)) {
-            room.Join(join->index, join->name);
+            room.join(join->index, join->name);
         } else if (const auto* leave = std::get_if<Leave>(&step.what)) {
-            room.Leave(leave->index);
+            room.leave(leave->index);
         } else {
             room.Clear();
         }
         EXPECT_EQ(view.calls, step.calls) << "step " << number;
-        EXPECT_EQ(room.ListMessage(), lst(step.listed)) << "step " << number;
+        EXPECT_EQ(room.listMessage(), lst(step.listed)) << "step " << number;
     }
 }
 
@@ -148,26 +148,26 @@ TEST(RoomAtScale, LstFollowsJoinsAndLeavesInAnyOrder) {
     int step = 0;
     for (int index : order) {
         const QString name = "u" + QString::number(index) + tails[index % tails.size()];
-        room.Join(index, name);
+        room.join(index, name);
         listed[index] = name;
         if (++step % 3 == 0) {  // someone listed earlier leaves or is renamed
             const int other = order[std::size_t(step / 2)];
             if (other % 2) {
-                room.Leave(other);
+                room.leave(other);
                 listed.erase(other);
             } else if (listed.count(other)) {
-                room.Join(other, "r" + QString::number(other));
+                room.join(other, "r" + QString::number(other));
                 listed[other] = "r" + QString::number(other);
             }
         }
         if (step % 250 == 0) {
-            ASSERT_EQ(room.ListMessage(), expected()) << "after step " << step;
+            ASSERT_EQ(room.listMessage(), expected()) << "after step " << step;
         }
     }
-    EXPECT_EQ(room.ListMessage(), expected());
+    EXPECT_EQ(room.listMessage(), expected());
     room.Clear();
-    room.Join(5000, "last");
-    EXPECT_EQ(room.ListMessage(), lst({"last"}));
+    room.join(5000, "last");
+    EXPECT_EQ(room.listMessage(), lst({"last"}));
 }
 
 }  // namespace

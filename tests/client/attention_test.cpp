@@ -152,7 +152,7 @@ TEST_F(Attention, LookingAgainClearsTheCountAndTheNextSpellAwayMovesTheMarker) {
         ASSERT_TRUE(waitFor([&] { return logHas(QStringLiteral("spell %1").arg(spell)); }));
     }
     EXPECT_EQ(markers(), 1);
-    EXPECT_EQ(window.rtbChat->Text().count('\n'), window.rtbChat->LineCount() - 1);
+    EXPECT_EQ(window.rtbChat->Text().count('\n'), window.rtbChat->lineCount() - 1);
     EXPECT_LT(window.rtbChat->Text().indexOf("spell 3"),
               window.rtbChat->Text().indexOf("new messages"));
 }

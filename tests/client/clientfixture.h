@@ -76,7 +76,7 @@ protected:
     bool logHas(const QString& text) const { return window.rtbChat->Text().contains(text); }
     // The runs of the log's last line that holds `text`, numbered as line 0.
     std::vector<TextRun> lineWith(const QString& text) {
-        window.rtbChat->Flush();
+        window.rtbChat->flush();
         const std::vector<TextRun> runs = textRuns(*window.rtbChat->document());
         int line = -1;
         for (const TextRun& run : runs)

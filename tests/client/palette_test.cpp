@@ -71,7 +71,7 @@ TEST_P(Palette, EveryColourOfTheLogAndTheListReadsOnItsBackground) {
     QTest::mouseClick(window.cmdConnect, Qt::LeftButton);  // "Disconnected from"
     ASSERT_TRUE(logHas("new messages"));
 
-    window.rtbChat->Flush();
+    window.rtbChat->flush();
     const QImage log = window.rtbChat->viewport()->grab().toImage();
     const QColor logBackground = log.pixelColor(log.width() - 3, log.height() - 3);
     EXPECT_EQ(logBackground.lightness() < 128, c.dark) << logBackground.name().toStdString();

@@ -14,7 +14,7 @@ using platform::RichTextBox;
 
 void writeLines(RichTextBox& log, int from, int count) {
     for (int i = from; i < from + count; ++i)
-        LogSystemLine(&log, 0, QStringLiteral("line %1").arg(i));
+        chatlog::LogSystemLine(&log, 0, QStringLiteral("line %1").arg(i));
 }
 
 TEST(UnreadMarker, TakesItsOwnLineAwayWhateverTheLogDroppedMeanwhile) {
@@ -28,7 +28,7 @@ TEST(UnreadMarker, TakesItsOwnLineAwayWhateverTheLogDroppedMeanwhile) {
     // Enough lines to drop the ten before the marker, not the marker itself.
     writeLines(log, 10, RichTextBox::kKeptLines - 5);
     marker.place(colours);
-    log.Flush();
+    log.flush();
     QString all = log.Text();
     EXPECT_EQ(all.count(text), 1);
     EXPECT_TRUE(
@@ -39,12 +39,12 @@ TEST(UnreadMarker, TakesItsOwnLineAwayWhateverTheLogDroppedMeanwhile) {
     // Enough to drop the marker itself: placing it again removes nothing else.
     writeLines(log, 100000, RichTextBox::kKeptLines);
     marker.place(colours);
-    log.Flush();
+    log.flush();
     all = log.Text();
     EXPECT_EQ(all.count(text), 1);
     EXPECT_TRUE(all.endsWith(
         QStringLiteral("line %1\n%2\n").arg(100000 + RichTextBox::kKeptLines - 1).arg(text)));
-    EXPECT_EQ(log.LineCount(), RichTextBox::kKeptLines + 1);
+    EXPECT_EQ(log.lineCount(), RichTextBox::kKeptLines + 1);
 }
 
 }  // namespace

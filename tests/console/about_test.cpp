@@ -25,7 +25,7 @@ namespace {
 class AboutWindows : public ::testing::Test {
 protected:
     void SetUp() override {
-        console = std::make_unique<frmMain>();
+        console = std::make_unique<console::frmMain>();
         console->setOpenPage([](const QUrl&) {});
         console->setEndProgram([] {});
         console->show();
@@ -34,8 +34,8 @@ protected:
 
     void clickAbout() { QTest::mouseClick(inside(*console).About, Qt::LeftButton); }
 
-    Aboutfrm* about() const { return inside(*console).AboutWindow; }
-    frmAboutProgrammer* credits() const { return inside(*console).ProgrammerWindow; }
+    console::Aboutfrm* about() const { return inside(*console).aboutWindow; }
+    console::frmAboutProgrammer* credits() const { return inside(*console).programmerWindow; }
 
     int count(const char* className) const {
         int n = 0;
@@ -45,20 +45,20 @@ protected:
 
     static QColor pixel(QWidget* w, QPoint at) { return w->grab().toImage().pixelColor(at); }
 
-    std::unique_ptr<frmMain> console;
+    std::unique_ptr<console::frmMain> console;
 };
 
 TEST_F(AboutWindows, AboutButtonShowsBothAndASecondClickMakesNoCopies) {
     ASSERT_TRUE(about() && credits());
     EXPECT_TRUE(about()->isVisible());
     EXPECT_TRUE(credits()->isVisible());
-    Aboutfrm* firstAbout = about();
-    frmAboutProgrammer* firstCredits = credits();
+    console::Aboutfrm* firstAbout = about();
+    console::frmAboutProgrammer* firstCredits = credits();
     clickAbout();
     EXPECT_EQ(about(), firstAbout);
     EXPECT_EQ(credits(), firstCredits);
-    EXPECT_EQ(count("Aboutfrm"), 1);
-    EXPECT_EQ(count("frmAboutProgrammer"), 1);
+    EXPECT_EQ(count("console::Aboutfrm"), 1);
+    EXPECT_EQ(count("console::frmAboutProgrammer"), 1);
 }
 
 TEST_F(AboutWindows, AboutWindowHasItsSizePictureAndControls) {
@@ -67,7 +67,7 @@ TEST_F(AboutWindows, AboutWindowHasItsSizePictureAndControls) {
     EXPECT_EQ(about()->windowTitle(), "About Parlomine");
     EXPECT_EQ(about()->CrossBtn->geometry(), QRect(400, 8, 15, 15));
     EXPECT_EQ(about()->cmdHide->geometry(), QRect(264, 224, 105, 33));
-    EXPECT_EQ(about()->Drag->Timer1->interval(), 1);
+    EXPECT_EQ(about()->drag->Timer1->interval(), 1);
     // The window shows its picture, the close picture on top at its place.
     const QImage shown = about()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QImage expected = QImage(":/art/about.png").convertToFormat(QImage::Format_RGB32);
@@ -80,7 +80,7 @@ TEST_F(AboutWindows, AboutWindowHasItsSizePictureAndControls) {
 
 TEST_F(AboutWindows, HidingKeepsThePositionAndTheNextClickShowsItThere) {
     // Both ways of hiding the about window, and a click on the credits.
-    for (ClickLabel* hider : {about()->CrossBtn, about()->cmdHide}) {
+    for (console::ClickLabel* hider : {about()->CrossBtn, about()->cmdHide}) {
         about()->move(40, 60);
         credits()->move(300, 200);
         QTest::mouseClick(hider, Qt::LeftButton);
@@ -96,13 +96,13 @@ TEST_F(AboutWindows, HidingKeepsThePositionAndTheNextClickShowsItThere) {
 }
 
 TEST_F(AboutWindows, CreditsHideOnTheirPictureAndLinesButNotOnTheBanner) {
-    for (ClickLabel* label : {credits()->Image2, credits()->Label1}) {
+    for (console::ClickLabel* label : {credits()->Image2, credits()->Label1}) {
         QTest::mouseClick(label, Qt::LeftButton);
         EXPECT_TRUE(credits()->isVisible());
     }
-    std::vector<ClickLabel*> hiders{credits()->Image1};
-    for (ClickLabel* line : credits()->lblLabel) hiders.push_back(line);
-    for (ClickLabel* hider : hiders) {
+    std::vector<console::ClickLabel*> hiders{credits()->Image1};
+    for (console::ClickLabel* line : credits()->lblLabel) hiders.push_back(line);
+    for (console::ClickLabel* hider : hiders) {
         QTest::mouseClick(hider, Qt::LeftButton);
         EXPECT_FALSE(credits()->isVisible()) << hider->text().toStdString();
         clickAbout();
@@ -110,7 +110,7 @@ TEST_F(AboutWindows, CreditsHideOnTheirPictureAndLinesButNotOnTheBanner) {
 }
 
 TEST_F(AboutWindows, CreditsClosedThroughTheTitleBarAreMadeAnew) {
-    QPointer<frmAboutProgrammer> first = credits();
+    QPointer<console::frmAboutProgrammer> first = credits();
     first->close();  // what the title bar's close button does
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(first.isNull());
@@ -118,7 +118,7 @@ TEST_F(AboutWindows, CreditsClosedThroughTheTitleBarAreMadeAnew) {
     clickAbout();
     ASSERT_TRUE(credits());
     EXPECT_TRUE(credits()->isVisible());
-    EXPECT_EQ(count("frmAboutProgrammer"), 1);
+    EXPECT_EQ(count("console::frmAboutProgrammer"), 1);
     EXPECT_TRUE(about()->isVisible());  // the about window was only shown again
 }
 
@@ -137,9 +137,9 @@ TEST_F(AboutWindows, CreditsHaveTheirColoursAndTheirTextFits) {
     EXPECT_EQ(credits()->Label1->palette().color(QPalette::WindowText), QColor(128, 128, 0));
     EXPECT_EQ(credits()->Image1->geometry(), QRect(8, 56, 127, 134));
     // Whatever font stands in for the design's, every line fits its label.
-    std::vector<ClickLabel*> texts{credits()->Label1};
-    for (ClickLabel* line : credits()->lblLabel) texts.push_back(line);
-    for (ClickLabel* label : texts) {
+    std::vector<console::ClickLabel*> texts{credits()->Label1};
+    for (console::ClickLabel* line : credits()->lblLabel) texts.push_back(line);
+    for (console::ClickLabel* label : texts) {
         const QRect needed =
             QFontMetrics(label->font())
                 .boundingRect(QRect(QPoint(), label->size()), Qt::TextWordWrap, label->text());
@@ -150,7 +150,7 @@ TEST_F(AboutWindows, CreditsHaveTheirColoursAndTheirTextFits) {
 
 TEST_F(AboutWindows, AboutWindowFollowsThePointerAtOnce) {
     QPoint pointer;
-    about()->Drag->pointerPosition = [&] { return pointer; };
+    about()->drag->pointerPosition = [&] { return pointer; };
     about()->move(100, 100);
     const QPoint grab(200, 150);  // on the picture, clear of both controls
     QTest::mousePress(about(), Qt::LeftButton, {}, grab);
@@ -158,10 +158,10 @@ TEST_F(AboutWindows, AboutWindowFollowsThePointerAtOnce) {
     ASSERT_TRUE(waitFor([&] { return about()->pos() != QPoint(100, 100); }));
     EXPECT_EQ(about()->pos(), QPoint(65, 180)) << "in one step";
     QTest::mouseRelease(about(), Qt::LeftButton, {}, grab);
-    EXPECT_FALSE(about()->Drag->dragging());
+    EXPECT_FALSE(about()->drag->dragging());
     // A press on the close picture hides the window rather than dragging it.
     QTest::mousePress(about()->CrossBtn, Qt::LeftButton, {}, {7, 7});
-    EXPECT_FALSE(about()->Drag->dragging());
+    EXPECT_FALSE(about()->drag->dragging());
 }
 
 }  // namespace

@@ -26,12 +26,12 @@ TextRun run(int line, const QString& text, bool bold, quint32 colour) {
     return {text, QStringLiteral("Tahoma"), 9, bold, false, false, colour, line};
 }
 
-// The console's log: KeepAtEnd connected.
+// The console's log: keepAtEnd connected.
 class ChatLog : public ::testing::Test {
 protected:
-    void SetUp() override { KeepAtEnd(&box); }
+    void SetUp() override { chatlog::keepAtEnd(&box); }
     std::vector<TextRun> runs() {
-        box.Flush();
+        box.flush();
         return testsupport::textRuns(*box.document());
     }
     RichTextBox box;
@@ -48,19 +48,19 @@ class Lines : public ChatLog, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(Lines, WritesItsRunsInTheirFormats) {
     // An insertion format that every writer must override in full.
-    box.SetSelFontName(QStringLiteral("Courier"));
-    box.SetSelFontSize(20);
-    box.SetSelBold(true);
-    box.SetSelItalic(true);
-    box.SetSelUnderline(true);
-    box.SetSelColor(0x0000FF);
+    box.setSelFontName(QStringLiteral("Courier"));
+    box.setSelFontSize(20);
+    box.setSelBold(true);
+    box.setSelItalic(true);
+    box.setSelUnderline(true);
+    box.setSelColor(0x0000FF);
 
     GetParam().write(&box);
 
     EXPECT_EQ(box.Text(), GetParam().text);
-    EXPECT_EQ(box.TextLength(), GetParam().text.size());
+    EXPECT_EQ(box.textLength(), GetParam().text.size());
     EXPECT_EQ(runs(), GetParam().runs);
-    EXPECT_EQ(box.SelStart(), box.TextLength());
+    EXPECT_EQ(box.SelStart(), box.textLength());
 }
 
 const QString kStarted =
@@ -72,52 +72,52 @@ INSTANTIATE_TEST_SUITE_P(
     ChatLog, Lines,
     ::testing::Values(
         Case{"SystemLine",
-             [](QObject* log) { LogSystemLine(log, kLogGreen, kStarted); },
+             [](QObject* log) { chatlog::LogSystemLine(log, kLogGreen, kStarted); },
              kStarted + "\n",
              {run(0, kStarted, false, 0x008000)}},
         Case{"SystemLineInNavy",
-             [](QObject* log) { LogSystemLine(log, kLogNavy, "> 10.0.0.9 connected!"); },
+             [](QObject* log) { chatlog::LogSystemLine(log, kLogNavy, "> 10.0.0.9 connected!"); },
              "> 10.0.0.9 connected!\n",
              {run(0, "> 10.0.0.9 connected!", false, 0x800000)}},
         Case{"UserJoins",
-             [](QObject* log) { LogPresenceLine(log, kServerName, "alice", true); },
+             [](QObject* log) { chatlog::LogPresenceLine(log, kServerName, "alice", true); },
              "alice " + kJoined + "\n",
              {run(0, "alice ", true, 0x000080), run(0, kJoined, false, 0x008000)}},
         Case{"UserLeaves",
-             [](QObject* log) { LogPresenceLine(log, kServerName, "alice", false); },
+             [](QObject* log) { chatlog::LogPresenceLine(log, kServerName, "alice", false); },
              "alice " + kLeft + "\n",
              {run(0, "alice ", true, 0x000080), run(0, kLeft, false, 0x808080)}},
         Case{"EmptyNameIsABoldSpace",
-             [](QObject* log) { LogPresenceLine(log, kServerName, "", false); },
+             [](QObject* log) { chatlog::LogPresenceLine(log, kServerName, "", false); },
              " " + kLeft + "\n",
              {run(0, " ", true, 0x000080), run(0, kLeft, false, 0x808080)}},
         Case{"ServerNameInLowerCaseIsNavy",
-             [](QObject* log) { LogPresenceLine(log, kServerName, "chat server", true); },
+             [](QObject* log) { chatlog::LogPresenceLine(log, kServerName, "chat server", true); },
              "chat server " + kJoined + "\n",
              {run(0, "chat server ", true, 0x800000), run(0, kJoined, false, 0x008000)}},
         Case{"OperatorChatsInNavy",
-             [](QObject* log) { LogChatLine(log, kServerName, kServerName, "Hello all"); },
+             [](QObject* log) { chatlog::LogChatLine(log, kServerName, kServerName, "Hello all"); },
              "Chat Server: Hello all\n",
              {run(0, "Chat Server: ", true, 0x800000), run(0, "Hello all", false, 0x000000)}},
         Case{"ServerNameInOtherCaseChatsInNavy",
-             [](QObject* log) { LogChatLine(log, kServerName, "CHAT server", "hi"); },
+             [](QObject* log) { chatlog::LogChatLine(log, kServerName, "CHAT server", "hi"); },
              "CHAT server: hi\n",
              {run(0, "CHAT server: ", true, 0x800000), run(0, "hi", false, 0x000000)}},
         Case{"UserChatsInMaroon",
-             [](QObject* log) { LogChatLine(log, kServerName, "bob", "Hi there"); },
+             [](QObject* log) { chatlog::LogChatLine(log, kServerName, "bob", "Hi there"); },
              "bob: Hi there\n",
              {run(0, "bob: ", true, 0x000080), run(0, "Hi there", false, 0x000000)}},
         Case{"TextWithLineBreaksGivesSeveralLinesInItsFormat",
-             [](QObject* log) { LogChatLine(log, kServerName, "bob", "one\r\ntwo\r\n"); },
+             [](QObject* log) { chatlog::LogChatLine(log, kServerName, "bob", "one\r\ntwo\r\n"); },
              "bob: one\ntwo\n\n",
              {run(0, "bob: ", true, 0x000080), run(0, "one", false, 0x000000),
               run(1, "two", false, 0x000000)}}),
     testsupport::RowName());
 
 TEST_F(ChatLog, LinesFollowOneAnother) {
-    LogSystemLine(&box, kLogGreen, "started");
-    LogPresenceLine(&box, kServerName, "alice", true);
-    LogChatLine(&box, kServerName, "alice", "hi");
+    chatlog::LogSystemLine(&box, kLogGreen, "started");
+    chatlog::LogPresenceLine(&box, kServerName, "alice", true);
+    chatlog::LogChatLine(&box, kServerName, "alice", "hi");
     EXPECT_EQ(box.Text(), "started\nalice " + kJoined + "\nalice: hi\n");
     EXPECT_EQ(runs(), (std::vector<TextRun>{
                           run(0, "started", false, 0x008000), run(1, "alice ", true, 0x000080),
@@ -132,21 +132,21 @@ TEST_F(ChatLog, NextLineGoesToTheEndWhereverTheOperatorLeftTheCaret) {
     for (auto [anchor, position] : placements) {
         SCOPED_TRACE(testing::Message() << "selection " << anchor << ".." << position);
         box.clear();
-        LogChatLine(&box, kServerName, "alice", "first");
-        LogChatLine(&box, kServerName, "bob", "second");
-        box.Flush();
+        chatlog::LogChatLine(&box, kServerName, "alice", "first");
+        chatlog::LogChatLine(&box, kServerName, "bob", "second");
+        box.flush();
         QTextCursor cursor = box.textCursor();
         cursor.setPosition(anchor);
         cursor.setPosition(position, QTextCursor::KeepAnchor);
         box.setTextCursor(cursor);
         ASSERT_EQ(box.SelStart(), std::min(anchor, position));
 
-        LogChatLine(&box, kServerName, "carol", "third");
+        chatlog::LogChatLine(&box, kServerName, "carol", "third");
 
         EXPECT_EQ(box.Text(), "alice: first\nbob: second\ncarol: third\n");
-        EXPECT_EQ(box.SelStart(), box.TextLength());
-        box.Flush();
-        EXPECT_EQ(box.textCursor().position(), box.TextLength());
+        EXPECT_EQ(box.SelStart(), box.textLength());
+        box.flush();
+        EXPECT_EQ(box.textCursor().position(), box.textLength());
         EXPECT_FALSE(box.textCursor().hasSelection());
     }
 }
@@ -155,7 +155,7 @@ TEST_F(ChatLog, ViewFollowsTheNewestLine) {
     box.resize(300, 120);
     box.show();
     for (int i = 0; i < 60; ++i)
-        LogChatLine(&box, kServerName, "bob", QStringLiteral("line %1").arg(i));
+        chatlog::LogChatLine(&box, kServerName, "bob", QStringLiteral("line %1").arg(i));
     QScrollBar* bar = box.verticalScrollBar();
     ASSERT_TRUE(
         testsupport::waitFor([&] { return testsupport::documentLines(*box.document()) == 61; }));
@@ -164,18 +164,18 @@ TEST_F(ChatLog, ViewFollowsTheNewestLine) {
 
     // The operator scrolls back to read; the next line brings the view back.
     bar->setValue(0);
-    LogPresenceLine(&box, kServerName, "alice", false);
+    chatlog::LogPresenceLine(&box, kServerName, "alice", false);
     EXPECT_TRUE(testsupport::waitFor([&] { return bar->value() == bar->maximum(); }));
     EXPECT_EQ(testsupport::documentLines(*box.document()), 62);
 
     // Whatever changes the text, not only a writer (which puts the caret at
     // the end itself): the change handler takes the caret, and the view, to
     // the newest line.
-    box.Flush();
-    box.SetSelStart(0);
+    box.flush();
+    box.setSelStart(0);
     ASSERT_TRUE(testsupport::waitFor([&] { return bar->value() == 0; }));
-    box.SetSelText("> ");
-    EXPECT_EQ(box.SelStart(), box.TextLength());
+    box.setSelText("> ");
+    EXPECT_EQ(box.SelStart(), box.textLength());
     EXPECT_TRUE(testsupport::waitFor([&] { return bar->value() == bar->maximum(); }));
     EXPECT_TRUE(box.Text().startsWith("> bob: line 0\n"));
 }
@@ -185,9 +185,9 @@ TEST_F(ChatLog, WritesNothingToAnythingButARichTextBox) {
     QObject plain;
     for (QObject* log :
          {static_cast<QObject*>(&otherText), &plain, static_cast<QObject*>(nullptr)}) {
-        LogSystemLine(log, kLogGreen, "started");
-        LogPresenceLine(log, kServerName, "alice", true);
-        LogChatLine(log, kServerName, "alice", "hi");
+        chatlog::LogSystemLine(log, kLogGreen, "started");
+        chatlog::LogPresenceLine(log, kServerName, "alice", true);
+        chatlog::LogChatLine(log, kServerName, "alice", "hi");
     }
     EXPECT_TRUE(otherText.document()->isEmpty());
 }

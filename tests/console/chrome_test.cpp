@@ -30,7 +30,7 @@ using testsupport::PrintTo;
 
 struct DragCase {
     const char* name;
-    WindowDrag::Units units;
+    console::WindowDrag::Units units;
     QPoint pointerMove;              // from the grabbed point, in pixels
     std::vector<QPoint> firstSteps;  // window offsets after ticks 1, 2, ...
     int maxTicksToRest;
@@ -44,70 +44,82 @@ TEST_P(DragArithmetic, MovesTowardsThePointerAndComesToRest) {
     const DragCase& c = GetParam();
     const QPoint start(100, 100), grab(10, 10);
     const QPoint pointer = start + grab + c.pointerMove;
-    WindowDrag drag(c.units);
-    drag.Press(grab);
+    console::WindowDrag drag(c.units);
+    drag.press(grab);
     QPoint window = start;
     for (size_t i = 0; i < c.firstSteps.size(); ++i) {
-        window = drag.Tick(window, pointer);
+        window = drag.tick(window, pointer);
         EXPECT_EQ(window - start, c.firstSteps[i]) << "after tick " << i + 1;
     }
     int ticks = int(c.firstSteps.size());
     while (window != pointer - grab && ticks < 1000) {
-        window = drag.Tick(window, pointer);
+        window = drag.tick(window, pointer);
         ++ticks;
     }
     EXPECT_EQ(window - start, c.pointerMove) << "the grabbed point lies under the pointer again";
     EXPECT_LE(ticks, c.maxTicksToRest);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(drag.Tick(window, pointer), window) << "at rest";
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(drag.tick(window, pointer), window) << "at rest";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    WindowDrag, DragArithmetic,
+    console::WindowDrag, DragArithmetic,
     ::testing::Values(
         // 150 px away: 150 twips, that is 10 px, on the first tick; then a
         // fifteenth of what is left (140 twips = 9.33 px) and so on.
         DragCase{"ConsoleEasesByAFifteenthPerTick",
-                 WindowDrag::Units::Pixels,
+                 console::WindowDrag::Units::Pixels,
                  {150, 30},
                  {{10, 2}, {19, 4}, {28, 6}},
                  90},
         DragCase{"ConsoleEasesUpAndLeftToo",
-                 WindowDrag::Units::Pixels,
+                 console::WindowDrag::Units::Pixels,
                  {-90, -45},
                  {{-6, -3}, {-12, -6}},
                  90},
         // A single pixel is 1 twip per tick: the steps smaller than a pixel add
         // up until the window has moved that pixel, and no further.
-        DragCase{"ConsoleClosesTheLastPixel", WindowDrag::Units::Pixels, {1, 0}, {}, 15},
-        DragCase{"AboutWindowFollowsAtOnce", WindowDrag::Units::Twips, {150, 30}, {{150, 30}}, 1},
-        DragCase{"AboutWindowFollowsUpAndLeft", WindowDrag::Units::Twips, {-7, -3}, {{-7, -3}}, 1},
+        DragCase{"ConsoleClosesTheLastPixel", console::WindowDrag::Units::Pixels, {1, 0}, {}, 15},
+        DragCase{"AboutWindowFollowsAtOnce",
+                 console::WindowDrag::Units::Twips,
+                 {150, 30},
+                 {{150, 30}},
+                 1},
+        DragCase{"AboutWindowFollowsUpAndLeft",
+                 console::WindowDrag::Units::Twips,
+                 {-7, -3},
+                 {{-7, -3}},
+                 1},
         DragCase{"ConsoleStaysWhenThePointerStays",
-                 WindowDrag::Units::Pixels,
+                 console::WindowDrag::Units::Pixels,
                  {0, 0},
                  {{0, 0}, {0, 0}},
                  2},
-        DragCase{
-            "AboutWindowStaysWhenThePointerStays", WindowDrag::Units::Twips, {0, 0}, {{0, 0}}, 1}),
+        DragCase{"AboutWindowStaysWhenThePointerStays",
+                 console::WindowDrag::Units::Twips,
+                 {0, 0},
+                 {{0, 0}},
+                 1}),
     testsupport::RowName());
 
-TEST(WindowDrag, KeepsInnerUnitsAndSeedsTheMoveWithThePress) {
-    WindowDrag pixels(WindowDrag::Units::Pixels), twips(WindowDrag::Units::Twips);
-    pixels.Press({10, 20});
-    twips.Press({10, 20});
+TEST(console::WindowDrag, KeepsInnerUnitsAndSeedsTheMoveWithThePress) {
+    console::WindowDrag pixels(console::WindowDrag::Units::Pixels),
+        twips(console::WindowDrag::Units::Twips);
+    pixels.press({10, 20});
+    twips.press({10, 20});
     EXPECT_EQ(QPoint(pixels.MoveX, pixels.MoveY), QPoint(10, 20));
     EXPECT_EQ(QPoint(twips.DownX, twips.DownY), QPoint(150, 300));
     EXPECT_EQ(QPoint(twips.MoveX, twips.MoveY), QPoint(150, 300));
-    twips.Moved({12, 20});
+    twips.moved({12, 20});
     EXPECT_EQ(twips.MoveX, 180);
 }
 
-TEST(WindowDrag, StartsAfreshFromWhereSomethingElsePutTheWindow) {
-    WindowDrag drag(WindowDrag::Units::Pixels);
-    drag.Press({0, 0});
-    EXPECT_EQ(drag.Tick({0, 0}, {7, 0}), QPoint(0, 0));  // 7 twips carried over
+TEST(console::WindowDrag, StartsAfreshFromWhereSomethingElsePutTheWindow) {
+    console::WindowDrag drag(console::WindowDrag::Units::Pixels);
+    drag.press({0, 0});
+    EXPECT_EQ(drag.tick({0, 0}, {7, 0}), QPoint(0, 0));  // 7 twips carried over
     // The window was moved meanwhile: the carried twips belong to the old place.
-    EXPECT_EQ(drag.Tick({300, 0}, {307, 0}), QPoint(300, 0));
-    EXPECT_EQ(drag.Tick({300, 0}, {307, 0}), QPoint(301, 0));  // 7 + 7 twips
+    EXPECT_EQ(drag.tick({300, 0}, {307, 0}), QPoint(300, 0));
+    EXPECT_EQ(drag.tick({300, 0}, {307, 0}), QPoint(301, 0));  // 7 + 7 twips
 }
 
 // --- the console window ----------------------------------------------------------
@@ -115,19 +127,19 @@ TEST(WindowDrag, StartsAfreshFromWhereSomethingElsePutTheWindow) {
 class Chrome : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<frmMain>();
+        window = std::make_unique<console::frmMain>();
         window->setOpenPage([this](const QUrl& url) { opened << url; });
         window->setEndProgram([this] { ++ended; });
-        inside(*window).Drag->pointerPosition = [this] { return pointer; };
+        inside(*window).drag->pointerPosition = [this] { return pointer; };
         window->move(200, 150);
         window->show();
-        window->Load(0);
+        window->load(0);
     }
 
     // A spot of the title band with no control on it.
     static constexpr QPoint kBackground{300, 30};
 
-    std::unique_ptr<frmMain> window;
+    std::unique_ptr<console::frmMain> window;
     QList<QUrl> opened;
     int ended = 0;
     QPoint pointer;
@@ -136,15 +148,15 @@ protected:
 TEST_F(Chrome, ConsoleEasesAfterThePointerWhileTheBackgroundIsHeld) {
     const QPoint start = window->pos();
     QTest::mousePress(window.get(), Qt::RightButton, {}, kBackground);  // any button drags
-    ASSERT_TRUE(inside(*window).Drag->dragging());
-    EXPECT_EQ(inside(*window).Drag->Timer1->interval(), 12);
+    ASSERT_TRUE(inside(*window).drag->dragging());
+    EXPECT_EQ(inside(*window).drag->Timer1->interval(), 12);
     pointer = start + kBackground + QPoint(90, -60);
     ASSERT_TRUE(waitFor([&] { return window->pos() != start; }));
     const QPoint firstStep = window->pos() - start;
     EXPECT_LT(firstStep.x(), 90) << "eases rather than jumps";
     ASSERT_TRUE(waitFor([&] { return window->pos() == start + QPoint(90, -60); }, 5000));
     QTest::mouseRelease(window.get(), Qt::RightButton, {}, kBackground);
-    EXPECT_FALSE(inside(*window).Drag->dragging());
+    EXPECT_FALSE(inside(*window).drag->dragging());
     pointer += QPoint(50, 50);
     testsupport::settle(60);
     EXPECT_EQ(window->pos(), start + QPoint(90, -60)) << "released: the window stays";
@@ -154,7 +166,7 @@ TEST_F(Chrome, PressOnAChildControlStartsNoDrag) {
     for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!child->isVisible()) continue;
         QTest::mousePress(child, Qt::LeftButton, {}, child->rect().center());
-        EXPECT_FALSE(inside(*window).Drag->dragging()) << child->metaObject()->className();
+        EXPECT_FALSE(inside(*window).drag->dragging()) << child->metaObject()->className();
         // Released away from it, so that no button is clicked.
         QTest::mouseRelease(child, Qt::LeftButton, {}, {-50, -50});
     }
@@ -163,7 +175,7 @@ TEST_F(Chrome, PressOnAChildControlStartsNoDrag) {
 
 struct ButtonCase {
     const char* name;
-    PictureButton* const ConsoleAccess::*button;
+    console::PictureButton* const ConsoleAccess::*button;
     int normal;  // CrossL picture numbers, from 1
     int pressed;
 };
@@ -180,7 +192,7 @@ protected:
 };
 
 TEST_P(PictureButtons, PressShowsThePressedPictureAndReleaseAnywhereTheNormal) {
-    PictureButton* button = inside(*window).*GetParam().button;
+    console::PictureButton* button = inside(*window).*GetParam().button;
     ASSERT_EQ(button->size(), QSize(15, 15));
     EXPECT_EQ(shown(button), crossL(GetParam().normal));
     for (Qt::MouseButton mouse : {Qt::LeftButton, Qt::RightButton}) {
@@ -192,22 +204,22 @@ TEST_P(PictureButtons, PressShowsThePressedPictureAndReleaseAnywhereTheNormal) {
     }
     EXPECT_EQ(ended, 0);
     EXPECT_FALSE(window->isMinimized());
-    EXPECT_FALSE(inside(*window).AboutWindow);
+    EXPECT_FALSE(inside(*window).aboutWindow);
 }
 
 // Presses and releases in any order: each shows its own picture, whatever is
 // shown already, and only a left press and release inside is a click, which
 // comes when the normal picture is back.
 TEST_P(PictureButtons, EveryPressAndReleaseShowsItsPictureAndOnlyALeftOneClicks) {
-    PictureButton* button = inside(*window).*GetParam().button;
+    console::PictureButton* button = inside(*window).*GetParam().button;
     const QImage normal = crossL(GetParam().normal), pressed = crossL(GetParam().pressed);
     int clicks = 0;
     QImage shownAtClick;
-    QObject::connect(button, &ClickLabel::clicked, button, [&] {
+    QObject::connect(button, &console::ClickLabel::clicked, button, [&] {
         ++clicks;
         shownAtClick = shown(button);
     });
-    enum Action { Press, Release };
+    enum Action { press, Release };
     const struct {
         const char* what;
         Action action;
@@ -216,16 +228,16 @@ TEST_P(PictureButtons, EveryPressAndReleaseShowsItsPictureAndOnlyALeftOneClicks)
         int clicks;
     } steps[] = {
         {"a release with no press", Release, Qt::RightButton, false, 0},
-        {"a right press", Press, Qt::RightButton, true, 0},
-        {"a second press while pressed", Press, Qt::RightButton, true, 0},
+        {"a right press", press, Qt::RightButton, true, 0},
+        {"a second press while pressed", press, Qt::RightButton, true, 0},
         {"the right release", Release, Qt::RightButton, false, 0},
         {"a second release", Release, Qt::RightButton, false, 0},
-        {"a left press", Press, Qt::LeftButton, true, 0},
+        {"a left press", press, Qt::LeftButton, true, 0},
         {"the left release", Release, Qt::LeftButton, false, 1},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
-        if (step.action == Press) {
+        if (step.action == press) {
             QTest::mousePress(button, step.mouse, {}, {7, 7});
         } else {
             QTest::mouseRelease(button, step.mouse, {}, {7, 7});
@@ -254,8 +266,8 @@ TEST_F(Chrome, AboutButtonPressedByAssistiveTechnologyShowsTheAboutWindows) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(inside(*window).About);
     ASSERT_TRUE(iface && iface->actionInterface());
     iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    ASSERT_TRUE(inside(*window).AboutWindow);
-    EXPECT_TRUE(inside(*window).AboutWindow->isVisible());
+    ASSERT_TRUE(inside(*window).aboutWindow);
+    EXPECT_TRUE(inside(*window).aboutWindow->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Chrome, PictureButtons,
@@ -269,9 +281,9 @@ TEST_F(Chrome, ButtonClicksMinimiseShowTheAboutWindowsAndExit) {
     EXPECT_TRUE(window->isMinimized());
     window->showNormal();
     QTest::mouseClick(inside(*window).About, Qt::LeftButton);
-    ASSERT_TRUE(inside(*window).AboutWindow && inside(*window).ProgrammerWindow);
-    EXPECT_TRUE(inside(*window).AboutWindow->isVisible());
-    EXPECT_TRUE(inside(*window).ProgrammerWindow->isVisible());
+    ASSERT_TRUE(inside(*window).aboutWindow && inside(*window).programmerWindow);
+    EXPECT_TRUE(inside(*window).aboutWindow->isVisible());
+    EXPECT_TRUE(inside(*window).programmerWindow->isVisible());
     EXPECT_EQ(ended, 0);
     QTest::mouseClick(inside(*window).CrossBtn, Qt::LeftButton);
     EXPECT_EQ(ended, 1);
@@ -281,7 +293,7 @@ TEST_F(Chrome, ButtonClicksMinimiseShowTheAboutWindowsAndExit) {
 
 struct CloseCase {
     const char* name;
-    std::function<void(frmMain&)> close;
+    std::function<void(console::frmMain&)> close;
 };
 
 class Closing : public Chrome, public ::testing::WithParamInterface<CloseCase> {};
@@ -308,25 +320,28 @@ TEST_P(Closing, OpensTheExitPageOnceEndsOnceAndClosesEveryConnection) {
 
 // A signal raised at this process while the termination signals are wired
 // to the console as the program wires them; it arrives through the loop.
-void raiseAndWait(frmMain& w, int signalNumber) {
+void raiseAndWait(console::frmMain& w, int signalNumber) {
     platform::TerminationSignals termination;
     QObject::connect(&termination, &platform::TerminationSignals::terminationRequested, &w,
-                     &frmMain::Exit);
+                     &console::frmMain::Exit);
     ASSERT_EQ(std::raise(signalNumber), 0);
     ASSERT_TRUE(waitFor([&] { return inside(w).ShuttingDown; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Chrome, Closing,
-    ::testing::Values(
-        CloseCase{"CloseButton",
-                  [](frmMain& w) { QTest::mouseClick(inside(w).CrossBtn, Qt::LeftButton); }},
-        CloseCase{"ExitLabel",
-                  [](frmMain& w) { QTest::mouseClick(inside(w).lblExit, Qt::LeftButton); }},
-        // The window manager's close, Alt+F4 and the end of the session.
-        CloseCase{"CloseRequest", [](frmMain& w) { w.close(); }},
-        CloseCase{"Sigint", [](frmMain& w) { raiseAndWait(w, SIGINT); }},
-        CloseCase{"Sigterm", [](frmMain& w) { raiseAndWait(w, SIGTERM); }}),
+    ::testing::Values(CloseCase{"CloseButton",
+                                [](console::frmMain& w) {
+                                    QTest::mouseClick(inside(w).CrossBtn, Qt::LeftButton);
+                                }},
+                      CloseCase{"ExitLabel",
+                                [](console::frmMain& w) {
+                                    QTest::mouseClick(inside(w).lblExit, Qt::LeftButton);
+                                }},
+                      // The window manager's close, Alt+F4 and the end of the session.
+                      CloseCase{"CloseRequest", [](console::frmMain& w) { w.close(); }},
+                      CloseCase{"Sigint", [](console::frmMain& w) { raiseAndWait(w, SIGINT); }},
+                      CloseCase{"Sigterm", [](console::frmMain& w) { raiseAndWait(w, SIGTERM); }}),
     testsupport::RowName());
 
 }  // namespace

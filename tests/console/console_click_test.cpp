@@ -31,11 +31,11 @@ QList<QByteArray> chatLines(LoopbackClient& c) {
 }  // namespace
 
 TEST(ConsoleClick, ClickedUserBecomesTheAddresseeOfTheOperatorsMessage) {
-    frmMain window;
+    console::frmMain window;
     window.setOpenPage([](const QUrl&) {});
     window.setEndProgram([] {});
     window.show();
-    window.Load(0);
+    window.load(0);
     const quint16 port = inside(window).chat.sockets.LocalPort(0);
     McListBox& list = *inside(window).lstUsers;
 

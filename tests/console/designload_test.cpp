@@ -14,7 +14,7 @@ using testsupport::LogCapture;
 
 TEST(DesignLoad, MissingDesignIsReportedAndGivesAnEmptyOne) {
     LogCapture log;
-    const platform::WindowDesign design = loadWindowDesign("/nonexistent/frmMain.design");
+    const platform::WindowDesign design = console::loadWindowDesign("/nonexistent/frmMain.design");
     EXPECT_TRUE(design.controls().isEmpty());
     const auto warnings = log.find("parlomine.console", "/nonexistent/frmMain.design");
     ASSERT_EQ(warnings.size(), 1);
@@ -31,7 +31,7 @@ TEST(DesignLoad, EachUnreadableLineIsReportedAndTheRestIsRead) {
     file.close();
 
     LogCapture log;
-    const platform::WindowDesign design = loadWindowDesign(path);
+    const platform::WindowDesign design = console::loadWindowDesign(path);
     ASSERT_NE(design.find("lstUsers"), nullptr);
     EXPECT_EQ(design.find("lstUsers")->ReadProperty("ForeColor").toUInt(), 255u);
     const auto warnings = log.find("parlomine.console", path);
@@ -42,7 +42,7 @@ TEST(DesignLoad, EachUnreadableLineIsReportedAndTheRestIsRead) {
 
 TEST(DesignLoad, TheConsolesOwnDesignReadsWithoutAReport) {
     LogCapture log;
-    const platform::WindowDesign design = loadWindowDesign(":/designs/frmMain.design");
+    const platform::WindowDesign design = console::loadWindowDesign(":/designs/frmMain.design");
     EXPECT_FALSE(design.controls().isEmpty());
     EXPECT_TRUE(log.all().isEmpty());
 }

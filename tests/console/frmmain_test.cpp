@@ -30,11 +30,11 @@ namespace {
 class Console : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<frmMain>();
+        window = std::make_unique<console::frmMain>();
         window->setOpenPage([this](const QUrl& url) { opened << url; });
         window->setEndProgram([this] { ++ended; });
         window->show();
-        window->Load(0);
+        window->load(0);
         port = inside(*window).chat.sockets.LocalPort(0);
     }
 
@@ -57,7 +57,7 @@ protected:
 
     void type(const QString& text) { inside(*window).txtMsg->setText(text); }
 
-    std::unique_ptr<frmMain> window;
+    std::unique_ptr<console::frmMain> window;
     QList<QUrl> opened;
     int ended = 0;
     quint16 port = 0;
@@ -280,11 +280,11 @@ TEST_F(Console, ClientGoneWhileItsJoinIsHandledLeavesNoEntry) {
 // Every way of closing, with what the clients see of it: chrome_test.cpp.
 
 TEST_F(Console, PortInUseIsExplainedInTheLogAndTheWindowStays) {
-    frmMain second;
+    console::frmMain second;
     second.setOpenPage([](const QUrl&) {});
     second.setEndProgram([] {});
     second.show();
-    second.Load(port);  // the first console holds it
+    second.load(port);  // the first console holds it
     EXPECT_TRUE(inside(second).rtbChat->Text().contains(
         QString("> The server cannot listen on port %1").arg(port)));
     EXPECT_TRUE(second.isVisible());
@@ -333,7 +333,7 @@ TEST(ConsoleSkin, ChipCarriesNoTextOfItsOwn) {
 
 // The console with its flash counted: the window's alert itself shows on
 // no offscreen screen, so what is checked is when the console asks for it.
-class FlashCountingConsole : public frmMain {
+class FlashCountingConsole : public console::frmMain {
 public:
     int flashes = 0;
 
@@ -346,7 +346,7 @@ TEST(ConsoleFlash, MessageWhileMinimisedFlashesTheWindowAndNotOtherwise) {
     window.setOpenPage([](const QUrl&) {});
     window.setEndProgram([] {});
     window.show();
-    window.Load(0);
+    window.load(0);
     LoopbackClient ann(inside(window).chat.sockets.LocalPort(0));
     ann.join("ann");
     ASSERT_TRUE(ann.waitForMessages(2));

@@ -21,11 +21,11 @@ using testsupport::waitFor;
 namespace {
 
 TEST(ListPress, JoinWaitingDuringAPressIsHandledAfterItOnce) {
-    frmMain window;
+    console::frmMain window;
     window.setOpenPage([](const QUrl&) {});
     window.setEndProgram([] {});
     window.show();
-    window.Load(0);
+    window.load(0);
     McListBox& list = *inside(window).lstUsers;
     const auto log = [&] { return inside(window).rtbChat->Text(); };
 

@@ -13,8 +13,8 @@
 
 namespace {
 
-using service::AddressThrottle;
-using service::LogWriter;
+using daemon::AddressThrottle;
+using daemon::LogWriter;
 using testsupport::waitFor;
 
 // Reads what has arrived on `fd` so far, without waiting.

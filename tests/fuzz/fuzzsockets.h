@@ -24,13 +24,13 @@ public:
     std::function<void(int, platform::DropReason)> onDrop;
     std::function<void(int, const QByteArray&)> onSend, onRead;
 
-    int UBound() const override { return int(slots_.size()) - 1; }
-    void Load(int index) override {
+    int upperBound() const override { return int(slots_.size()) - 1; }
+    void load(int index) override {
         if (index >= int(slots_.size())) slots_.resize(std::size_t(index) + 1);
         at(index) = Slot{};
         at(index).serial = ++lastSerial_;
     }
-    void Unload(int index) override {
+    void unload(int index) override {
         if (index <= 0 || index >= int(slots_.size())) return;
         at(index) = Slot{};
         at(index).serial = ++lastSerial_;
@@ -45,7 +45,7 @@ public:
         at(index).serial = ++lastSerial_;
         if (index > 0 && open && onClose) onClose(index);
     }
-    void SetLocalPort(int, quint16) override {}
+    void setLocalPort(int, quint16) override {}
     quint16 LocalPort(int) const override { return 0; }
     bool Listen(int, QString*) override { return true; }
     bool Accept(int index, qintptr requestId) override {
@@ -71,16 +71,16 @@ public:
     QString RemoteHostIP(int index) const override {
         return QStringLiteral("10.1.0.%1").arg(index);
     }
-    quint32 Serial(int index) const override { return has(index) ? at(index).serial : 0; }
-    void SetReadLimit(qsizetype bytes) override { readLimit_ = bytes; }
-    void Drop(int index, platform::DropReason reason) override {
+    quint32 serial(int index) const override { return has(index) ? at(index).serial : 0; }
+    void setReadLimit(qsizetype bytes) override { readLimit_ = bytes; }
+    void drop(int index, platform::DropReason reason) override {
         if (State(index) != Connected) return;
         at(index).state = Closing;
         at(index).kernel.clear();
         dropped_.emplace_back(index, at(index).serial);
         if (onDrop) onDrop(index, reason);
     }
-    void HoldReading(int index, bool held) override {
+    void holdReading(int index, bool held) override {
         if (has(index)) at(index).held = held;
     }
 
@@ -107,13 +107,13 @@ public:
         while (connecting_ > 0) {
             --connecting_;
             pendingRequest_ = ++requests_;
-            events.ConnectionRequest(0, pendingRequest_);
+            events.connectionRequest(0, pendingRequest_);
             pendingRequest_ = -1;
         }
-        for (int index = 1; index <= UBound(); ++index) {
+        for (int index = 1; index <= upperBound(); ++index) {
             if (!held(index) && readable(index)) read(events, index, chunk);
         }
-        const bool workLeft = events.HandleWaiting();
+        const bool workLeft = events.handleWaiting();
         raiseDroppedCloses(events);
         return workLeft;
     }
@@ -146,13 +146,13 @@ private:
         const bool ended = s.kernel.isEmpty() && s.peerClosed;
         if (ended) s.state = Closing;
         if (n > 0) events.DataArrival(index, n);
-        if (ended && Serial(index) == serial) events.CloseEvent(index);
+        if (ended && serial(index) == serial) events.closeEvent(index);
     }
     void raiseDroppedCloses(platform::SocketEvents& events) {
         while (!dropped_.empty()) {
             const auto [index, serial] = dropped_.front();
             dropped_.erase(dropped_.begin());
-            if (Serial(index) == serial && State(index) == Closing) events.CloseEvent(index);
+            if (serial(index) == serial && State(index) == Closing) events.closeEvent(index);
         }
     }
 

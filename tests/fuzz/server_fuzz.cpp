@@ -67,7 +67,7 @@ public:
         // so that its holds, its read limit and its drops take turns with
         // everything else.
         if (in_.ConsumeBool()) server_.setInputBudget(in_.ConsumeIntegralInRange(24, 400));
-        server_.Attach(&sockets_);
+        server_.attach(&sockets_);
         sockets_.onAccept = [this](int index) {
             connections_.emplace_back();
             connections_.back().stream.cap = cap_;
@@ -188,7 +188,7 @@ private:
     }
 
     int pickConnected() {
-        const int high = sockets_.UBound();
+        const int high = sockets_.upperBound();
         if (high == 0) return 0;
         const int index = in_.ConsumeIntegralInRange(1, high);
         return sockets_.State(index) == platform::SocketControl::Connected && at(index) ? index
@@ -227,7 +227,7 @@ private:
             CHECK(index == broadcastAt_ + 1 && bytes == broadcast_,
                   "a broadcast that skipped or repeated a socket", index);
         }
-        broadcastAt_ = index == sockets_.UBound() ? 0 : index;
+        broadcastAt_ = index == sockets_.upperBound() ? 0 : index;
     }
 
     void handled(int index, const QByteArray& message) {

@@ -109,11 +109,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(kScaled);
         ASSERT_EQ(qApp->devicePixelRatio(), 2.0);
-        window = std::make_unique<frmMain>();
+        window = std::make_unique<console::frmMain>();
         window->setOpenPage([](const QUrl&) {});
         window->setEndProgram([] {});
         window->show();
-        window->Load(0);
+        window->load(0);
         shown = rgb(window->grab().toImage());
     }
 
@@ -122,7 +122,7 @@ protected:
         return shown.copy(QRect(logical.topLeft() * 2, logical.size() * 2));
     }
 
-    std::unique_ptr<frmMain> window;
+    std::unique_ptr<console::frmMain> window;
     QImage shown;
 };
 
@@ -187,7 +187,7 @@ TEST_F(ConsoleAt2x, UserListPicturesAreThe2xPictures) {
 // The about window, a picture with its close picture on top: both the 2x
 // pictures, and the window and its click areas keep their logical measures.
 TEST(AboutAt2x, WindowShowsThe2xPictures) {
-    Aboutfrm about;
+    console::Aboutfrm about;
     about.show();
     EXPECT_EQ(about.size(), QSize(429, 274));
     EXPECT_EQ(about.CrossBtn->geometry(), QRect(400, 8, 15, 15));

@@ -63,10 +63,10 @@ TEST(HighDensity, TextIsDrawnAtDeviceResolution) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(12);
     platform::Surface surface(QSize(80, 24));
-    surface.SetDevicePixelRatio(2);
-    surface.SetFont(font);
+    surface.setDevicePixelRatio(2);
+    surface.setFont(font);
     surface.Clear(0xFFFFFF);
-    surface.DrawText(QStringLiteral("Ag"), 2, 2, 78, 22, platform::kTextLeft);
+    surface.drawText(QStringLiteral("Ag"), 2, 2, 78, 22, platform::kTextLeft);
 
     QImage reference(160, 48, QImage::Format_RGB32);
     reference.setDevicePixelRatio(2);

@@ -194,7 +194,7 @@ TEST_F(FolderTree, DrivesModeListsTheMountedVolumesRootFirst) {
     EXPECT_EQ(drives, ListDrives());
     for (const QString& d : drives) {
         EXPECT_TRUE(QFileInfo(d).isDir()) << d.toStdString();
-        EXPECT_NE(GetDriveType(d), kDriveNoRootDir) << d.toStdString();  // each one is a mount root
+        EXPECT_NE(getDriveType(d), kDriveNoRootDir) << d.toStdString();  // each one is a mount root
     }
 }
 
@@ -322,7 +322,7 @@ TEST(Drives, KindsOfVolumes) {
         {"proc", "proc", false, kDriveUnknown},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(DriveKindOf(c.type, c.device, c.removable), c.kind) << c.type << " " << c.device;
+        EXPECT_EQ(driveKindOf(c.type, c.device, c.removable), c.kind) << c.type << " " << c.device;
     }
 }
 
@@ -361,7 +361,7 @@ TEST(Drives, CaptionsOfThisMachine) {
         }
     }
     QTemporaryDir dir;  // a folder, not the root of a volume
-    EXPECT_EQ(GetDriveType(dir.path()), kDriveNoRootDir);
+    EXPECT_EQ(getDriveType(dir.path()), kDriveNoRootDir);
     EXPECT_EQ(DriveCaption(dir.path()), "");
     EXPECT_EQ(DriveCaption(dir.path() + "/missing"), "");
 }

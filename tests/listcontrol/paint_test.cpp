@@ -252,7 +252,7 @@ TEST(Paint, HorizontalRangeFollowsTheWidestText) {
     EXPECT_FALSE(bars.ScrollBarVisible(Qt::Horizontal));
     list->setAutoHideScrollBars(false);  // shown greyed instead
     EXPECT_TRUE(bars.ScrollBarVisible(Qt::Horizontal));
-    EXPECT_FALSE(bars.bar(Qt::Horizontal).IsEnabled());
+    EXPECT_FALSE(bars.bar(Qt::Horizontal).isEnabled());
 }
 
 // TODO currently untested: the pixels of a drive row's icon and caption (the

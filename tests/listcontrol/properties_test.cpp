@@ -21,7 +21,7 @@ namespace {
 
 int lineHeight(const QFont& font) {
     platform::Surface surface;
-    surface.SetFont(font);
+    surface.setFont(font);
     return surface.TextHeight("A");
 }
 

@@ -73,7 +73,7 @@ TEST(ListScrolling, ExactlyTheRowsThatFit) {
         ScrollAdapter& bars = inside(*list).scroller();
         EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 0);
         EXPECT_EQ(bars.ScrollBarVisible(Qt::Vertical), !autoHide);
-        EXPECT_EQ(bars.bar(Qt::Vertical).IsEnabled(), autoHide);
+        EXPECT_EQ(bars.bar(Qt::Vertical).isEnabled(), autoHide);
         list->zSubclass_Proc(McListBox::WM_MOUSEWHEEL, wheelParam(-120));
         EXPECT_EQ(bars.ScrollValue(Qt::Vertical), 0);
     }

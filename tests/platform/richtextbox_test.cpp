@@ -29,17 +29,17 @@ class LineBreaks : public ::testing::TestWithParam<BreakCase> {};
 
 TEST_P(LineBreaks, EachLineEndIsOneCharacter) {
     RichTextBox box;
-    box.SetSelText("x");
-    box.SetSelText(GetParam().inserted);
+    box.setSelText("x");
+    box.setSelText(GetParam().inserted);
     const QString held = "x" + GetParam().held;
     // Before the text reaches the document, and after.
     EXPECT_EQ(box.Text(), held);
-    EXPECT_EQ(box.TextLength(), held.size());
+    EXPECT_EQ(box.textLength(), held.size());
     EXPECT_EQ(box.SelStart(), held.size());
-    EXPECT_EQ(box.LineCount(), held.count(u'\n') + 1);
-    box.Flush();
+    EXPECT_EQ(box.lineCount(), held.count(u'\n') + 1);
+    box.flush();
     EXPECT_EQ(box.Text(), held);
-    EXPECT_EQ(box.TextLength(), held.size());
+    EXPECT_EQ(box.textLength(), held.size());
     EXPECT_EQ(box.document()->toPlainText(), held);
     EXPECT_EQ(box.textCursor().position(), held.size());
 }
@@ -58,19 +58,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RichTextBox, InsertsEachRunInTheFormatSetBeforeIt) {
     RichTextBox box;
-    box.SetSelFontName("Tahoma");
-    box.SetSelFontSize(9);
-    box.SetSelBold(true);
-    box.SetSelColor(0xFF0000FF);  // the high byte is ignored: red
-    box.SetSelText("red ");
-    box.SetSelFontName("Verdana");
-    box.SetSelFontSize(12);
-    box.SetSelBold(false);
-    box.SetSelItalic(true);
-    box.SetSelUnderline(true);
-    box.SetSelColor(0xFF8000);  // R,G,B 0,128,255
-    box.SetSelText("blue\r\nstill blue");
-    box.Flush();
+    box.setSelFontName("Tahoma");
+    box.setSelFontSize(9);
+    box.setSelBold(true);
+    box.setSelColor(0xFF0000FF);  // the high byte is ignored: red
+    box.setSelText("red ");
+    box.setSelFontName("Verdana");
+    box.setSelFontSize(12);
+    box.setSelBold(false);
+    box.setSelItalic(true);
+    box.setSelUnderline(true);
+    box.setSelColor(0xFF8000);  // R,G,B 0,128,255
+    box.setSelText("blue\r\nstill blue");
+    box.flush();
     EXPECT_EQ(
         testsupport::textRuns(*box.document()),
         (std::vector<TextRun>{{"red ", "Tahoma", 9, true, false, false, 0x0000FF, 0},
@@ -80,11 +80,11 @@ TEST(RichTextBox, InsertsEachRunInTheFormatSetBeforeIt) {
 
 TEST(RichTextBox, InsertsAtTheCaretAndReplacesTheSelection) {
     RichTextBox box;
-    QSignalSpy changes(&box, &RichTextBox::Change);
-    box.SetSelText("hello world\r\n");
-    box.SetSelStart(6);
+    QSignalSpy changes(&box, &RichTextBox::change);
+    box.setSelText("hello world\r\n");
+    box.setSelStart(6);
     EXPECT_EQ(box.SelStart(), 6);
-    box.SetSelText("big ");
+    box.setSelText("big ");
     EXPECT_EQ(box.Text(), "hello big world\n");
     EXPECT_EQ(box.SelStart(), 10);
 
@@ -93,15 +93,15 @@ TEST(RichTextBox, InsertsAtTheCaretAndReplacesTheSelection) {
     cursor.setPosition(9, QTextCursor::KeepAnchor);
     box.setTextCursor(cursor);
     EXPECT_EQ(box.SelStart(), 6);
-    box.SetSelText("small");
+    box.setSelText("small");
     EXPECT_EQ(box.Text(), "hello small world\n");
-    EXPECT_EQ(box.TextLength(), 18);
+    EXPECT_EQ(box.textLength(), 18);
     EXPECT_EQ(changes.count(), 3);
 
     // Positions past either end are clamped.
-    box.SetSelStart(-5);
+    box.setSelStart(-5);
     EXPECT_EQ(box.SelStart(), 0);
-    box.SetSelStart(1000);
+    box.setSelStart(1000);
     EXPECT_EQ(box.SelStart(), 18);
 }
 
@@ -110,11 +110,11 @@ TEST(RichTextBox, InsertsAtTheCaretAndReplacesTheSelection) {
 TEST(RichTextBox, AppliesBufferedTextWhenControlReturnsToTheLoop) {
     RichTextBox box;
     box.show();
-    QSignalSpy changes(&box, &RichTextBox::Change);
-    box.SetSelText("one\r\n");
-    box.SetSelText("two\r\n");
+    QSignalSpy changes(&box, &RichTextBox::change);
+    box.setSelText("one\r\n");
+    box.setSelText("two\r\n");
     EXPECT_EQ(changes.count(), 2);
-    EXPECT_EQ(box.TextLength(), 8);
+    EXPECT_EQ(box.textLength(), 8);
     EXPECT_EQ(box.SelStart(), 8);
     EXPECT_TRUE(box.document()->isEmpty());
     ASSERT_TRUE(testsupport::waitFor([&] { return !box.document()->isEmpty(); }));
@@ -134,10 +134,10 @@ constexpr int kReadmeTextChars = int(kReadmeTextBytes / 2);
 
 TEST(RichTextBox, KeepsTheNewestLines) {
     RichTextBox box;
-    QSignalSpy changes(&box, &RichTextBox::Change);
+    QSignalSpy changes(&box, &RichTextBox::change);
     const int total = kReadmeLines + 5;
-    for (int i = 0; i < kReadmeLines; ++i) box.SetSelText(QString("line %1\r\n").arg(i));
-    box.Flush();
+    for (int i = 0; i < kReadmeLines; ++i) box.setSelText(QString("line %1\r\n").arg(i));
+    box.flush();
     const QTextDocument* doc = box.document();
     ASSERT_EQ(testsupport::documentLines(*doc), kReadmeLines + 1);
     EXPECT_TRUE(box.Text().startsWith("line 0\n"));
@@ -146,36 +146,36 @@ TEST(RichTextBox, KeepsTheNewestLines) {
     changes.clear();
 
     // Five lines over: the oldest five go, from inside the first block.
-    for (int i = kReadmeLines; i < total; ++i) box.SetSelText(QString("line %1\r\n").arg(i));
-    EXPECT_EQ(box.TextLength(), box.Text().size());
-    EXPECT_EQ(box.LineCount(), total + 1);
-    box.Flush();
+    for (int i = kReadmeLines; i < total; ++i) box.setSelText(QString("line %1\r\n").arg(i));
+    EXPECT_EQ(box.textLength(), box.Text().size());
+    EXPECT_EQ(box.lineCount(), total + 1);
+    box.flush();
 
     const QStringList lines = box.Text().split(u'\n');
     EXPECT_EQ(doc->toPlainText(), box.Text());
     EXPECT_EQ(testsupport::documentLines(*doc), kReadmeLines + 1);
-    EXPECT_EQ(box.LineCount(), kReadmeLines + 1);
+    EXPECT_EQ(box.lineCount(), kReadmeLines + 1);
     EXPECT_EQ(lines.first(), "line 5");
     EXPECT_EQ(lines[lines.size() - 2], QString("line %1").arg(total - 1));
     EXPECT_TRUE(lines.last().isEmpty());
-    EXPECT_EQ(box.TextLength(), box.Text().size());
-    EXPECT_EQ(box.SelStart(), box.TextLength());
-    EXPECT_EQ(box.textCursor().position(), box.TextLength());
+    EXPECT_EQ(box.textLength(), box.Text().size());
+    EXPECT_EQ(box.SelStart(), box.textLength());
+    EXPECT_EQ(box.textCursor().position(), box.textLength());
     // Five insertions, and one notice for the dropped lines.
     EXPECT_EQ(changes.count(), 6);
 
     // A caret placed while lines wait to go in stays on the same text when
     // the oldest lines make way for them.
-    box.SetSelText("newest\r\n");
+    box.setSelText("newest\r\n");
     const int lineTen = box.Text().indexOf("line 10\n");
-    box.SetSelStart(lineTen);
+    box.setSelStart(lineTen);
     EXPECT_TRUE(box.Text().startsWith("line 6\n"));
     EXPECT_EQ(box.Text().mid(box.SelStart(), 8), "line 10\n");
 
     // Lines the operator's caret puts inside the log count as well: the
     // oldest make way for them too, and the bound holds.
-    box.SetSelText("put in\r\nby the caret\r\n");
-    box.Flush();
+    box.setSelText("put in\r\nby the caret\r\n");
+    box.flush();
     EXPECT_EQ(testsupport::documentLines(*doc), kReadmeLines + 1);
     EXPECT_TRUE(box.Text().startsWith("line 8\n"));
     EXPECT_TRUE(box.Text().contains("put in\nby the caret\nline 10\n"));
@@ -192,7 +192,7 @@ QString chars(int count, char c = 'a') {
 
 struct CutCase {
     const char* name;
-    std::vector<QString> inserted;  // one SetSelText each
+    std::vector<QString> inserted;  // one setSelText each
     QString held;
     bool flushBetween = false;  // each insertion reaches the document first
 };
@@ -202,12 +202,12 @@ class LongLines : public ::testing::TestWithParam<CutCase> {};
 TEST_P(LongLines, ShowsTheFirstPartOfALongLineWithAnEllipsis) {
     RichTextBox box;
     for (const QString& text : GetParam().inserted) {
-        box.SetSelText(text);
-        if (GetParam().flushBetween) box.Flush();
+        box.setSelText(text);
+        if (GetParam().flushBetween) box.flush();
     }
     EXPECT_EQ(box.Text(), GetParam().held);
-    EXPECT_EQ(box.TextLength(), GetParam().held.size());
-    box.Flush();
+    EXPECT_EQ(box.textLength(), GetParam().held.size());
+    box.flush();
     EXPECT_EQ(box.document()->toPlainText(), GetParam().held);
     EXPECT_EQ(box.textCursor().position(), GetParam().held.size());
 }
@@ -248,7 +248,7 @@ class TextBudget : public ::testing::TestWithParam<BudgetCase> {};
 
 TEST_P(TextBudget, KeepsNoMoreThanItsBudgetOfText) {
     RichTextBox box;
-    QSignalSpy changes(&box, &RichTextBox::Change);
+    QSignalSpy changes(&box, &RichTextBox::change);
     const QString tail = chars(GetParam().tailChars, 'z');
     auto held = [&](int i) {
         const QString line = QString("%1 ").arg(i, 6) + tail;
@@ -260,19 +260,19 @@ TEST_P(TextBudget, KeepsNoMoreThanItsBudgetOfText) {
     // first line kept is the second of its block.
     const int total = fit + 21;
     ASSERT_LT(total, kReadmeLines);  // the budget binds, not the line count
-    for (int i = 0; i < total; ++i) box.SetSelText(QString("%1 ").arg(i, 6) + tail + "\r\n");
-    box.Flush();
+    for (int i = 0; i < total; ++i) box.setSelText(QString("%1 ").arg(i, 6) + tail + "\r\n");
+    box.flush();
 
-    EXPECT_LE(qint64(box.TextLength()) * 2, kReadmeTextBytes);
-    EXPECT_EQ(box.TextLength(), box.Text().size());
+    EXPECT_LE(qint64(box.textLength()) * 2, kReadmeTextBytes);
+    EXPECT_EQ(box.textLength(), box.Text().size());
     // Whole lines only: the oldest kept starts with its number, and every one
     // kept is a newest one.
     const QStringList lines = box.document()->toPlainText().split(u'\n');
     EXPECT_EQ(lines.size(), fit + 1);
-    EXPECT_EQ(box.LineCount(), fit + 1);
+    EXPECT_EQ(box.lineCount(), fit + 1);
     EXPECT_EQ(lines.first(), held(total - fit));
     EXPECT_EQ(lines[lines.size() - 2], held(total - 1));
-    EXPECT_EQ(box.SelStart(), box.TextLength());
+    EXPECT_EQ(box.SelStart(), box.textLength());
     EXPECT_GT(changes.count(), total);  // the insertions, and the drops
 }
 
@@ -294,14 +294,14 @@ TEST(RichTextBox, WaitsWhileTheWindowIsMinimisedOrHidden) {
     // started later and no shorter, fires after any the minimised box started.
     RichTextBox seen;
     seen.show();
-    seen.SetSelText("first\r\n");
-    seen.Flush();
-    box->SetSelText("while minimised\r\n");
-    seen.SetSelText("after\r\n");
+    seen.setSelText("first\r\n");
+    seen.flush();
+    box->setSelText("while minimised\r\n");
+    seen.setSelText("after\r\n");
     ASSERT_TRUE(
         testsupport::waitFor([&] { return seen.document()->toPlainText().contains("after"); }));
     EXPECT_TRUE(box->document()->isEmpty());
-    EXPECT_EQ(box->TextLength(), 16);
+    EXPECT_EQ(box->textLength(), 16);
     EXPECT_EQ(box->SelStart(), 16);
 
     window.showNormal();
@@ -309,26 +309,26 @@ TEST(RichTextBox, WaitsWhileTheWindowIsMinimisedOrHidden) {
     EXPECT_EQ(box->textCursor().position(), 16);
 
     window.hide();
-    for (int i = 0; i < RichTextBox::kHiddenBatchLines; ++i) box->SetSelText("x\r\n");
+    for (int i = 0; i < RichTextBox::kHiddenBatchLines; ++i) box->setSelText("x\r\n");
     EXPECT_EQ(testsupport::documentLines(*box->document()), RichTextBox::kHiddenBatchLines + 2);
-    EXPECT_EQ(box->SelStart(), box->TextLength());
+    EXPECT_EQ(box->SelStart(), box->textLength());
 }
 
 // The view's own interface can change the text too (a clear, say): the box's
 // count of lines follows, so that its bound still drops only what is over.
 TEST(RichTextBox, CountsLinesAfterAnEditThroughTheView) {
     RichTextBox box;
-    for (int i = 0; i < 40; ++i) box.SetSelText(QString("line %1\r\n").arg(i));
-    box.Flush();
+    for (int i = 0; i < 40; ++i) box.setSelText(QString("line %1\r\n").arg(i));
+    box.flush();
     box.clear();
-    EXPECT_EQ(box.LineCount(), 1);
+    EXPECT_EQ(box.lineCount(), 1);
     box.setPlainText("a\nb\u2028c");
-    EXPECT_EQ(box.LineCount(), 3);
-    box.SetSelStart(box.TextLength());
-    box.SetSelText("\r\nd\r\n");
-    box.Flush();
+    EXPECT_EQ(box.lineCount(), 3);
+    box.setSelStart(box.textLength());
+    box.setSelText("\r\nd\r\n");
+    box.flush();
     EXPECT_EQ(box.Text(), "a\nb\nc\nd\n");
-    EXPECT_EQ(box.LineCount(), 5);
+    EXPECT_EQ(box.lineCount(), 5);
 }
 
 // The operator's click lands in the text as shown, and keeps its caret when
@@ -337,13 +337,13 @@ TEST(RichTextBox, OperatorSelectsButCannotEdit) {
     RichTextBox box;
     box.resize(300, 200);
     box.show();
-    box.SetSelText("first line\r\n");
-    box.Flush();
-    box.SetSelText("second line\r\n");
+    box.setSelText("first line\r\n");
+    box.flush();
+    box.setSelText("second line\r\n");
     QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, QPoint(2, 2));
     const int clicked = box.SelStart();
     EXPECT_LT(clicked, 11);
-    box.Flush();
+    box.flush();
     EXPECT_EQ(box.document()->toPlainText(), "first line\nsecond line\n");
     EXPECT_EQ(box.SelStart(), clicked);
 
@@ -355,10 +355,10 @@ TEST(RichTextBox, OperatorSelectsButCannotEdit) {
     EXPECT_TRUE(box.textCursor().hasSelection());
 
     // Inserting at the operator's caret puts buffered lines in first.
-    box.SetSelStart(box.TextLength());
-    box.SetSelText("third line\r\n");
-    box.SetSelStart(0);
-    box.SetSelText(">");
+    box.setSelStart(box.textLength());
+    box.setSelText("third line\r\n");
+    box.setSelStart(0);
+    box.setSelText(">");
     EXPECT_EQ(box.Text(), ">first line\nsecond line\nthird line\n");
     EXPECT_EQ(box.SelStart(), 1);
 }

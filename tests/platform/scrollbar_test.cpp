@@ -38,7 +38,7 @@ public:
     Host() : bar(Qt::Vertical, this) {
         resize(120, 200);
         bar.widget()->setGeometry(100, 0, 20, 200);
-        bar.Show(true);
+        bar.show(true);
         QObject::connect(&bar, &ScrollBar::scrollRequest,
                          [this](int request) { requests.push_back(request); });
     }
@@ -76,8 +76,8 @@ TEST(ScrollBar, StartsAsAFreshWindowBar) {
     EXPECT_EQ(info.nMax, 100);
     EXPECT_EQ(info.nPage, 0u);
     EXPECT_EQ(info.nPos, 0);
-    EXPECT_FALSE(bar.IsShown());
-    EXPECT_TRUE(bar.IsEnabled());
+    EXPECT_FALSE(bar.isShown());
+    EXPECT_TRUE(bar.isEnabled());
     EXPECT_EQ(bar.widget()->parentWidget(), &host);
     EXPECT_EQ(bar.widget()->orientation(), Qt::Horizontal);
 }
@@ -132,25 +132,25 @@ TEST(ScrollBar, MaskSelectsTheFieldsAndEveryWriteReclamps) {
     QWidget host;
     ScrollBar bar(Qt::Vertical, &host);
     bar.SetScrollInfo(all(0, 20, 5, 16));
-    ASSERT_EQ(bar.Pos(), 16);
+    ASSERT_EQ(bar.pos(), 16);
 
     // Only the position: range and page stay.
     bar.SetScrollInfo(only(SIF_POS, 99, 99, 99, 3));
-    EXPECT_EQ(bar.Min(), 0);
-    EXPECT_EQ(bar.Max(), 20);
-    EXPECT_EQ(bar.Page(), 5u);
-    EXPECT_EQ(bar.Pos(), 3);
+    EXPECT_EQ(bar.min(), 0);
+    EXPECT_EQ(bar.max(), 20);
+    EXPECT_EQ(bar.page(), 5u);
+    EXPECT_EQ(bar.pos(), 3);
 
     // A narrower range pulls the old page and position in.
     bar.SetScrollInfo(all(0, 20, 5, 16));
     bar.SetScrollInfo(only(SIF_RANGE, 0, 2, 99, 99));
-    EXPECT_EQ(bar.Page(), 3u);
-    EXPECT_EQ(bar.Pos(), 0);
+    EXPECT_EQ(bar.page(), 3u);
+    EXPECT_EQ(bar.pos(), 0);
 
     // A larger page pulls the position in.
     bar.SetScrollInfo(all(0, 20, 1, 20));
     bar.SetScrollInfo(only(SIF_PAGE, 0, 0, 6, 0));
-    EXPECT_EQ(bar.Pos(), 15);
+    EXPECT_EQ(bar.pos(), 15);
 
     // Reads fill only what the mask names.
     ScrollInfo read = all(-7, -7, 77, -7);
@@ -173,8 +173,8 @@ TEST(ScrollBar, SetMaxThenReadMaxIsNotInverse) {
     QWidget host;
     ScrollBar bar(Qt::Vertical, &host);
     bar.SetScrollInfo(only(SIF_PAGE, 0, 0, 5, 0));
-    bar.SetScrollInfo(only(SIF_RANGE, bar.Min(), 10 + int(bar.Page()), 0, 0));
-    EXPECT_EQ(bar.Max(), 15);
+    bar.SetScrollInfo(only(SIF_RANGE, bar.min(), 10 + int(bar.page()), 0, 0));
+    EXPECT_EQ(bar.max(), 15);
     EXPECT_EQ(bar.SetScrollInfo(only(SIF_POS, 0, 0, 0, 1000)), 11);
 }
 
@@ -182,15 +182,15 @@ TEST(ScrollBar, ShowAndGreyReachTheWidget) {
     QWidget host;
     host.show();
     ScrollBar bar(Qt::Vertical, &host);
-    bar.Show(true);
-    EXPECT_TRUE(bar.IsShown());
+    bar.show(true);
+    EXPECT_TRUE(bar.isShown());
     EXPECT_TRUE(bar.widget()->isVisible());
-    bar.Enable(false);
-    EXPECT_FALSE(bar.IsEnabled());
+    bar.enable(false);
+    EXPECT_FALSE(bar.isEnabled());
     EXPECT_FALSE(bar.widget()->isEnabled());
-    bar.Show(false);
+    bar.show(false);
     EXPECT_FALSE(bar.widget()->isVisible());
-    EXPECT_FALSE(bar.IsEnabled());  // hiding does not re-enable
+    EXPECT_FALSE(bar.isEnabled());  // hiding does not re-enable
 }
 
 TEST(ScrollBar, ActionsBecomeRequestsAndDoNotMoveTheBarByThemselves) {
@@ -211,7 +211,7 @@ TEST(ScrollBar, ActionsBecomeRequestsAndDoNotMoveTheBarByThemselves) {
         host.bar.SetScrollInfo(all(0, 50, 10, 20));
         host.bar.widget()->triggerAction(c.action);
         EXPECT_EQ(host.requests, std::vector<int>{c.request}) << c.request;
-        EXPECT_EQ(host.bar.Pos(), 20) << c.request;
+        EXPECT_EQ(host.bar.pos(), 20) << c.request;
         EXPECT_EQ(host.bar.widget()->value(), 20) << c.request;
     }
 }
@@ -223,7 +223,7 @@ TEST(ScrollBar, PositionWrittenDuringARequestIsWhatTheBarShows) {
         if (request == SB_PAGEDOWN) host.bar.SetScrollInfo(only(SIF_POS, 0, 0, 0, 35));
     });
     host.bar.widget()->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    EXPECT_EQ(host.bar.Pos(), 35);
+    EXPECT_EQ(host.bar.pos(), 35);
     EXPECT_EQ(host.bar.widget()->value(), 35);
     EXPECT_EQ(host.bar.widget()->sliderPosition(), 35);
 }
@@ -249,13 +249,13 @@ TEST(ScrollBar, ThumbDragTracksThenReportsPositionAndEnd) {
     QTest::mouseMove(widget, grip + QPoint(0, 80));
     ASSERT_GE(tracked.size(), 2u);
     EXPECT_GT(tracked.back(), tracked.front());
-    EXPECT_EQ(host.bar.Pos(), tracked.back());
-    EXPECT_EQ(host.bar.TrackPos(), tracked.back());
+    EXPECT_EQ(host.bar.pos(), tracked.back());
+    EXPECT_EQ(host.bar.trackPos(), tracked.back());
 
     host.requests.clear();
     QTest::mouseRelease(widget, Qt::LeftButton, {}, grip + QPoint(0, 80));
     EXPECT_EQ(host.requests, (std::vector<int>{SB_THUMBPOSITION, SB_ENDSCROLL}));
-    EXPECT_EQ(widget->value(), host.bar.Pos());
+    EXPECT_EQ(widget->value(), host.bar.pos());
 
     // A receiver that does not follow the thumb leaves the position alone.
     follow = false;
@@ -263,11 +263,11 @@ TEST(ScrollBar, ThumbDragTracksThenReportsPositionAndEnd) {
     const QPoint grip2 = sliderRect(widget, QStyle::SC_ScrollBarSlider).center();
     QTest::mousePress(widget, Qt::LeftButton, {}, grip2);
     QTest::mouseMove(widget, grip2 + QPoint(0, 60));
-    EXPECT_GT(host.bar.TrackPos(), 0);
-    EXPECT_EQ(host.bar.Pos(), 0);
+    EXPECT_GT(host.bar.trackPos(), 0);
+    EXPECT_EQ(host.bar.pos(), 0);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, grip2 + QPoint(0, 60));
-    EXPECT_EQ(host.bar.Pos(), 0);
-    EXPECT_EQ(host.bar.TrackPos(), 0);
+    EXPECT_EQ(host.bar.pos(), 0);
+    EXPECT_EQ(host.bar.trackPos(), 0);
     EXPECT_EQ(widget->value(), 0);
 }
 
@@ -279,10 +279,10 @@ TEST(ScrollBar, ArrowClickRequestsALineThenEndsAndGreyBarIsSilent) {
     const QPoint down = sliderRect(widget, QStyle::SC_ScrollBarAddLine).center();
     QTest::mouseClick(widget, Qt::LeftButton, {}, down);
     EXPECT_EQ(host.requests, (std::vector<int>{SB_LINEDOWN, SB_ENDSCROLL}));
-    EXPECT_EQ(host.bar.Pos(), 50);
+    EXPECT_EQ(host.bar.pos(), 50);
 
     host.requests.clear();
-    host.bar.Enable(false);
+    host.bar.enable(false);
     QTest::mouseClick(widget, Qt::LeftButton, {}, down);
     EXPECT_TRUE(host.requests.empty());
 }
@@ -296,7 +296,7 @@ TEST(ScrollBar, WheelOverTheBarGoesToTheHost) {
     ASSERT_EQ(host.wheels.size(), 1u);
     EXPECT_EQ(host.wheels[0], QPointF(105, 7));  // in the host's coordinates
     EXPECT_TRUE(host.requests.empty());
-    EXPECT_EQ(host.bar.Pos(), 50);
+    EXPECT_EQ(host.bar.pos(), 50);
 }
 
 TEST(ScrollBar, FlatLookKeepsTheBehaviour) {
@@ -304,13 +304,13 @@ TEST(ScrollBar, FlatLookKeepsTheBehaviour) {
     host.show();
     host.bar.SetScrollInfo(all(0, 100, 10, 50));
     const QImage regular = host.bar.widget()->grab().toImage();
-    host.bar.SetFlat(true);
-    EXPECT_TRUE(host.bar.IsFlat());
+    host.bar.setFlat(true);
+    EXPECT_TRUE(host.bar.isFlat());
     EXPECT_NE(host.bar.widget()->grab().toImage(), regular);
     QTest::mouseClick(host.bar.widget(), Qt::LeftButton, {},
                       sliderRect(host.bar.widget(), QStyle::SC_ScrollBarSubLine).center());
     EXPECT_EQ(host.requests, (std::vector<int>{SB_LINEUP, SB_ENDSCROLL}));
-    host.bar.SetFlat(false);
+    host.bar.setFlat(false);
     EXPECT_EQ(host.bar.widget()->grab().toImage(), regular);
 }
 

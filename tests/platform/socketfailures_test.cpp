@@ -49,13 +49,13 @@ using testsupport::waitFor;
 // Takes every connection into the next socket, and closes what closes.
 class Acceptor : public platform::SocketEvents {
 public:
-    void ConnectionRequest(int, qintptr requestId) override {
+    void connectionRequest(int, qintptr requestId) override {
         ++requests;
-        sockets->Load(connected + 1);
+        sockets->load(connected + 1);
         if (sockets->Accept(connected + 1, requestId)) ++connected;
     }
     void DataArrival(int, qint64) override {}
-    void CloseEvent(int index) override {
+    void closeEvent(int index) override {
         closed.push_back(index);
         sockets->Close(index);
     }
@@ -150,7 +150,7 @@ TEST_F(SocketFailures, OutOfDescriptorsRefusesTheConnectionAndSaysSo) {
         client = std::make_unique<LoopbackClient>(port);
         // Handled here rather than in the event loop: with no descriptor
         // left, the loop's helpers and the sanitizers' runtime fail first.
-        if (client->isOpen()) sockets.DispatchPending();
+        if (client->isOpen()) sockets.dispatchPending();
     }
     for (const int fd : taken) ::close(fd);
     setrlimit(RLIMIT_NOFILE, &limit.saved());

@@ -16,12 +16,12 @@ using testsupport::waitFor;
 // Takes every connection into the next socket.
 class Acceptor : public platform::SocketEvents {
 public:
-    void ConnectionRequest(int, qintptr requestId) override {
-        sockets->Load(connected + 1);
+    void connectionRequest(int, qintptr requestId) override {
+        sockets->load(connected + 1);
         if (sockets->Accept(connected + 1, requestId)) ++connected;
     }
     void DataArrival(int, qint64) override {}
-    void CloseEvent(int index) override { sockets->Close(index); }
+    void closeEvent(int index) override { sockets->Close(index); }
 
     platform::SocketArray* sockets = nullptr;
     int connected = 0;
@@ -45,13 +45,13 @@ TEST(SocketWriting, TheListOfQueuesToWriteStaysAsLongAsThePeersWhileTheWritingIs
     sockets.setWriteSlice(std::chrono::microseconds(0));  // 16 queues a pass
     for (int round = 0; round < 2000; ++round) {
         for (int i = 1; i <= kPeers; ++i) ASSERT_TRUE(sockets.SendData(i, "x\x04"));
-        sockets.DispatchPending();
+        sockets.dispatchPending();
     }
     // Some 32,000 entries when every broadcast appends the written ones again.
     EXPECT_LE(sockets.writeListCapacity(), std::size_t(16 * kPeers));
 
     // And everything still goes out, every message once.
-    sockets.FlushAll();
+    sockets.flushAll();
     for (auto& peer : peers) ASSERT_TRUE(peer->waitForMessages(2000));
     for (auto& peer : peers) EXPECT_EQ(peer->messages().size(), 2000);
 }

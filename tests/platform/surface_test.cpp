@@ -71,8 +71,8 @@ TEST(Surface, ColourValuesHaveRedInTheLowByte) {
 TEST(Surface, RectangleHasExclusiveRightAndBottomEdges) {
     Surface s(QSize(10, 10));
     s.Clear(kWhite);
-    s.SetPenColor(kRed);
-    s.SetFillColor(kBlue);
+    s.setPenColor(kRed);
+    s.setFillColor(kBlue);
     s.Rectangle(2, 3, 6, 8);
     for (int y = 0; y < 10; ++y) {
         for (int x = 0; x < 10; ++x) {
@@ -87,8 +87,8 @@ TEST(Surface, RectangleHasExclusiveRightAndBottomEdges) {
 TEST(Surface, RectangleDegenerateSizes) {
     Surface s(QSize(6, 6));
     s.Clear(kWhite);
-    s.SetPenColor(kRed);
-    s.SetFillColor(kBlue);
+    s.setPenColor(kRed);
+    s.setFillColor(kBlue);
     s.Rectangle(1, 1, 1, 5);  // no width: nothing
     s.Rectangle(4, 4, 2, 2);  // right and bottom before left and top: nothing
     for (int y = 0; y < 6; ++y)
@@ -106,7 +106,7 @@ TEST(Surface, RectangleDegenerateSizes) {
 TEST(Surface, LineLeavesOutItsEndPixelAndFloorsHalfPixels) {
     Surface s(QSize(40, 30));
     s.Clear(kWhite);
-    s.SetPenColor(kRed);
+    s.setPenColor(kRed);
     s.Line(11, 0, 11, 24);  // a tree guide of a 22-pixel row
     for (int y = 0; y < 24; ++y) EXPECT_EQ(at(s, 11, y), kRed) << y;
     EXPECT_EQ(at(s, 11, 24), kWhite);
@@ -118,7 +118,7 @@ TEST(Surface, LineLeavesOutItsEndPixelAndFloorsHalfPixels) {
     EXPECT_EQ(at(s, 29, 3), kGreen);
     EXPECT_EQ(at(s, 30, 3), kWhite);
     EXPECT_EQ(at(s, 20, 4), kWhite);
-    EXPECT_EQ(s.PenColor(), kRed);
+    EXPECT_EQ(s.penColor(), kRed);
 
     s.Line(-10, 28, 100, 28, kBlue);  // clipped, not refused
     EXPECT_EQ(at(s, 0, 28), kBlue);
@@ -164,7 +164,7 @@ TEST(Surface, CopyBottomUpPutsTheFirstStoredRowAtTheBottom) {
     // R * 65536 + G * 256 + B: 0xFF0000 is red.
     const std::vector<std::uint32_t> pixels = {0xFF0000, 0x00FF00,   // bottom row
                                                0x0000FF, 0x123456};  // top row
-    s.CopyBottomUp(1, 2, 2, 2, pixels);
+    s.copyBottomUp(1, 2, 2, 2, pixels);
     EXPECT_EQ(s.image().pixel(1, 3), qRgb(255, 0, 0));
     EXPECT_EQ(s.image().pixel(2, 3), qRgb(0, 255, 0));
     EXPECT_EQ(s.image().pixel(1, 2), qRgb(0, 0, 255));
@@ -172,17 +172,17 @@ TEST(Surface, CopyBottomUpPutsTheFirstStoredRowAtTheBottom) {
     EXPECT_EQ(at(s, 3, 3), kWhite);
     EXPECT_EQ(at(s, 1, 4), kWhite);
 
-    s.CopyBottomUp(-1, -1, 2, 2, pixels);  // clipped at the top left
+    s.copyBottomUp(-1, -1, 2, 2, pixels);  // clipped at the top left
     EXPECT_EQ(s.image().pixel(0, 0), qRgb(0, 255, 0));
 
-    s.CopyBottomUp(3, 3, 2, 2, std::vector<std::uint32_t>(3, 0));  // buffer too small
+    s.copyBottomUp(3, 3, 2, 2, std::vector<std::uint32_t>(3, 0));  // buffer too small
     EXPECT_EQ(at(s, 3, 3), kWhite);
 }
 
 TEST(Surface, TextIsAlignedByTheFormatFlagsAndClipped) {
     const QString text = QStringLiteral("WWW");
     Surface s(QSize(200, 30));
-    s.SetFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    s.setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
     const int w = s.TextWidth(text);
     ASSERT_GT(w, 10);
     ASSERT_LT(w, 100);
@@ -194,8 +194,8 @@ TEST(Surface, TextIsAlignedByTheFormatFlagsAndClipped) {
     const Case cases[] = {{0, 20}, {1, 20 + (160 - w) / 2}, {2, 180 - w}};
     for (const Case& c : cases) {
         s.Clear(kWhite);
-        s.SetPenColor(kRed);
-        s.DrawText(text, 20, 0, 180, 30, c.format);
+        s.setPenColor(kRed);
+        s.drawText(text, 20, 0, 180, 30, c.format);
         const auto [first, last] = inkColumns(s, 0, 30);
         EXPECT_NEAR(first, c.wantFirstAbout, 3) << "format " << c.format;
         EXPECT_NEAR(last, c.wantFirstAbout + w - 1, 3) << "format " << c.format;
@@ -203,7 +203,7 @@ TEST(Surface, TextIsAlignedByTheFormatFlagsAndClipped) {
 
     // A rectangle narrower than the text: nothing lands outside it.
     s.Clear(kWhite);
-    s.DrawText(text, 30, 5, 40, 12, 0);
+    s.drawText(text, 30, 5, 40, 12, 0);
     const auto [first, last] = inkColumns(s, 0, 30);
     EXPECT_GE(first, 30);
     EXPECT_LE(last, 39);
@@ -215,7 +215,7 @@ TEST(Surface, TextIsAlignedByTheFormatFlagsAndClipped) {
 
 TEST(Surface, SingleLineFlagsPlaceTheLineAndIgnoreBreaks) {
     Surface s(QSize(200, 90));
-    s.SetFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    s.setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
     const int line = s.TextHeight(QStringLiteral("A"));
     ASSERT_LT(3 * line, 90);
     struct Case {
@@ -230,7 +230,7 @@ TEST(Surface, SingleLineFlagsPlaceTheLineAndIgnoreBreaks) {
     };
     for (const Case& c : cases) {
         s.Clear(kWhite);
-        s.DrawText(QStringLiteral("H\r\nH"), 0, 0, 200, 90, c.format);
+        s.drawText(QStringLiteral("H\r\nH"), 0, 0, 200, 90, c.format);
         for (int y = 0; y < 90; ++y) {
             const bool inBand = y >= c.bandTop && y < c.bandTop + line;
             if (!inBand) {
@@ -241,23 +241,23 @@ TEST(Surface, SingleLineFlagsPlaceTheLineAndIgnoreBreaks) {
     }
     // Both letters on that one line: ink well to the right of a single "H".
     s.Clear(kWhite);
-    s.DrawText(QStringLiteral("H\r\nH"), 0, 0, 200, 90, platform::kTextSingleLine);
+    s.drawText(QStringLiteral("H\r\nH"), 0, 0, 200, 90, platform::kTextSingleLine);
     EXPECT_GT(inkColumns(s, 0, 90).second, s.TextWidth(QStringLiteral("H")));
     // Without clipping the text runs past the rectangle.
     s.Clear(kWhite);
-    s.DrawText(QStringLiteral("WWW"), 0, 0, 8, 90, platform::kTextNoClip);
+    s.drawText(QStringLiteral("WWW"), 0, 0, 8, 90, platform::kTextNoClip);
     EXPECT_GT(inkColumns(s, 0, 90).second, 8);
 }
 
 TEST(Surface, TextHonoursLineBreaksAndMeasuresAllLines) {
     Surface s(QSize(200, 80));
-    s.SetFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    s.setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
     const int line = s.TextHeight(QStringLiteral("A"));
     EXPECT_EQ(s.TextHeight(QStringLiteral("A\r\nB\nC")), 3 * line);
     EXPECT_EQ(s.TextWidth(QStringLiteral("i\nWWWW\ri")), s.TextWidth(QStringLiteral("WWWW")));
 
     s.Clear(kWhite);
-    s.DrawText(QStringLiteral("H\r\nH"), 0, 0, 200, 80, 0);
+    s.drawText(QStringLiteral("H\r\nH"), 0, 0, 200, 80, 0);
     // Ink in the middle of both line bands, and a blank gap between the lines.
     EXPECT_TRUE(rowHasInk(s, line / 2, 0, 200));
     EXPECT_TRUE(rowHasInk(s, line + line / 2, 0, 200));
@@ -269,21 +269,21 @@ TEST(Surface, TextHonoursLineBreaksAndMeasuresAllLines) {
     int inkRight[2];
     for (int k = 0; k < 2; ++k) {
         s.Clear(kWhite);
-        s.DrawText(names[k], 0, 0, 200, 80, 0);
+        s.drawText(names[k], 0, 0, 200, 80, 0);
         inkRight[k] = inkColumns(s, 0, 80).second;
     }
     EXPECT_GT(inkRight[0], inkRight[1]);
 
     // Bold text is wider in the same face.
     const int regular = s.TextWidth(QStringLiteral("Parlomine"));
-    s.SetBold(true);
+    s.setBold(true);
     EXPECT_GT(s.TextWidth(QStringLiteral("Parlomine")), regular);
 }
 
 TEST(Surface, BackgroundPictureIsDrawnAtItsSizeAndAgainByClear) {
     Surface s(QSize(10, 10));
     s.Clear(kWhite);
-    s.SetBackgroundPicture(solidPicture(QSize(4, 3), Qt::green));
+    s.setBackgroundPicture(solidPicture(QSize(4, 3), Qt::green));
     EXPECT_EQ(at(s, 3, 2), kGreen);
     EXPECT_EQ(at(s, 4, 2), kWhite);
     EXPECT_EQ(at(s, 3, 3), kWhite);
@@ -292,7 +292,7 @@ TEST(Surface, BackgroundPictureIsDrawnAtItsSizeAndAgainByClear) {
     EXPECT_EQ(at(s, 0, 0), kGreen);
     EXPECT_EQ(at(s, 5, 5), kBlue);
 
-    s.SetBackgroundPicture(Picture());
+    s.setBackgroundPicture(Picture());
     s.Clear(kBlue);
     EXPECT_EQ(at(s, 0, 0), kBlue);
 }
@@ -300,18 +300,18 @@ TEST(Surface, BackgroundPictureIsDrawnAtItsSizeAndAgainByClear) {
 TEST(Surface, ResizeKeepsTheSharedPart) {
     Surface s(QSize(4, 4));
     s.Clear(kBlue);
-    s.SetPenColor(kRed);
+    s.setPenColor(kRed);
     s.Line(0, 3, 4, 3);
-    s.Resize(QSize(8, 6));
+    s.resize(QSize(8, 6));
     EXPECT_EQ(s.size(), QSize(8, 6));
     EXPECT_EQ(at(s, 3, 3), kRed);
     EXPECT_EQ(at(s, 1, 1), kBlue);
     EXPECT_EQ(at(s, 6, 5), kBlue);  // new area in the colour of the last Clear
-    s.Resize(QSize(2, 2));
+    s.resize(QSize(2, 2));
     EXPECT_EQ(at(s, 1, 1), kBlue);
-    s.Resize(QSize(0, 0));  // drawing on an empty surface does nothing
+    s.resize(QSize(0, 0));  // drawing on an empty surface does nothing
     s.Rectangle(0, 0, 5, 5);
-    s.DrawText(QStringLiteral("x"), 0, 0, 5, 5, 0);
+    s.drawText(QStringLiteral("x"), 0, 0, 5, 5, 0);
     s.DrawFocusRect(0, 0, 5, 5);
     EXPECT_TRUE(s.image().isNull());
 }
@@ -319,7 +319,7 @@ TEST(Surface, ResizeKeepsTheSharedPart) {
 TEST(Surface, DrawPictureScalesIntoTheRectangle) {
     Surface s(QSize(20, 20));
     s.Clear(kWhite);
-    s.DrawPicture(solidPicture(QSize(2, 2), Qt::red), 3, 4, 10, 8);
+    s.drawPicture(solidPicture(QSize(2, 2), Qt::red), 3, 4, 10, 8);
     EXPECT_EQ(at(s, 3, 4), kRed);
     EXPECT_EQ(at(s, 12, 11), kRed);
     EXPECT_EQ(at(s, 13, 11), kWhite);
@@ -327,12 +327,12 @@ TEST(Surface, DrawPictureScalesIntoTheRectangle) {
 
     QPixmap iconPixmap(16, 16);
     iconPixmap.fill(Qt::blue);
-    s.DrawPicture(Picture::fromIcon(QIcon(iconPixmap), QSize(16, 16)), 0, 0, 3, 3);
+    s.drawPicture(Picture::fromIcon(QIcon(iconPixmap), QSize(16, 16)), 0, 0, 3, 3);
     EXPECT_EQ(at(s, 1, 1), kBlue);
     EXPECT_EQ(at(s, 3, 3), kWhite);
 
-    s.DrawPicture(Picture(), 0, 0, 20, 20);  // no picture: nothing
-    s.DrawPicture(solidPicture(QSize(2, 2), Qt::red), 15, 15, 0, 4);
+    s.drawPicture(Picture(), 0, 0, 20, 20);  // no picture: nothing
+    s.drawPicture(solidPicture(QSize(2, 2), Qt::red), 15, 15, 0, 4);
     EXPECT_EQ(at(s, 16, 16), kWhite);
 }
 

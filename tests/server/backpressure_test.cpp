@@ -21,7 +21,7 @@ using BackPressure = ServerFixture;
 TEST_F(BackPressure, AFloodingClientHasAtMostOneReadOfMessagesWaiting) {
     auto flooder = joined("a");
     auto reader = joined("b");
-    const int flooderIndex = ChatServerAccess::clients(service.server).UpperBound() - 1;
+    const int flooderIndex = ChatServerAccess::clients(service.server).upperBound() - 1;
     ASSERT_EQ(ChatServerAccess::clients(service.server)[flooderIndex].Name, "a");
 
     const QByteArray one("MSG\x02" "a\x02x\x02&All\x04");

@@ -174,7 +174,7 @@ TEST_F(ChatServer, TheConsoleIsToldWhetherAMessageWasTheOperators) {
     ann->say("ann", "wake up");
     ASSERT_TRUE(waitFor([&] { return console.log.last() == "ann: wake up"; }));
     EXPECT_EQ(console.operatorLines, 0);
-    service.server.SendServerMessage("hello", "&All");
+    service.server.sendServerMessage("hello", "&All");
     EXPECT_EQ(console.log.last(), "Chat Server: hello");
     EXPECT_EQ(console.operatorLines, 1);
 }
@@ -191,7 +191,7 @@ TEST_F(ChatServer, ClosedSocketIsReusedAndTheTableKeepsItsSize) {
     auto d = joined("d");
     EXPECT_EQ(ChatServerAccess::clients(service.server)[2].Name, "d");
     EXPECT_EQ(service.server.ClientsUpperBound(), 3);
-    EXPECT_EQ(service.sockets.UBound(), 3);
+    EXPECT_EQ(service.sockets.upperBound(), 3);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ protected:
     }
     int indexOf(const QString& name) {
         const auto& clients = ChatServerAccess::clients(service.server);
-        for (int i = 1; i <= clients.UpperBound(); ++i)
+        for (int i = 1; i <= clients.upperBound(); ++i)
             if (clients[i].Name == name) return i;
         return 0;
     }

@@ -77,7 +77,7 @@ TEST_P(InputCap, AppliesToTheMessageLengthHoweverItArrives) {
     const QByteArray after = testsupport::wire("MSG", {"ann", "after", "&All"});
     if (c.bytewise) {
         for (qsizetype i = 0; i < message.size() && ann.send(message.mid(i, 1)); ++i) {
-            service.sockets.DispatchPending();
+            service.sockets.dispatchPending();
         }
     } else {
         ann.send(message);

@@ -13,12 +13,12 @@ namespace {
 class BusySockets : public SocketControl {
 public:
     explicit BusySockets(int upperBound) : upperBound_(upperBound) {}
-    int UBound() const override { return upperBound_; }
-    void Load(int index) override { upperBound_ = std::max(upperBound_, index); }
-    void Unload(int) override {}
+    int upperBound() const override { return upperBound_; }
+    void load(int index) override { upperBound_ = std::max(upperBound_, index); }
+    void unload(int) override {}
     int State(int index) const override { return index <= connected_ ? Connected : Closed; }
     void Close(int) override {}
-    void SetLocalPort(int, quint16) override {}
+    void setLocalPort(int, quint16) override {}
     quint16 LocalPort(int) const override { return 0; }
     bool Listen(int, QString*) override { return true; }
     bool Accept(int, qintptr) override { return false; }
@@ -26,8 +26,8 @@ public:
     QByteArray GetData(int) override { return {}; }
     QString LocalIP(int) const override { return {}; }
     QString RemoteHostIP(int) const override { return {}; }
-    quint32 Serial(int) const override { return 0; }
-    void Drop(int, platform::DropReason) override {}
+    quint32 serial(int) const override { return 0; }
+    void drop(int, platform::DropReason) override {}
 
 private:
     int upperBound_;
@@ -40,9 +40,9 @@ TEST(Refusals, FullPoolRefusalsReachTheConsole) {
     testsupport::RecordingConsole console;
     BusySockets sockets(SocketControl::kMaxIndex);
     server::ChatServer server(&console, testsupport::kServerName);
-    server.Attach(&sockets);
+    server.attach(&sockets);
     for (int i = 0; i < 3; ++i) {
-        server.ConnectionRequest(0, 100 + i);
+        server.connectionRequest(0, 100 + i);
         server.connectionRefused({platform::RefusalReason::PoolFull, "10.0.0.9", 32766});
     }
     server.connectionRefused({platform::RefusalReason::PerAddress, "10.0.0.8", 1000});
@@ -61,8 +61,8 @@ TEST(Refusals, RequestNotTakenWithRoomInThePoolIsNoFullPool) {
     testsupport::RecordingConsole console;
     BusySockets sockets(5);
     server::ChatServer server(&console, testsupport::kServerName);
-    server.Attach(&sockets);
-    server.ConnectionRequest(0, 100);
+    server.attach(&sockets);
+    server.connectionRequest(0, 100);
     server.connectionRefused({platform::RefusalReason::PoolFull, "10.0.0.9", 32766});
     EXPECT_TRUE(console.refusals.isEmpty());
     EXPECT_TRUE(console.log.isEmpty());

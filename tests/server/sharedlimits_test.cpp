@@ -170,7 +170,8 @@ TEST_F(SharedLimits, AFastSenderIsReadLaterAndOthersGoOn) {
 TEST_F(SharedLimits, AConnectAndResetLoopDoesNotFillTheTable) {
     service.sockets.setCloseSlice(std::chrono::microseconds(0));  // one close a pass
     int highest = 0;
-    service.sockets.setPassProbe([&] { highest = std::max(highest, service.sockets.UBound()); });
+    service.sockets.setPassProbe(
+        [&] { highest = std::max(highest, service.sockets.upperBound()); });
     constexpr int kLoops = 400;
     for (int i = 0; i < kLoops; ++i) RawPeer("127.0.0.1", port).reset();
     ASSERT_TRUE(waitFor(

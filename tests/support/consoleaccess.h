@@ -8,7 +8,7 @@
 #include "listcontrol/items/mclistbox.h"
 
 struct ConsoleAccess {
-    explicit ConsoleAccess(frmMain& w)
+    explicit ConsoleAccess(console::frmMain& w)
         : rtbChat(w.rtbChat),
           lstUsers(w.lstUsers),
           McImageList1(w.McImageList1),
@@ -21,9 +21,9 @@ struct ConsoleAccess {
           About(w.About),
           MinBtn(w.MinBtn),
           CrossBtn(w.CrossBtn),
-          Drag(w.Drag),
-          AboutWindow(w.AboutWindow),
-          ProgrammerWindow(w.ProgrammerWindow),
+          drag(w.drag),
+          aboutWindow(w.aboutWindow),
+          programmerWindow(w.programmerWindow),
           ExitPageAddress(w.ExitPageAddress),
           ShuttingDown(w.ShuttingDown),
           chat(w.chat) {}
@@ -32,24 +32,24 @@ struct ConsoleAccess {
     McListBox* const lstUsers;
     McImageList* const McImageList1;
     QLineEdit* const txtMsg;
-    ClickLabel* const cmdSend;
-    ClickLabel* const lblExit;
+    console::ClickLabel* const cmdSend;
+    console::ClickLabel* const lblExit;
     QCheckBox* const chkSend2All;
-    ClickLabel* const Label1;
+    console::ClickLabel* const Label1;
     QLabel* const lblPort;
-    PictureButton* const About;
-    PictureButton* const MinBtn;
-    PictureButton* const CrossBtn;
-    BackgroundDrag* const Drag;
-    const QPointer<Aboutfrm>& AboutWindow;
-    const QPointer<frmAboutProgrammer>& ProgrammerWindow;
+    console::PictureButton* const About;
+    console::PictureButton* const MinBtn;
+    console::PictureButton* const CrossBtn;
+    console::BackgroundDrag* const drag;
+    const QPointer<console::Aboutfrm>& aboutWindow;
+    const QPointer<console::frmAboutProgrammer>& programmerWindow;
     const QUrl& ExitPageAddress;
     const bool& ShuttingDown;
     server::ChatService& chat;
 };
 
 // The console's insides: inside(*window).lstUsers.
-inline ConsoleAccess inside(frmMain& window) {
+inline ConsoleAccess inside(console::frmMain& window) {
     return ConsoleAccess(window);
 }
 

@@ -37,8 +37,8 @@ public:
                  platform::DropReason reason) override {
         drops << Drop{name, peer.address, reason};
     }
-    void UserJoined(const QString& name) override { users << name; }
-    void UserLeft(const QString& name) override {
+    void userJoined(const QString& name) override { users << name; }
+    void userLeft(const QString& name) override {
         for (int i = 0; i < users.size(); ++i) {
             if (users[i].toLower() == name.toLower()) return users.removeAt(i);
         }

@@ -15,12 +15,12 @@ struct ChatServerAccess {
     class Clients {
     public:
         explicit Clients(const server::ChatServer& s) : s_(s) {}
-        int UpperBound() const { return s_.Clients.UpperBound(); }
+        int upperBound() const { return s_.Clients.upperBound(); }
         bool empty() const { return s_.Clients.empty(); }
         Client operator[](int index) const {
             // The record does not copy the address: it is the socket's.
             const server::ClientRecord& record = s_.Clients[index];
-            return {s_.room_.NameOf(index), s_.sck_->RemoteHostIP(index),
+            return {s_.room_.nameOf(index), s_.sck_->RemoteHostIP(index),
                     record.tail().toByteArray()};
         }
 

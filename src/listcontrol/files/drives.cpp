@@ -37,7 +37,7 @@ QString captionFor(int kind, bool labelRead, const QString& label) {
 }
 
 QString DriveCaption(const QString& root) {
-    const int kind = GetDriveType(root);
+    const int kind = getDriveType(root);
     // A removable drive is never asked for its label: the medium is not touched.
     if (kind != kDriveFixed && kind != kDriveRemote && kind != kDriveCdRom &&
         kind != kDriveRamDisk) {

@@ -8,8 +8,8 @@
 namespace listcontrol {
 
 using platform::DriveKind;
-using platform::DriveKindOf;
-using platform::GetDriveType;
+using platform::driveKindOf;
+using platform::getDriveType;
 using platform::kDriveCdRom;
 using platform::kDriveFixed;
 using platform::kDriveNoRootDir;

@@ -84,11 +84,11 @@ void ScrollAdapter::SetScrollSmallChange(Qt::Orientation b, int value) {
 
 void ScrollAdapter::SetScrollBarVisible(Qt::Orientation b, bool show) {
     (b == Qt::Horizontal ? barVisibleH_ : barVisibleV_) = show;
-    if (host_) bar(b).Show(show);
+    if (host_) bar(b).show(show);
 }
 
 void ScrollAdapter::SetScrollEnabled(Qt::Orientation b, bool enable) {
-    if (host_) bar(b).Enable(enable);
+    if (host_) bar(b).enable(enable);
 }
 
 void ScrollAdapter::BindScrollBars(QWidget* window) {
@@ -99,8 +99,8 @@ void ScrollAdapter::BindScrollBars(QWidget* window) {
 
 void ScrollAdapter::initFlatBars() {
     // Our one kind of bar always has its flat look available.
-    horizontal_->SetFlat(!standardBars_);
-    vertical_->SetFlat(!standardBars_);
+    horizontal_->setFlat(!standardBars_);
+    vertical_->setFlat(!standardBars_);
     setFlatStyle(flatStyle_);
 }
 
@@ -111,8 +111,8 @@ void ScrollAdapter::setFlatStyle(int style) {
 
 void ScrollAdapter::ReleaseScrollBars() {
     if (host_ && !standardBars_) {
-        horizontal_->SetFlat(false);
-        vertical_->SetFlat(false);
+        horizontal_->setFlat(false);
+        vertical_->setFlat(false);
     }
     host_ = nullptr;
 }

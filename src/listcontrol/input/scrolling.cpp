@@ -76,8 +76,8 @@ QRect McListBoxPrivate::innerRect() const {
     QRect r = q->rect().adjusted(f, f, -f, -f);
     const platform::ScrollBar& v = scroll_->bar(Qt::Vertical);
     const platform::ScrollBar& h = scroll_->bar(Qt::Horizontal);
-    if (v.IsShown()) r.setRight(r.right() - v.widget()->sizeHint().width());
-    if (h.IsShown()) r.setBottom(r.bottom() - h.widget()->sizeHint().height());
+    if (v.isShown()) r.setRight(r.right() - v.widget()->sizeHint().width());
+    if (h.isShown()) r.setBottom(r.bottom() - h.widget()->sizeHint().height());
     if (r.width() < 0) r.setWidth(0);
     if (r.height() < 0) r.setHeight(0);
     return r;

@@ -83,7 +83,7 @@ void PaintGradientDIB(platform::Surface& surface, int x, int y, int width, int h
             }
         }
     }
-    surface.CopyBottomUp(x, y, width, height, buffer);
+    surface.copyBottomUp(x, y, width, height, buffer);
 }
 
 void DrawGradient(platform::Surface& surface, int x, int y, int width, int height, OleColor colour1,

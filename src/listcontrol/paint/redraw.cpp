@@ -97,7 +97,7 @@ void McListBoxPrivate::paintRows() {
     }
     const int last = std::min(first + s.VisibleRows, store_.count() - 1);
 
-    surface_.SetBackgroundPicture(s.Picture);
+    surface_.setBackgroundPicture(s.Picture);
     if (s.BackGradient != 0) {
         DrawGradient(surface_, 0, 0, roundEven(scaleWidth), roundEven(scaleHeight), s.BackColor,
                      s.BackGradientCol, s.BackGradient, true);
@@ -143,12 +143,12 @@ void McListBoxPrivate::paintRows() {
 
         if (!selected) {
             if (treeMode && s.IconFocus) {
-                surface_.SetPenColor(rgb(0x80000011));
-                surface_.SetFillColor(rgb(s.BackColor));
+                surface_.setPenColor(rgb(0x80000011));
+                surface_.setFillColor(rgb(s.BackColor));
                 surface_.Rectangle(s.RowOriginX + 1, top + 1, roundEven(s.RowOriginX + pitch),
                                    roundEven(top + pitch));
             }
-            surface_.SetPenColor(rgb(s.ForeColor));
+            surface_.setPenColor(rgb(s.ForeColor));
         } else {
             if (s.SelGradient != 0) {
                 if (s.FullRowSelect) {
@@ -161,21 +161,21 @@ void McListBoxPrivate::paintRows() {
                                  s.SelColor, s.SelGradientCol, s.SelGradient, true);
                 }
             } else {
-                surface_.SetPenColor(rgb(sel.frame));
-                surface_.SetFillColor(rgb(i == s.ListIndex ? sel.current : sel.other));
+                surface_.setPenColor(rgb(sel.frame));
+                surface_.setFillColor(rgb(i == s.ListIndex ? sel.current : sel.other));
                 const int left =
                     s.FullRowSelect ? s.RowOriginX + 1 : s.RowOriginX + s.IconColumnWidth + 1;
                 surface_.Rectangle(left, top + 1, roundEven(scaleWidth), roundEven(top + pitch));
             }
             if (s.IconFocus && !s.FullRowSelect && s.ShowIcon && s.HasFocus) {
-                surface_.SetPenColor(0x000000);
+                surface_.setPenColor(0x000000);
                 surface_.DrawFocusRect(s.RowOriginX + 1, top + 1, roundEven(s.RowOriginX + pitch),
                                        roundEven(top + pitch));
             }
-            surface_.SetPenColor(rgb(s.SelForeColor));
+            surface_.setPenColor(rgb(s.SelForeColor));
         }
 
-        surface_.SetBold(bold);
+        surface_.setBold(bold);
         drawRowText(text, s.RowOriginX + s.IconColumnWidth, top + 1);
         const int textRight = surface_.TextWidth(text) + s.RowOriginX;
         if (textRight > s.ContentRight) s.ContentRight = textRight;
@@ -188,7 +188,7 @@ void McListBoxPrivate::paintRows() {
         if (i == s.ListIndex && s.FocusRectangle) {
             const int left = !s.FullRowSelect && s.ShowIcon ? s.RowOriginX + s.IconColumnWidth
                                                             : s.RowOriginX - 1;
-            surface_.SetPenColor(0x000000);
+            surface_.setPenColor(0x000000);
             surface_.DrawFocusRect(left, top, roundEven(scaleWidth + 1),
                                    roundEven(top + pitch + 1));
         }
@@ -207,7 +207,7 @@ int McListBoxPrivate::textHeightOfA() const {
 void McListBoxPrivate::drawRowText(const QString& text, int x, int y) {
     const int top = roundEven((state_.RowHeight - textHeightOfA()) / 2.0 + y);
     // TextAlignment holds the text-format flags, passed on as they are.
-    surface_.DrawText(text, x + 5, top, roundEven(surface_.width()), y + state_.RowHeight,
+    surface_.drawText(text, x + 5, top, roundEven(surface_.width()), y + state_.RowHeight,
                       state_.TextAlignment);
 }
 
@@ -221,7 +221,7 @@ void McListBoxPrivate::drawItemIcon(const platform::Picture& picture, int x, int
         width = pw;
         height = ph;
     }
-    surface_.DrawPicture(picture, x, y, width, height);
+    surface_.drawPicture(picture, x, y, width, height);
 }
 
 void McListBox::CheckItem(QString& text, int& shift, int top) {

@@ -59,15 +59,15 @@ TipBox::TipBox(QWidget* list)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     setEnabled(false);
-    surface_.SetPenColor(0x000000);
+    surface_.setPenColor(0x000000);
     surface_.Clear(background_);
 }
 
 void TipBox::place(const QRect& outer) {
     const QRect r(outer.topLeft(), outer.size().expandedTo(QSize(1, 1)));
     setGeometry(r);
-    surface_.SetDevicePixelRatio(devicePixelRatioF());
-    surface_.Resize(r.size().shrunkBy(QMargins(1, 1, 1, 1)).expandedTo(QSize(0, 0)));
+    surface_.setDevicePixelRatio(devicePixelRatioF());
+    surface_.resize(r.size().shrunkBy(QMargins(1, 1, 1, 1)).expandedTo(QSize(0, 0)));
     update();
 }
 
@@ -176,10 +176,10 @@ void McListBoxPrivate::showTip(int row) {
 
     tipBox_->place(outer);
     platform::Surface& tip = tipBox_->surface();
-    tip.SetFont(surface_.Font());  // the list's font, bold as the row is
+    tip.setFont(surface_.Font());  // the list's font, bold as the row is
     tip.Clear(tipBox_->background());
-    tip.SetPenColor(0x000000);
-    tip.DrawText(shown, 5, marginTop, tip.width(), tip.height(), platform::kTextLeft);
+    tip.setPenColor(0x000000);
+    tip.drawText(shown, 5, marginTop, tip.width(), tip.height(), platform::kTextLeft);
     tipBox_->setText(shown);
     tipBox_->raise();
     tipBox_->show();

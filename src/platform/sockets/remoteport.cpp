@@ -3,7 +3,7 @@
 
 namespace platform {
 
-quint16 SocketArray::RemotePort(int index) const {
+quint16 SocketArray::remotePort(int index) const {
     const Slot* s = slot(index);
     return s ? s->remote.port : 0;
 }

@@ -106,7 +106,7 @@ void SocketArray::acceptPending() {
             }
         }
         pendingRequest_ = fd;
-        events_->ConnectionRequest(0, fd);
+        events_->connectionRequest(0, fd);
         // Not accepted: the server had no socket for it.
         if (pendingRequest_ == fd) {
             refuse(int(fd), {RefusalReason::PoolFull,
@@ -164,7 +164,7 @@ void SocketArray::pauseListener(PauseReason reason, bool paused) {
     }
     epoll_event ev{};
     ev.events = EPOLLIN;
-    ev.data.u64 = sockettags::tag(0, listener.serial);
+    ev.data.u64 = sockets::tag(0, listener.serial);
     if (epoll_ctl(epoll_, EPOLL_CTL_ADD, listener.fd, &ev) != 0) {
         // Still paused: the next socket that closes tries again.
         listenerPaused_ |= NoDescriptors;

@@ -19,7 +19,7 @@ namespace platform {
 
 Q_LOGGING_CATEGORY(lcSockets, "parlomine.sockets", QtWarningMsg)
 
-using sockettags::tag;
+using sockets::tag;
 
 // The socket arrays of a thread share one pool: an array makes and frees its
 // slots on its own thread.
@@ -37,7 +37,7 @@ SocketArray::SocketArray(SocketEvents* events, QObject* parent) : QObject(parent
     connect(notifier_, &QSocketNotifier::activated, this, &SocketArray::passSoon);
     passTimer_ = new QTimer(this);
     passTimer_->setSingleShot(true);
-    connect(passTimer_, &QTimer::timeout, this, &SocketArray::DispatchPending);
+    connect(passTimer_, &QTimer::timeout, this, &SocketArray::dispatchPending);
     returnTimer_ = new QTimer(this);
     connect(returnTimer_, &QTimer::timeout, this, &SocketArray::returnIdleMemory);
     wakeTimer_ = new QTimer(this);
@@ -69,19 +69,19 @@ SocketArray::Slot* SocketArray::slot(int index) const {
     return slots_[std::size_t(index)].get();
 }
 
-int SocketArray::UBound() const {
+int SocketArray::upperBound() const {
     int i = int(slots_.size()) - 1;
     while (i > 0 && !slots_[std::size_t(i)]) --i;
     return i;
 }
 
-void SocketArray::Load(int index) {
+void SocketArray::load(int index) {
     if (index <= 0 || index > kMaxIndex) return;
     if (index >= int(slots_.size())) slots_.resize(std::size_t(index) + 1);
     if (!slots_[std::size_t(index)]) slots_[std::size_t(index)] = std::make_unique<Slot>(&pool_);
 }
 
-void SocketArray::Unload(int index) {
+void SocketArray::unload(int index) {
     if (index <= 0 || !slot(index)) return;
     closeFd(*slots_[std::size_t(index)]);
     slots_[std::size_t(index)].reset();
@@ -134,7 +134,7 @@ void SocketArray::Close(int index) {
     }
 }
 
-void SocketArray::SetLocalPort(int index, quint16 port) {
+void SocketArray::setLocalPort(int index, quint16 port) {
     if (Slot* s = slot(index)) s->localPort = port;
 }
 
@@ -259,21 +259,21 @@ QString SocketArray::RemoteHostIP(int index) const {
     return s ? sockets::addressText(s->remote) : QString();
 }
 
-quint32 SocketArray::Serial(int index) const {
+quint32 SocketArray::serial(int index) const {
     const Slot* s = slot(index);
     return s ? s->serial : 0;
 }
 
-void SocketArray::Drop(int index, DropReason reason) {
+void SocketArray::drop(int index, DropReason reason) {
     if (index > 0) dropForLimit(index, reason);
 }
 
-void SocketArray::SetOutputAllowance(int index, qsizetype bytes) {
+void SocketArray::setOutputAllowance(int index, qsizetype bytes) {
     Slot* s = slot(index);
     if (s && index > 0 && s->state == Connected) s->allowance = bytes;
 }
 
-void SocketArray::PassAt(std::chrono::steady_clock::time_point when) {
+void SocketArray::passAt(std::chrono::steady_clock::time_point when) {
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
         when - std::chrono::steady_clock::now());
     const int ms = int(std::clamp<qint64>(wait.count(), 0, 24 * 3600 * 1000));
@@ -283,7 +283,7 @@ void SocketArray::PassAt(std::chrono::steady_clock::time_point when) {
     wakeTimer_->start(ms);
 }
 
-void SocketArray::HoldReading(int index, bool held) {
+void SocketArray::holdReading(int index, bool held) {
     Slot* s = slot(index);
     if (!s || s->readHeld == held) return;
     s->readHeld = held;

@@ -85,13 +85,13 @@ public:
     explicit SocketArray(SocketEvents* events, QObject* parent = nullptr);
     ~SocketArray() override;
 
-    int UBound() const override;
-    int ConnectionCount() const override { return connections_; }
-    void Load(int index) override;
-    void Unload(int index) override;
+    int upperBound() const override;
+    int connectionCount() const override { return connections_; }
+    void load(int index) override;
+    void unload(int index) override;
     int State(int index) const override;
     void Close(int index) override;
-    void SetLocalPort(int index, quint16 port) override;
+    void setLocalPort(int index, quint16 port) override;
     quint16 LocalPort(int index) const override;
     bool Listen(int index, QString* error) override;
     bool Accept(int index, qintptr requestId) override;
@@ -99,22 +99,22 @@ public:
     QByteArray GetData(int index) override;
     QString LocalIP(int index) const override;
     QString RemoteHostIP(int index) const override;
-    quint16 RemotePort(int index) const override;
-    quint32 Serial(int index) const override;
-    void Drop(int index, DropReason reason) override;
-    void HoldReading(int index, bool held) override;
-    void SetOutputAllowance(int index, qsizetype bytes) override;
-    void SetReadLimit(qsizetype bytes) override { readLimit_ = std::min(bytes, kReadChunk); }
-    void PassAt(std::chrono::steady_clock::time_point when) override;
+    quint16 remotePort(int index) const override;
+    quint32 serial(int index) const override;
+    void drop(int index, DropReason reason) override;
+    void holdReading(int index, bool held) override;
+    void setOutputAllowance(int index, qsizetype bytes) override;
+    void setReadLimit(qsizetype bytes) override { readLimit_ = std::min(bytes, kReadChunk); }
+    void passAt(std::chrono::steady_clock::time_point when) override;
 
     // One pass: reads the ready sockets, lets the events' handler handle what
     // waits, writes a slice of the queued output, and comes back soon when
     // work is left. Its own timer calls it, started when epoll has events
     // (see passSoon) and again while work is left.
-    void DispatchPending();
+    void dispatchPending();
     // Writes every queued output that the kernel takes now, however long
     // that takes.
-    void FlushAll() { writeQueues(false); }
+    void flushAll() { writeQueues(false); }
     // Called at the start of every pass. Tests use it to make something
     // happen between two passes.
     void setPassProbe(std::function<void()> probe) { passProbe_ = std::move(probe); }

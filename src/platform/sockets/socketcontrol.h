@@ -16,8 +16,8 @@ namespace platform {
 // one at a time and each to its end: no handler runs inside another.
 //
 // The array works in passes. A pass reads each ready connection once and
-// hands what came to DataArrival, then calls HandleWaiting once, then writes
-// queued output for about a millisecond. While HandleWaiting says that work
+// hands what came to DataArrival, then calls handleWaiting once, then writes
+// queued output for about a millisecond. While handleWaiting says that work
 // is left, or output is left unwritten, the next pass follows as soon as the
 // event loop has run the window and timer events that are due.
 class SocketEvents {
@@ -25,21 +25,21 @@ public:
     virtual ~SocketEvents() = default;
     // The listener `index` has a pending connection. Accept it with
     // Accept(clientIndex, requestId) during this call, or it is closed at once.
-    virtual void ConnectionRequest(int index, qintptr requestId) = 0;
+    virtual void connectionRequest(int index, qintptr requestId) = 0;
     // `bytes` bytes wait on socket `index`; GetData takes them.
     virtual void DataArrival(int index, qint64 bytes) = 0;
     // The peer of socket `index` closed, or the connection failed. The socket
     // stays in state Closing until Close(index) is called.
-    virtual void CloseEvent(int index) = 0;
+    virtual void closeEvent(int index) = 0;
     // Once per pass, after the reads: handles work that arrivals left, within
     // a bounded budget. True when some is left for a later pass.
-    virtual bool HandleWaiting() { return false; }
+    virtual bool handleWaiting() { return false; }
     // A connection was refused for a limit (the pool full, too many from its
     // address, an address not allowed): closed at once, with nothing sent.
     // Raised at the top of the loop, between the other events.
     virtual void connectionRefused(const Refusal& /*refusal*/) {}
     // Socket `index` was dropped for a limit; raised just before its
-    // CloseEvent, at the end of a pass, while its address is still known.
+    // closeEvent, at the end of a pass, while its address is still known.
     virtual void connectionDropped(int /*index*/, DropReason /*reason*/) {}
 };
 
@@ -52,20 +52,20 @@ public:
     virtual ~SocketControl() = default;
 
     // The highest index that exists (0 when only the listener does).
-    virtual int UBound() const = 0;
+    virtual int upperBound() const = 0;
     // Client sockets that are not closed (connected or closing); -1 when the
     // array does not keep count.
-    virtual int ConnectionCount() const { return -1; }
+    virtual int connectionCount() const { return -1; }
     // Creates the closed socket `index` (must not exist yet) / removes it.
-    virtual void Load(int index) = 0;
-    virtual void Unload(int index) = 0;
+    virtual void load(int index) = 0;
+    virtual void unload(int index) = 0;
 
     virtual int State(int index) const = 0;
     // Closes the connection or the listener; sends nothing to the peer and
-    // raises no CloseEvent. Output not yet taken by the kernel is dropped.
+    // raises no closeEvent. Output not yet taken by the kernel is dropped.
     virtual void Close(int index) = 0;
 
-    virtual void SetLocalPort(int index, quint16 port) = 0;
+    virtual void setLocalPort(int index, quint16 port) = 0;
     virtual quint16 LocalPort(int index) const = 0;
     // Starts listening on the local port, on every address unless the array
     // was given one address to listen on. On failure the socket stays closed
@@ -84,35 +84,35 @@ public:
     // socket is closed (through a close event as well); "" otherwise.
     virtual QString RemoteHostIP(int index) const = 0;
     // The peer's TCP port, under the same terms; 0 otherwise.
-    virtual quint16 RemotePort(int /*index*/) const { return 0; }
+    virtual quint16 remotePort(int /*index*/) const { return 0; }
 
     // Changes whenever socket `index` takes a new connection or is closed, so
     // that work queued for a connection can tell whether the socket still
     // serves it.
-    virtual quint32 Serial(int index) const = 0;
-    // Ends the connection as if the peer had closed it: a CloseEvent follows
+    virtual quint32 serial(int index) const = 0;
+    // Ends the connection as if the peer had closed it: a closeEvent follows
     // from the event loop. Used for peers that break the server's limits;
     // the reason is counted and completes the report "dropped ADDRESS (NAME): ...".
-    virtual void Drop(int index, DropReason reason) = 0;
+    virtual void drop(int index, DropReason reason) = 0;
     // While held, socket `index` is not read: what the peer sends waits in the
     // kernel, and TCP's window slows the peer down. The server holds a
     // connection while messages of its own wait to be handled, so that one
     // fast writer cannot make it buffer without bound. A close or a failure
     // of a held socket shows once it is read again. Closing the socket ends
     // the hold.
-    virtual void HoldReading(int /*index*/, bool /*held*/) {}
+    virtual void holdReading(int /*index*/, bool /*held*/) {}
     // Output peer `index` may hold beyond the cap on its unread output, until
     // its queue has drained. The server sets it to the length of the user
     // list it sends a newcomer: in a large room the list alone can pass the
     // cap, and a newcomer reading it is not a peer that stopped reading.
-    virtual void SetOutputAllowance(int /*index*/, qsizetype /*bytes*/) {}
+    virtual void setOutputAllowance(int /*index*/, qsizetype /*bytes*/) {}
     // The most a connection is read in one pass. The server lowers it while
     // what it has read and not handled nears its budget, so that no read
     // can take the rest at once.
-    virtual void SetReadLimit(qsizetype /*bytes*/) {}
+    virtual void setReadLimit(qsizetype /*bytes*/) {}
     // Runs a pass no later than `when`: work waits on the clock (a sender
     // past its allowance).
-    virtual void PassAt(std::chrono::steady_clock::time_point /*when*/) {}
+    virtual void passAt(std::chrono::steady_clock::time_point /*when*/) {}
 };
 
 }  // namespace platform

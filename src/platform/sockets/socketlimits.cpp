@@ -66,7 +66,7 @@ bool SocketArray::raiseCloses() {
             // The drop's handler may have closed the socket itself.
             s = slot(close.index);
             if (s && s->serial == close.serial && s->state == Closing)
-                events_->CloseEvent(close.index);
+                events_->closeEvent(close.index);
         }
         if (std::chrono::steady_clock::now() >= deadline) break;
     }

@@ -14,12 +14,12 @@
 
 namespace platform {
 
-using namespace sockettags;
+using namespace sockets;
 
 // Not checked for its dynamic type under UBSan: the check needs a free
 // descriptor of its own, and a pass must run with none left (the check then
 // reports a valid handler as the wrong type).
-__attribute__((no_sanitize("vptr"))) void SocketArray::DispatchPending() {
+__attribute__((no_sanitize("vptr"))) void SocketArray::dispatchPending() {
     if (passProbe_) passProbe_();
     constexpr int kMaxEvents = 256;
     epoll_event events[kMaxEvents];
@@ -28,7 +28,7 @@ __attribute__((no_sanitize("vptr"))) void SocketArray::DispatchPending() {
         dispatchEvent(tagIndex(events[i].data.u64), tagSerial(events[i].data.u64),
                       events[i].events);
     }
-    workLeft_ = events_->HandleWaiting();
+    workLeft_ = events_->handleWaiting();
     const bool closed = raiseCloses();
     if ((listenerPaused_ & ClosesWaiting) && closes_.size() < kClosesBeforeAccept / 2)
         pauseListener(ClosesWaiting, false);

@@ -27,7 +27,7 @@ struct alignas(64) SocketArray::Slot {
     bool watchingWrite = false;  // the kernel refused output: EPOLLOUT is wanted
     bool writable = false;       // EPOLLOUT came: the next write slice retries
     bool dirty = false;          // in the array's list of queues to write
-    bool readHeld = false;       // see HoldReading
+    bool readHeld = false;       // see holdReading
     bool readGated = false;      // see kReadGate
     bool parked = false;         // out of the epoll set until its hold ends
     OutputQueue out;
@@ -51,7 +51,7 @@ inline void SocketArray::markDirty(int index, Slot& s) {
 // peers dropped for a limit. Warnings only; each says what was done about it.
 Q_DECLARE_LOGGING_CATEGORY(lcSockets)
 
-namespace sockettags {
+namespace sockets {
 
 // epoll carries the index and the serial, so an event that was collected before
 // its socket changed hands is recognised as stale.
@@ -65,7 +65,7 @@ inline quint32 tagSerial(quint64 t) {
     return quint32(t >> 32);
 }
 
-}  // namespace sockettags
+}  // namespace sockets
 
 // Opens the descriptor kept in reserve for refusing connections when the
 // process is out of descriptors (see acceptOne).
