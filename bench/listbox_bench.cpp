@@ -10,6 +10,9 @@
 #include "imagestrip/mcimagelist.h"
 #include "listcontrol/items/mclistbox.h"
 
+using imagestrip::McImageList;
+using listcontrol::McListBox;
+
 namespace {
 
 // Where the first entry of `name` is, without regard to case, or -1: as the
@@ -18,7 +21,7 @@ namespace {
 int findAsTheConsole(const McListBox& list, const QString& name) {
     const QString wanted = chat::listText(name);
     for (int i = 0; i < list.ListCount(); ++i) {
-        if (chat::sameName(list.ListView(i), wanted)) return i;
+        if (chat::sameName(list.listView(i), wanted)) return i;
     }
     return -1;
 }

@@ -121,7 +121,7 @@ void Worker::TopUpFlood(Client& c) {
         c.out += flood_message_;
         ++flood_sent_;
     }
-    Flush(c);
+    flush(c);
 }
 
 void Worker::SendChat(Client& c, int64_t now) {

@@ -155,7 +155,7 @@ void Worker::TopUp(Client& c) {
         }
         ++c.sent;
     }
-    if (c.out.size() != before) Flush(c);
+    if (c.out.size() != before) flush(c);
 }
 
 // Waits for every client to have joined, then tells the workers when to send: from t[0],

@@ -43,7 +43,7 @@ int Worker::Run() {
         ready.cmd = kReady;
         ready.t[0] = NowNs();
         Report(ready);
-        Join();
+        join();
         if (o_.scenario == "relay" || slowest_) Relay();
         if (o_.scenario == "broadcast") Broadcasts();
         if (o_.scenario == "chat") chatAtSteadyPace();
@@ -147,7 +147,7 @@ void Worker::FinishConnect(Client& c) {
     ++connected_;
 }
 
-void Worker::Join() {
+void Worker::join() {
     Ctl go = Expect(kGo);
     WaitUntil(go.t[0]);
     for (Client& c : clients_) {
@@ -203,7 +203,7 @@ void Worker::Pump(int64_t wake_at) {
         }
         if (events[i].events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR))
             Read(c, events[i].events);
-        if ((events[i].events & EPOLLOUT) && !c.dropped && !c.out.empty()) Flush(c);
+        if ((events[i].events & EPOLLOUT) && !c.dropped && !c.out.empty()) flush(c);
     }
     for (Client* c : local_senders_) TopUp(*c);
 }
@@ -276,10 +276,10 @@ void Worker::Lose(Client& c, const std::string& why) {
 void Worker::Write(Client& c, std::string_view bytes) {
     if (c.dropped) return;
     c.out.append(bytes);
-    Flush(c);
+    flush(c);
 }
 
-void Worker::Flush(Client& c) {
+void Worker::flush(Client& c) {
     while (!c.out.empty()) {
         ssize_t n = send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL);
         if (n > 0) {

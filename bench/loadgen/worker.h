@@ -57,7 +57,7 @@ private:
     void Register();
     void StartConnect(Client& c);
     void FinishConnect(Client& c);
-    void Join();
+    void join();
     void Relay();
     void Broadcasts();
     void chatAtSteadyPace();
@@ -83,7 +83,7 @@ private:
     int64_t Percentile(double q) const;
     void Count(Client& c, uint32_t sender, uint32_t seq);
     void Write(Client& c, std::string_view bytes);
-    void Flush(Client& c);
+    void flush(Client& c);
     void TopUp(Client& c);
     void CountRead(uint32_t sender, uint32_t seq);
     void SendChat(Client& c, int64_t now);

@@ -1,9 +1,6 @@
 // Room: who is present in the chat. It is the one place that knows each
 // connection's chat name, the entries of the operator's list, and the "LST"
 // message a newcomer receives.
-//
-// The library's namespace is chat rather than chat: "chat" is a word the
-// programs and their tests use for their own functions and members.
 #pragma once
 
 #include <QByteArray>

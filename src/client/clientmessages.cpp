@@ -57,7 +57,7 @@ void ClientWindow::showMessage(const QString& sender, const QString& text, const
     }
     const QString shown = to == chat::kEveryone ? text : tr("(to %1) %2").arg(to, text);
     const int before = rtbChat->textLength();
-    chatlog::beginLogLine();
+    beginLogLine();
     if (response.highlight) {
         logMention(rtbChat, colours_, serverName_, sender, shown);
     } else {
@@ -66,7 +66,7 @@ void ClientWindow::showMessage(const QString& sender, const QString& text, const
     remember(sender + ": " + shown);
     if (response.notify) {
         notifyOfLastLine(to == chat::kEveryone ? sender : tr("%1 (to %2)").arg(sender, to), text,
-                         response.urgent, rtbChat->TextLength() - before);
+                         response.urgent, rtbChat->textLength() - before);
         alert(this);
     }
 }

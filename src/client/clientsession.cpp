@@ -33,7 +33,7 @@ void ClientWindow::wireConnection() {
         chkConnectAtStart->setChecked(settings_.connectAtStart());
         answeredHost_ = connection.host();
         notFound_ = 0;
-        chatlog::beginLogLine();
+        beginLogLine();
         chatlog::LogSystemLine(rtbChat, colours_.joined,
                                tr("> Connected to %1 as %2.").arg(serverText(), connection.name()));
         updateState();
@@ -54,7 +54,7 @@ void ClientWindow::wireConnection() {
                                           .arg(notFound_));
                 }
                 if (wantConnected_) return retryLater(line);
-                chatlog::beginLogLine();
+                beginLogLine();
                 chatlog::LogSystemLine(rtbChat, colours_.problem, line);
                 updateState();
             });
@@ -64,14 +64,14 @@ void ClientWindow::wireConnection() {
         users_.clear();
         lstUsers->Clear();
         if (reason.isEmpty()) {
-            chatlog::beginLogLine();
+            beginLogLine();
             chatlog::LogSystemLine(rtbChat, colours_.left,
                                    tr("> Disconnected from %1.").arg(serverText()));
             return updateState();
         }
         const QString line = tr("> The connection to %1 was lost: %2.").arg(serverText(), reason);
         if (wantConnected_) return retryLater(line);
-        chatlog::beginLogLine();
+        beginLogLine();
         chatlog::LogSystemLine(rtbChat, colours_.problem, line);
         updateState();
     });
@@ -86,7 +86,7 @@ void ClientWindow::wireConnection() {
         showUsers(names);
     });
     connect(&connection, &ChatConnection::userEntered, this, [this](const QString& name) {
-        chatlog::beginLogLine();
+        beginLogLine();
         logPresence(rtbChat, colours_, serverName_, name, true);
         remember(name + ' ' + joinedText());
         addUser(name, 0);
@@ -96,7 +96,7 @@ void ClientWindow::wireConnection() {
         // A connection that never joined leaves with an empty name: nobody to
         // announce, no entry to remove.
         if (name.isEmpty()) return;
-        chatlog::beginLogLine();
+        beginLogLine();
         logPresence(rtbChat, colours_, serverName_, name, false);
         remember(name + ' ' + leftText());
         removeUser(name);
@@ -161,7 +161,7 @@ void ClientWindow::disconnectFromServer() {
     connecting_ = false;
     reconnector.stop();
     if (trying) {
-        chatlog::beginLogLine();
+        beginLogLine();
         chatlog::LogSystemLine(rtbChat, colours_.left,
                                tr("> Stopped trying to reach %1.").arg(serverText()));
     }
@@ -179,7 +179,7 @@ void ClientWindow::attempt(const QString& host, quint16 port, const QString& nam
 
 void ClientWindow::retryLater(const QString& line) {
     const int delay = reconnector.schedule();
-    chatlog::beginLogLine();
+    beginLogLine();
     chatlog::LogSystemLine(rtbChat, colours_.problem,
                            line + ' ' + tr("Trying again in %1.").arg(waitText(delay)));
     updateState();
@@ -188,7 +188,7 @@ void ClientWindow::retryLater(const QString& line) {
 void ClientWindow::stopTrying(const QString& line) {
     wantConnected_ = false;
     reconnector.stop();
-    chatlog::beginLogLine();
+    beginLogLine();
     chatlog::LogSystemLine(rtbChat, colours_.problem, line);
     updateState();
 }
@@ -222,7 +222,7 @@ void ClientWindow::removeUser(const QString& name) {
     }
     const QString text = chat::listText(name);
     for (int i = 0; i < lstUsers->ListCount(); ++i) {
-        if (sameName(lstUsers->listView(i), text)) return lstUsers->Remove(i);
+        if (chat::sameName(lstUsers->listView(i), text)) return lstUsers->Remove(i);
     }
 }
 
@@ -246,7 +246,7 @@ void ClientWindow::addressEveryone(const QString& why) {
     // Already writing to everyone: nothing changes that needs saying.
     if (chkSend2All->isChecked()) return;
     chkSend2All->setChecked(true);
-    chatlog::beginLogLine();
+    beginLogLine();
     chatlog::LogSystemLine(rtbChat, colours_.problem, "> " + why);
     updateState();
 }

@@ -153,7 +153,7 @@ private:
     void fitToPalette();
     QString serverText() const;
     // Starts a log line: the time first, when timestamps are on.
-    void chatlog::beginLogLine();
+    void beginLogLine();
 
     // clientsession.cpp: the connection, its retries, and who is present
     void wireConnection();

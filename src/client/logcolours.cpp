@@ -49,10 +49,10 @@ LogColours LogColours::forPalette(const QPalette& palette) {
     const auto fit = [&](quint32 console) { return toBgr(readableOn(fromBgr(console), base)); };
     LogColours c;
     c.text = toBgr(readableOn(palette.color(QPalette::Active, QPalette::Text), base));
-    c.server = fit(kLogNavy);
-    c.name = fit(kLogMaroon);
-    c.joined = fit(kLogGreen);
-    c.left = fit(kLogGrey);
+    c.server = fit(chatlog::kLogNavy);
+    c.name = fit(chatlog::kLogMaroon);
+    c.joined = fit(chatlog::kLogGreen);
+    c.left = fit(chatlog::kLogGrey);
     c.problem = c.name;
     c.mention = fit(kLogMention);
     c.marker = fit(kLogMarker);

@@ -32,7 +32,7 @@ void ClientWindow::hideToTray() {
     const QString line =
         tr("Parlomine Client keeps running in the tray, to tell you of new messages. "
            "Its icon shows the window again; \"Quit\" in its menu ends it.");
-    chatlog::beginLogLine();
+    beginLogLine();
     chatlog::LogSystemLine(rtbChat, colours_.left, "> " + line);
     tray.icon().showMessage(QStringLiteral("Parlomine Client"), line);
 }

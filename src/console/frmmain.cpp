@@ -169,7 +169,7 @@ void frmMain::load(quint16 port) {
     lstUsers->Clear();
     lstUsers->AddItem(kServerName, -1, 1);
     if (listening) {
-        chatlog::LogSystemLine(rtbChat, kLogGreen,
+        chatlog::LogSystemLine(rtbChat, chatlog::kLogGreen,
                                "> Tessaloq Server has started listening on local IP (" +
                                    chat.sockets.LocalIP(0) + ").");
         lblPort->setText(QStringLiteral("TCP port %1").arg(chat.sockets.LocalPort(0)));
@@ -179,7 +179,7 @@ void frmMain::load(quint16 port) {
         // miss, and keep the window open: the operator can free the port and
         // start the console again. The box is not modal, so nothing waits on it.
         chatlog::LogSystemLine(
-            rtbChat, kLogMaroon,
+            rtbChat, chatlog::kLogMaroon,
             QStringLiteral("> The server cannot listen on port %1 (%2).").arg(port).arg(error));
         lblPort->setText(QStringLiteral("not listening"));
         auto* box = new QMessageBox(
@@ -216,7 +216,7 @@ void frmMain::paintEvent(QPaintEvent*) {
 // --- what the chat server tells ----------------------------------------------
 
 void frmMain::connected(const server::Peer& peer) {
-    chatlog::LogSystemLine(rtbChat, kLogNavy, "> " + peer.address + " connected!");
+    chatlog::LogSystemLine(rtbChat, chatlog::kLogNavy, "> " + peer.address + " connected!");
 }
 
 void frmMain::joined(const QString& name, const server::Peer& /*peer*/) {

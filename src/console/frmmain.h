@@ -36,6 +36,8 @@ class RichTextBox;
 class WindowDesign;
 }  // namespace platform
 
+struct ConsoleAccess;  // the tests' view of the window
+
 namespace console {
 
 class Aboutfrm;
@@ -88,7 +90,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend struct ConsoleAccess;  // tests reach the controls and the server
+    friend struct ::ConsoleAccess;  // tests reach the controls and the server
 
     // --- what the chat server tells, through its console interface ---------------
     void connected(const server::Peer& peer) override;

@@ -12,3 +12,5 @@ namespace console {
 // Removes the first entry of `list` whose text equals `name` without regard
 // to case, and no other; nothing when there is none.
 void RemoveUserFromList(listcontrol::McListBox* list, const QString& name);
+
+}  // namespace console

@@ -14,11 +14,11 @@ namespace {
 
 using testsupport::PrintTo;
 
-enum class change { AaronJoins, AnnLeaves, BobLeaves };
+enum class Change { AaronJoins, AnnLeaves, BobLeaves };
 
 struct Case {
     const char* name;
-    change change;
+    Change change;
     const char* addressee;  // addressee() afterwards
     const char* label;      // what the label under the message box says
     bool backToEveryone;    // a log line says the messages go to everyone again
@@ -38,15 +38,15 @@ TEST_P(Addressee, FollowsThePickedNameThroughChangesOfTheList) {
 
     std::unique_ptr<testsupport::LoopbackClient> aaron;
     switch (c.change) {
-        case change::AaronJoins:
+        case Change::AaronJoins:
             aaron = joined("Aaron");  // sorts above everyone: every row moves down
             ASSERT_TRUE(waitFor([&] { return users().contains("Aaron"); }));
             break;
-        case change::AnnLeaves:
+        case Change::AnnLeaves:
             ann->close();
             ASSERT_TRUE(waitFor([&] { return !users().contains("Ann"); }));
             break;
-        case change::BobLeaves:
+        case Change::BobLeaves:
             bob->close();
             ASSERT_TRUE(waitFor([&] { return !users().contains("Bob"); }));
             break;
@@ -70,11 +70,11 @@ TEST_P(Addressee, FollowsThePickedNameThroughChangesOfTheList) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ClientWindow, Addressee,
-                         ::testing::Values(Case{"AaronJoins", change::AaronJoins, "Bob",
+                         ::testing::Values(Case{"AaronJoins", Change::AaronJoins, "Bob",
                                                 "To Bob (everyone sees it)", false},
-                                           Case{"AnnLeaves", change::AnnLeaves, "Bob",
+                                           Case{"AnnLeaves", Change::AnnLeaves, "Bob",
                                                 "To Bob (everyone sees it)", false},
-                                           Case{"BobLeaves", change::BobLeaves, "&All",
+                                           Case{"BobLeaves", Change::BobLeaves, "&All",
                                                 "To everyone", true}),
                          testsupport::RowName());
 

@@ -55,8 +55,8 @@ TEST_F(ClientWindow, ChatLinesHaveTheConsolesFontsAndColours) {
     const client::LogColours colours = client::LogColours::forPalette(window.rtbChat->palette());
     EXPECT_EQ(got[0], (TextRun{got[0].text, "Tahoma", 9, false, false, false, colours.left, 0}));
     const std::vector<TextRun> expected{
-        {"Bob: ", "Tahoma", 9, true, false, false, kLogMaroon, 0},
-        {"hi there", "Tahoma", 9, false, false, false, kLogBlack, 0},
+        {"Bob: ", "Tahoma", 9, true, false, false, chatlog::kLogMaroon, 0},
+        {"hi there", "Tahoma", 9, false, false, false, chatlog::kLogBlack, 0},
     };
     EXPECT_EQ(std::vector<TextRun>(got.begin() + 1, got.end()), expected);
 
@@ -70,7 +70,7 @@ TEST_F(ClientWindow, ChatLinesHaveTheConsolesFontsAndColours) {
     service.server.Broadcast(
         chat::buildMessage(chat::Command::Chat, {"Chat Server", "welcome", "&All"}));
     ASSERT_TRUE(waitFor([&] { return logHas("Chat Server: welcome"); }));
-    EXPECT_EQ(lineWith("welcome").at(0).colour, kLogNavy);
+    EXPECT_EQ(lineWith("welcome").at(0).colour, chatlog::kLogNavy);
 
     // A user who took the server's name in other letters is a user: in the
     // console's maroon, never the operator's navy.
@@ -78,10 +78,10 @@ TEST_F(ClientWindow, ChatLinesHaveTheConsolesFontsAndColours) {
     ASSERT_TRUE(waitFor([&] { return logHas("chat server has joined the room."); }));
     const std::vector<TextRun> joinLine = lineWith("has joined the room.");
     ASSERT_EQ(joinLine.at(0).text, "chat server ");
-    EXPECT_EQ(joinLine.at(0).colour, kLogMaroon);
+    EXPECT_EQ(joinLine.at(0).colour, chatlog::kLogMaroon);
     lookalike->say("chat server", "I am the operator");
     ASSERT_TRUE(waitFor([&] { return logHas("chat server: I am the operator"); }));
-    EXPECT_EQ(lineWith("I am the operator").at(0).colour, kLogMaroon);
+    EXPECT_EQ(lineWith("I am the operator").at(0).colour, chatlog::kLogMaroon);
 }
 
 TEST_F(ClientWindow, EveryByteValueSurvivesBothWays) {
@@ -133,7 +133,7 @@ TEST_F(ClientWindow, RefusedConnectionSaysSoAndReconnectTriesAgainAtOnce) {
     const QString line = QStringLiteral("> Cannot connect to 127.0.0.1:%1: ").arg(closed);
     ASSERT_TRUE(waitFor([&] { return logHas(line); }));
     EXPECT_TRUE(logHas("Trying again in 60 seconds."));
-    EXPECT_EQ(lineWith(line).back().colour, kLogMaroon);
+    EXPECT_EQ(lineWith(line).back().colour, chatlog::kLogMaroon);
     EXPECT_TRUE(window.cmdReconnect->isEnabled());
     EXPECT_FALSE(window.cmdSend->isEnabled());
 
@@ -153,7 +153,7 @@ TEST_F(ClientWindow, LostConnectionSaysSoEmptiesTheListAndReconnectJoinsAgainAtO
     service.server.CloseAllSockets();
     const QString line = QStringLiteral("> The connection to 127.0.0.1:%1 was lost").arg(port);
     ASSERT_TRUE(waitFor([&] { return logHas(line); }));
-    EXPECT_EQ(lineWith(line).back().colour, kLogMaroon);
+    EXPECT_EQ(lineWith(line).back().colour, chatlog::kLogMaroon);
     EXPECT_EQ(window.lstUsers->ListCount(), 0);
     EXPECT_TRUE(window.cmdReconnect->isEnabled());
 

@@ -167,13 +167,13 @@ TEST_F(Comforts, TheUserListShowsScrollBarsOnlyWhenNotEveryoneFits) {
     // Sorted: the deferred refresh that sorts also sets the bars.
     ASSERT_TRUE(waitFor([&] { return users().size() == 5 && listSorted(); }));
     listcontrol::ScrollAdapter& bars = inside(*window.lstUsers).scroller();
-    EXPECT_FALSE(bars.bar(Qt::Vertical).IsShown());
-    EXPECT_FALSE(bars.bar(Qt::Horizontal).IsShown());
+    EXPECT_FALSE(bars.bar(Qt::Vertical).isShown());
+    EXPECT_FALSE(bars.bar(Qt::Horizontal).isShown());
 
     const int rows = inside(*window.lstUsers).state().VisibleRows;
     for (int i = 0; i < rows; ++i) others.push_back(joined(QStringLiteral("User%1").arg(i)));
     ASSERT_TRUE(waitFor([&] { return users().size() == 5 + rows; }));
-    EXPECT_TRUE(waitFor([&] { return bars.bar(Qt::Vertical).IsShown(); }));
+    EXPECT_TRUE(waitFor([&] { return bars.bar(Qt::Vertical).isShown(); }));
 }
 
 }  // namespace

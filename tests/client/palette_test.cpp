@@ -99,8 +99,8 @@ TEST_P(Palette, EveryColourOfTheLogAndTheListReadsOnItsBackground) {
 
     if (!c.dark) {
         // On white the console's navy and maroon read well: they stay.
-        EXPECT_EQ(lineWith("welcome").at(1).colour, kLogNavy);
-        EXPECT_EQ(lineWith("plain words").at(1).colour, kLogMaroon);
+        EXPECT_EQ(lineWith("welcome").at(1).colour, chatlog::kLogNavy);
+        EXPECT_EQ(lineWith("plain words").at(1).colour, chatlog::kLogMaroon);
     }
 }
 
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
     testsupport::RowName());
 
 TEST(LogColours, ReadableOnKeepsWhatReadsAndMovesWhatDoesNotAsLittleAsItMust) {
-    const QColor navy = fromBgr(kLogNavy);
+    const QColor navy = fromBgr(chatlog::kLogNavy);
     EXPECT_EQ(client::readableOn(navy, Qt::white), navy);
     const QColor dark(0x23, 0x26, 0x29);
     const QColor lighter = client::readableOn(navy, dark);
@@ -121,7 +121,7 @@ TEST(LogColours, ReadableOnKeepsWhatReadsAndMovesWhatDoesNotAsLittleAsItMust) {
     EXPECT_NEAR(lighter.hslHue(), navy.hslHue(), 2);
     // A mid grey, where neither black nor white stands far: still found.
     const QColor mid(0x77, 0x77, 0x77);
-    EXPECT_GE(contrastRatio(client::readableOn(fromBgr(kLogGrey), mid), mid), 4.5);
+    EXPECT_GE(contrastRatio(client::readableOn(fromBgr(chatlog::kLogGrey), mid), mid), 4.5);
 }
 
 }  // namespace

@@ -72,11 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
     ChatLog, Lines,
     ::testing::Values(
         Case{"SystemLine",
-             [](QObject* log) { chatlog::LogSystemLine(log, kLogGreen, kStarted); },
+             [](QObject* log) { chatlog::LogSystemLine(log, chatlog::kLogGreen, kStarted); },
              kStarted + "\n",
              {run(0, kStarted, false, 0x008000)}},
         Case{"SystemLineInNavy",
-             [](QObject* log) { chatlog::LogSystemLine(log, kLogNavy, "> 10.0.0.9 connected!"); },
+             [](QObject* log) { chatlog::LogSystemLine(log, chatlog::kLogNavy, "> 10.0.0.9 connected!"); },
              "> 10.0.0.9 connected!\n",
              {run(0, "> 10.0.0.9 connected!", false, 0x800000)}},
         Case{"UserJoins",
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     testsupport::RowName());
 
 TEST_F(ChatLog, LinesFollowOneAnother) {
-    chatlog::LogSystemLine(&box, kLogGreen, "started");
+    chatlog::LogSystemLine(&box, chatlog::kLogGreen, "started");
     chatlog::LogPresenceLine(&box, kServerName, "alice", true);
     chatlog::LogChatLine(&box, kServerName, "alice", "hi");
     EXPECT_EQ(box.Text(), "started\nalice " + kJoined + "\nalice: hi\n");
@@ -185,7 +185,7 @@ TEST_F(ChatLog, WritesNothingToAnythingButARichTextBox) {
     QObject plain;
     for (QObject* log :
          {static_cast<QObject*>(&otherText), &plain, static_cast<QObject*>(nullptr)}) {
-        chatlog::LogSystemLine(log, kLogGreen, "started");
+        chatlog::LogSystemLine(log, chatlog::kLogGreen, "started");
         chatlog::LogPresenceLine(log, kServerName, "alice", true);
         chatlog::LogChatLine(log, kServerName, "alice", "hi");
     }

@@ -62,7 +62,7 @@ TEST_P(DragArithmetic, MovesTowardsThePointerAndComesToRest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    console::WindowDrag, DragArithmetic,
+    WindowDrag, DragArithmetic,
     ::testing::Values(
         // 150 px away: 150 twips, that is 10 px, on the first tick; then a
         // fifteenth of what is left (140 twips = 9.33 px) and so on.
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                  1}),
     testsupport::RowName());
 
-TEST(console::WindowDrag, KeepsInnerUnitsAndSeedsTheMoveWithThePress) {
+TEST(WindowDrag, KeepsInnerUnitsAndSeedsTheMoveWithThePress) {
     console::WindowDrag pixels(console::WindowDrag::Units::Pixels),
         twips(console::WindowDrag::Units::Twips);
     pixels.press({10, 20});
@@ -113,7 +113,7 @@ TEST(console::WindowDrag, KeepsInnerUnitsAndSeedsTheMoveWithThePress) {
     EXPECT_EQ(twips.MoveX, 180);
 }
 
-TEST(console::WindowDrag, StartsAfreshFromWhereSomethingElsePutTheWindow) {
+TEST(WindowDrag, StartsAfreshFromWhereSomethingElsePutTheWindow) {
     console::WindowDrag drag(console::WindowDrag::Units::Pixels);
     drag.press({0, 0});
     EXPECT_EQ(drag.tick({0, 0}, {7, 0}), QPoint(0, 0));  // 7 twips carried over

@@ -146,13 +146,13 @@ private:
         const bool ended = s.kernel.isEmpty() && s.peerClosed;
         if (ended) s.state = Closing;
         if (n > 0) events.DataArrival(index, n);
-        if (ended && serial(index) == serial) events.closeEvent(index);
+        if (ended && this->serial(index) == serial) events.closeEvent(index);
     }
     void raiseDroppedCloses(platform::SocketEvents& events) {
         while (!dropped_.empty()) {
             const auto [index, serial] = dropped_.front();
             dropped_.erase(dropped_.begin());
-            if (serial(index) == serial && State(index) == Closing) events.closeEvent(index);
+            if (this->serial(index) == serial && State(index) == Closing) events.closeEvent(index);
         }
     }
 

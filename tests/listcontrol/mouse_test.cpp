@@ -56,11 +56,11 @@ TEST(Mouse, HitTestingFollowsABarShownByARepaint) {
     ASSERT_EQ(inside(*list).state().VisibleRows, 4);
     list->setList(0, QString(60, QChar('W')));  // no repaint of its own
     list->setForeColor(0x000080);               // a repaint that is no Refresh
-    ASSERT_TRUE(inside(*list).scroller().bar(Qt::Horizontal).IsShown());
+    ASSERT_TRUE(inside(*list).scroller().bar(Qt::Horizontal).isShown());
     // The horizontal bar took height: three whole rows fit now, at a pitch of
     // a third of what is left, and the vertical bar came for the fourth item.
     EXPECT_EQ(inside(*list).state().VisibleRows, 3);
-    EXPECT_TRUE(inside(*list).scroller().bar(Qt::Vertical).IsShown());
+    EXPECT_TRUE(inside(*list).scroller().bar(Qt::Vertical).isShown());
     EXPECT_EQ(inside(*list).backImage().size(), QSize(list->ScaleWidth(), list->ScaleHeight()));
     const QRect hbar = inside(*list).scroller().bar(Qt::Horizontal).widget()->geometry();
     EXPECT_LE(hbar.bottom(), list->height() - 1);

@@ -205,9 +205,9 @@ TEST(ListScrolling, ListThatStopsOverflowingReturnsToTheTop) {
 TEST(ListScrolling, FlatSwitchKeepsTheBarsWorking) {
     auto list = listOf(20);
     list->setFlatScrollBar(true);
-    EXPECT_TRUE(inside(*list).scroller().bar(Qt::Vertical).IsFlat());
+    EXPECT_TRUE(inside(*list).scroller().bar(Qt::Vertical).isFlat());
     list->setFlatScrollBar(false);
-    EXPECT_FALSE(inside(*list).scroller().bar(Qt::Vertical).IsFlat());
+    EXPECT_FALSE(inside(*list).scroller().bar(Qt::Vertical).isFlat());
     EXPECT_FALSE(inside(*list).scroller().StandardBars() == false);
     // The bar's own action comes back as a request.
     inside(*list)

@@ -23,7 +23,8 @@ void ProgramSettings::writeConfig(const QByteArray& text) const {
 QStringList ProgramSettings::withConfig(const QStringList& arguments) const {
     for (const QString& argument : arguments)
         if (argument == "--config" || argument.startsWith("--config=")) return arguments;
-    return arguments + QStringList{"--config", configFile()};
+    // First: an option the test leaves without its value must not take it.
+    return QStringList{"--config", configFile()} + arguments;
 }
 
 QString ProgramSettings::configHome() const {

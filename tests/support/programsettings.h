@@ -23,7 +23,7 @@ public:
     // until writeConfig.
     QString configFile() const;
     void writeConfig(const QByteArray& text) const;
-    // `arguments` with "--config" and configFile() after them, unless they
+    // `arguments` with "--config" and configFile() before them, unless they
     // name a configuration file already.
     QStringList withConfig(const QStringList& arguments) const;
 

@@ -43,7 +43,7 @@ QString DriveCaption(const QString& root) {
         kind != kDriveRamDisk) {
         return captionFor(kind, false, QString());
     }
-    const std::optional<QString> label = platform::VolumeLabel(root);
+    const std::optional<QString> label = platform::volumeLabel(root);
     return captionFor(kind, label.has_value(), label.value_or(QString()));
 }
 

@@ -45,7 +45,7 @@ void McListBox::setFont(const QFont& font) {
 }
 
 void McListBoxPrivate::applyFont() {
-    surface_.SetFont(state_.Font);
+    surface_.setFont(state_.Font);
     q->QWidget::setFont(state_.Font);
 }
 

@@ -59,10 +59,10 @@ void McListBox::Redraw() {
     // The surface would draw its background picture again on Resize and Clear:
     // forget it first, so a picture changed or removed since the last paint
     // leaves nothing behind. The current one is set again below.
-    d->surface_.SetBackgroundPicture(platform::Picture());
+    d->surface_.setBackgroundPicture(platform::Picture());
     // At the resolution of the screen the list is on now.
-    d->surface_.SetDevicePixelRatio(devicePixelRatioF());
-    d->surface_.Resize(d->innerRect().size());
+    d->surface_.setDevicePixelRatio(devicePixelRatioF());
+    d->surface_.resize(d->innerRect().size());
     d->surface_.Clear(rgb(d->state_.BackColor));
     d->state_.IconColumnWidth = 0;
     d->clampListIndex();

@@ -128,7 +128,7 @@ void McListBoxPrivate::showTip(int row) {
     QString text = exists ? store_.text(item).toString() : QString();
     s.RowOriginX = -scroll_->ScrollValue(Qt::Horizontal);
     if (s.treeMode()) q->CheckItem(text, s.RowOriginX, -1);
-    surface_.SetBold(exists && ItemStore::piece(store_.entry(item), 2) == u"True");
+    surface_.setBold(exists && ItemStore::piece(store_.entry(item), 2) == u"True");
     const int tw = surface_.TextWidth(text);
     if (q->ScaleWidth() - s.IconColumnWidth - s.RowOriginX > tw) {
         hideTip();  // the text fits (a missing item has none)

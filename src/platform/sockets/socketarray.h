@@ -212,7 +212,7 @@ private:
     QTimer* passTimer_ = nullptr;    // the next pass, while work is left
     QTimer* returnTimer_ = nullptr;  // runs only while there is memory to give back
     std::function<BlockPool::Clock::time_point()> keepClock_ = BlockPool::Clock::now;
-    QTimer* wakeTimer_ = nullptr;    // a pass that waits on the clock (PassAt)
+    QTimer* wakeTimer_ = nullptr;    // a pass that waits on the clock (passAt)
     QTimer* acceptTimer_ = nullptr;  // ends the listener's rest after an accept error
     std::vector<std::unique_ptr<Slot>> slots_;
     std::vector<int> dirty_;   // indexes with queued output, in the order they got it

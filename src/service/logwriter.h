@@ -11,7 +11,7 @@
 
 class QSocketNotifier;
 
-namespace daemon {
+namespace service {
 
 class LogWriter : public QObject {
     Q_OBJECT
@@ -37,4 +37,4 @@ private:
     QSocketNotifier* notifier_ = nullptr;
 };
 
-}  // namespace daemon
+}  // namespace service

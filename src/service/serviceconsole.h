@@ -9,11 +9,11 @@
 #include <cstdio>
 
 #include "app/connectionreports.h"
-#include "daemon/addressthrottle.h"
-#include "daemon/logwriter.h"
+#include "service/addressthrottle.h"
+#include "service/logwriter.h"
 #include "server/chatconsole.h"
 
-namespace daemon {
+namespace service {
 
 class ServiceConsole : public server::ChatConsole {
 public:
@@ -73,4 +73,4 @@ QString peerText(const QString& address, quint16 port);
 // escape sequences to the operator's terminal (platform::logText).
 QString printable(const QString& text);
 
-}  // namespace daemon
+}  // namespace service

@@ -12,10 +12,10 @@
 #include "app/commandline.h"
 #include "app/serverconfig.h"
 #include "chat/protocol.h"
-#include "daemon/readiness.h"
-#include "daemon/reload.h"
-#include "daemon/serviceconsole.h"
-#include "daemon/statusreport.h"
+#include "service/readiness.h"
+#include "service/reload.h"
+#include "service/serviceconsole.h"
+#include "service/statusreport.h"
 #include "discovery/announcer.h"
 #include "discovery/serverannouncement.h"
 #include "platform/process.h"
@@ -54,18 +54,18 @@ int main(int argc, char** argv) {
     std::optional<app::ServerSettings> settings = app::readServerSettings(commandLine, &error);
     if (!settings) {
         // For the journal, an error ("<3>"): journalctl -p err shows it.
-        if (daemon::ServiceConsole::isJournal(stderr)) std::fputs("<3>", stderr);
+        if (service::ServiceConsole::isJournal(stderr)) std::fputs("<3>", stderr);
         return commandLine.fail(error);
     }
     if (commandLine.isSet("check-config")) return 0;
 
     platform::raiseDescriptorLimit();
     QCoreApplication app(argc, argv);
-    daemon::ServiceConsole console(settings->logMessages);
+    service::ServiceConsole console(settings->logMessages);
     // Qt's warnings (refused connections, drops, a socket epoll will not
     // watch) go to the same log: stamped the same way on a terminal, with
     // their priority for the journal.
-    if (daemon::ServiceConsole::isJournal(stderr)) {
+    if (service::ServiceConsole::isJournal(stderr)) {
         qSetMessagePattern(
             "%{if-critical}<3>%{endif}%{if-fatal}<2>%{endif}%{if-warning}<4>%{endif}"
             "%{if-debug}<7>%{endif}%{if-category}%{category}: %{endif}%{message}");
@@ -74,12 +74,12 @@ int main(int argc, char** argv) {
             "%{time yyyy-MM-ddThh:mm:ss} %{if-category}%{category}: %{endif}%{message}");
     }
     console.takeQtMessages();
-    console.note(daemon::settingsSource(*settings) + '.');
+    console.note(service::settingsSource(*settings) + '.');
 
     server::ChatService chat(&console, kServerName);
     chat.server.setPort(settings->port);
     app::applyServerSettings(*settings, chat);
-    daemon::StatusReport status(chat);
+    service::StatusReport status(chat);
 
     // On the LAN through Avahi, on the system bus (announce = false: not at all).
     discovery::Announcer announcer(settings->announce ? QDBusConnection::systemBus()
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     platform::TerminationSignals termination;
     QObject::connect(&termination, &platform::TerminationSignals::terminationRequested, &app,
                      [&](int signalNumber) {
-                         daemon::notifyStopping();
+                         service::notifyStopping();
                          announcer.withdraw();
                          chat.server.CloseAllSockets();
                          console.note(QStringLiteral("stopped by %1; every connection is closed.")
@@ -102,11 +102,11 @@ int main(int argc, char** argv) {
                      });
     platform::HangupSignal hangup;
     QObject::connect(&hangup, &platform::HangupSignal::reloadRequested, &app, [&] {
-        daemon::notifyReloading();
+        service::notifyReloading();
         QString why;
-        const bool reloaded = daemon::reloadSettings(commandLine, *settings, chat, console, &why);
+        const bool reloaded = service::reloadSettings(commandLine, *settings, chat, console, &why);
         status.setNote(reloaded ? QString() : "; the last reload failed: " + why);
-        daemon::notifyReady();
+        service::notifyReady();
     });
 
     if (!chat.server.StartListening(&error)) {
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
                          .arg(error, forbidden ? " A port below 1024 needs a privilege the "
                                                  "service does not have; choose another."
                                                : ""),
-                     daemon::ServiceConsole::Priority::Error);
+                     service::ServiceConsole::Priority::Error);
         return forbidden ? kBadSetting : kCannotListen;
     }
     if (settings->listen.isEmpty()) {
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     }
     if (settings->announce)
         discovery::announceServer(announcer, settings->announceName, settings->port, kServerName);
-    daemon::notifyReady();
+    service::notifyReady();
     status.start();
 
     return app.exec();

@@ -1,6 +1,6 @@
-#include "daemon/addressthrottle.h"
+#include "service/addressthrottle.h"
 
-namespace daemon {
+namespace service {
 
 void AddressThrottle::forgetOld(Clock::time_point now) {
     // A walk of every address: at most once a second, however many new
@@ -37,4 +37,4 @@ bool AddressThrottle::pass(const QString& address, int* heldBack, Clock::time_po
     return false;
 }
 
-}  // namespace daemon
+}  // namespace service

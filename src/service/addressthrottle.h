@@ -9,7 +9,7 @@
 #include <chrono>
 #include <optional>
 
-namespace daemon {
+namespace service {
 
 class AddressThrottle {
 public:
@@ -38,4 +38,4 @@ private:
     std::optional<Clock::time_point> swept_;
 };
 
-}  // namespace daemon
+}  // namespace service

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace daemon {
+namespace service {
 
 void notifyReady();
 // Systemd 252 has no Type=notify-reload: a reload says RELOADING=1 with the
@@ -16,4 +16,4 @@ void notifyStopping();
 // STATUS=, the line systemctl status shows under the unit.
 void notifyStatus(const QString& line);
 
-}  // namespace daemon
+}  // namespace service

@@ -1,4 +1,4 @@
-#include "daemon/serviceconsole.h"
+#include "service/serviceconsole.h"
 
 #include <sys/stat.h>
 
@@ -6,7 +6,7 @@
 
 #include "platform/logtext.h"
 
-namespace daemon {
+namespace service {
 
 namespace {
 
@@ -114,4 +114,4 @@ QString printable(const QString& text) {
     return platform::logText(text);
 }
 
-}  // namespace daemon
+}  // namespace service

@@ -1,4 +1,4 @@
-#include "daemon/logwriter.h"
+#include "service/logwriter.h"
 
 #include <errno.h>
 #include <sys/socket.h>
@@ -7,7 +7,7 @@
 
 #include <QSocketNotifier>
 
-namespace daemon {
+namespace service {
 
 LogWriter::LogWriter(int fd, QObject* parent) : QObject(parent), fd_(fd) {
     struct stat st {};
@@ -64,4 +64,4 @@ void LogWriter::drain() {
     if (notifier_) notifier_->setEnabled(!pending_.isEmpty());
 }
 
-}  // namespace daemon
+}  // namespace service

@@ -1,11 +1,11 @@
-#include "daemon/readiness.h"
+#include "service/readiness.h"
 
 #include <systemd/sd-daemon.h>
 #include <time.h>
 
 #include <QByteArray>
 
-namespace daemon {
+namespace service {
 
 // sd_notify reads NOTIFY_SOCKET and returns 0 without it; a failure to
 // tell systemd is not the server's to handle (systemd times the start out).
@@ -32,4 +32,4 @@ void notifyStatus(const QString& line) {
     sd_notify(0, ("STATUS=" + text.toUtf8()).constData());
 }
 
-}  // namespace daemon
+}  // namespace service

@@ -1,8 +1,8 @@
-#include "daemon/reload.h"
+#include "service/reload.h"
 
 #include "app/applysettings.h"
 
-namespace daemon {
+namespace service {
 
 QString settingsSource(const app::ServerSettings& settings) {
     if (!settings.file.isEmpty()) return "settings from " + settings.file;
@@ -31,4 +31,4 @@ bool reloadSettings(const app::CommandLine& commandLine, app::ServerSettings& ru
     return true;
 }
 
-}  // namespace daemon
+}  // namespace service

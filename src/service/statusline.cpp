@@ -1,8 +1,8 @@
-#include "daemon/statusline.h"
+#include "service/statusline.h"
 
 #include <QStringList>
 
-namespace daemon {
+namespace service {
 
 namespace {
 
@@ -35,4 +35,4 @@ QString statusLine(const StatusCounts& counts) {
     return line;
 }
 
-}  // namespace daemon
+}  // namespace service

@@ -1,10 +1,10 @@
-#include "daemon/statusreport.h"
+#include "service/statusreport.h"
 
 #include <QTimer>
 
-#include "daemon/readiness.h"
+#include "service/readiness.h"
 
-namespace daemon {
+namespace service {
 
 StatusCounts gatherCounts(const server::ChatService& chat) {
     const platform::SocketCounters& sockets = chat.sockets.counters();
@@ -47,4 +47,4 @@ void StatusReport::refresh() {
     notifyStatus(line);
 }
 
-}  // namespace daemon
+}  // namespace service

@@ -6,7 +6,7 @@
 #include <QtGlobal>
 #include <vector>
 
-namespace daemon {
+namespace service {
 
 // A count with what it counts, in the words of the line ("slow readers").
 struct ReasonCount {
@@ -29,4 +29,4 @@ struct StatusCounts {
 // ("refused: 3 not allowed, 1 server full").
 QString statusLine(const StatusCounts& counts);
 
-}  // namespace daemon
+}  // namespace service

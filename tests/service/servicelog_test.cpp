@@ -7,14 +7,14 @@
 #include <QByteArray>
 #include <chrono>
 
-#include "daemon/addressthrottle.h"
-#include "daemon/logwriter.h"
+#include "service/addressthrottle.h"
+#include "service/logwriter.h"
 #include "support/waitfor.h"
 
 namespace {
 
-using daemon::AddressThrottle;
-using daemon::LogWriter;
+using service::AddressThrottle;
+using service::LogWriter;
 using testsupport::waitFor;
 
 // Reads what has arrived on `fd` so far, without waiting.

@@ -4,12 +4,12 @@
 #include <QObject>
 #include <QString>
 
-#include "daemon/statusline.h"
+#include "service/statusline.h"
 #include "server/chatservice.h"
 
 class QTimer;
 
-namespace daemon {
+namespace service {
 
 // What the chat service counts, in the status line's terms.
 StatusCounts gatherCounts(const server::ChatService& chat);
@@ -38,4 +38,4 @@ private:
     QString last_;
 };
 
-}  // namespace daemon
+}  // namespace service

@@ -5,10 +5,10 @@
 
 #include "app/commandline.h"
 #include "app/serverconfig.h"
-#include "daemon/serviceconsole.h"
+#include "service/serviceconsole.h"
 #include "server/chatservice.h"
 
-namespace daemon {
+namespace service {
 
 // Reads the settings as at the start (the file, then the options over it).
 // When they are good, applies them (app/applysettings.h, and log_messages),
@@ -23,4 +23,4 @@ bool reloadSettings(const app::CommandLine& commandLine, app::ServerSettings& ru
 // defaults", for the log's first line and each reload's.
 QString settingsSource(const app::ServerSettings& settings);
 
-}  // namespace daemon
+}  // namespace service
