@@ -24,8 +24,8 @@ struct ClientRecord {
     QByteArray Buffer;
     qint32 next = 0;
     qint32 complete = 0;
-    qint32 counted = 0;      // what the server's input total holds for this record
-    qint32 countedTail = 0;  // and its total of unfinished messages
+    qint32 counted = 0;       // what the server's input total holds for this record
+    qint32 countedTail = 0;   // and its total of unfinished messages
     bool closing = false;     // the peer closed; leave once its messages are handled
     bool budgetHeld = false;  // not read while the input budget is tight
     bool resting = false;     // past its allowance; handled again once it has some

@@ -23,10 +23,9 @@ qsizetype LogWriter::writeNow(const char* bytes, qsizetype size) {
     while (done < size) {
         // On a socket, MSG_DONTWAIT keeps this call from waiting without
         // changing the descriptor's flags, which other writers share.
-        const ssize_t n = socket_
-                              ? ::send(fd_, bytes + done, std::size_t(size - done),
-                                       MSG_DONTWAIT | MSG_NOSIGNAL)
-                              : ::write(fd_, bytes + done, std::size_t(size - done));
+        const ssize_t n = socket_ ? ::send(fd_, bytes + done, std::size_t(size - done),
+                                           MSG_DONTWAIT | MSG_NOSIGNAL)
+                                  : ::write(fd_, bytes + done, std::size_t(size - done));
         if (n > 0) {
             done += n;
         } else if (n < 0 && errno == EINTR) {

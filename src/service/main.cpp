@@ -12,14 +12,14 @@
 #include "app/commandline.h"
 #include "app/serverconfig.h"
 #include "chat/protocol.h"
-#include "service/readiness.h"
-#include "service/reload.h"
-#include "service/serviceconsole.h"
-#include "service/statusreport.h"
 #include "discovery/announcer.h"
 #include "discovery/serverannouncement.h"
 #include "platform/process.h"
 #include "server/chatservice.h"
+#include "service/readiness.h"
+#include "service/reload.h"
+#include "service/serviceconsole.h"
+#include "service/statusreport.h"
 
 namespace {
 

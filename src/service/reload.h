@@ -5,8 +5,8 @@
 
 #include "app/commandline.h"
 #include "app/serverconfig.h"
-#include "service/serviceconsole.h"
 #include "server/chatservice.h"
+#include "service/serviceconsole.h"
 
 namespace service {
 

@@ -9,9 +9,9 @@
 #include <cstdio>
 
 #include "app/connectionreports.h"
+#include "server/chatconsole.h"
 #include "service/addressthrottle.h"
 #include "service/logwriter.h"
-#include "server/chatconsole.h"
 
 namespace service {
 

@@ -14,7 +14,8 @@ StatusCounts gatherCounts(const server::ChatService& chat) {
     counts.relayed = chat.server.counts().relayed;
     for (int r = 0; r < int(platform::DropReason::Count); ++r) {
         const auto reason = platform::DropReason(r);
-        counts.dropped.push_back({QString::fromLatin1(platform::dropName(reason)), sockets[reason]});
+        counts.dropped.push_back(
+            {QString::fromLatin1(platform::dropName(reason)), sockets[reason]});
     }
     for (int r = 0; r < int(platform::RefusalReason::Count); ++r) {
         const auto reason = platform::RefusalReason(r);

@@ -4,8 +4,8 @@
 #include <QObject>
 #include <QString>
 
-#include "service/statusline.h"
 #include "server/chatservice.h"
+#include "service/statusline.h"
 
 class QTimer;
 

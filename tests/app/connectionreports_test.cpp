@@ -74,8 +74,8 @@ TEST(ConnectionReports, ADropShowsTheNameEscapedAndCut) {
     const auto warnings = log.find("parlomine.sockets", "dropped");
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_FALSE(warnings[0].text.contains(QChar(0x1b)));
-    EXPECT_TRUE(
-        warnings[0].text.contains("(\\x1b[2J" + QString(platform::kLogNameLength - 4, 'n') + "...)"))
+    EXPECT_TRUE(warnings[0].text.contains("(\\x1b[2J" + QString(platform::kLogNameLength - 4, 'n') +
+                                          "...)"))
         << warnings[0].text.toStdString();
 }
 

@@ -305,11 +305,14 @@ TEST(Service, GivesTheJournalThePriorityOfARefusal) {
     LoopbackClient outsider(port, "127.0.0.2");
     ASSERT_TRUE(outsider.isOpen());
     const QByteArray expected = "<4>parlomine.sockets: refused 127.0.0.2: not in the networks";
-    EXPECT_TRUE(testsupport::waitFor([&] {
-        for (const QByteArray& line : daemon.lines())
-            if (line.startsWith(expected)) return true;
-        return false;
-    }, 10000)) << daemon.lines().join('\n').toStdString();
+    EXPECT_TRUE(testsupport::waitFor(
+        [&] {
+            for (const QByteArray& line : daemon.lines())
+                if (line.startsWith(expected)) return true;
+            return false;
+        },
+        10000))
+        << daemon.lines().join('\n').toStdString();
 }
 
 // The file the service reads without --config, as its --help names it.
@@ -359,8 +362,8 @@ TEST(Service, WithoutAFileSaysSoAndServesWithTheDefaults) {
     ASSERT_TRUE(daemon.waitForFinished(20000));
     const QString log = QString::fromLocal8Bit(daemon.readAllStandardError());
     EXPECT_EQ(daemon.exitCode(), 0) << log.toStdString();
-    EXPECT_TRUE(log.section('\n', 0, 0).contains("no configuration file (" + file +
-                                                   " not found); the defaults"))
+    EXPECT_TRUE(log.section('\n', 0, 0)
+                    .contains("no configuration file (" + file + " not found); the defaults"))
         << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("listening on TCP port %1").arg(port)))
         << log.toStdString();
@@ -370,7 +373,8 @@ TEST(Service, WithoutAFileSaysSoAndServesWithTheDefaults) {
 // unit does not restart, rather than 1, which it would restart in a loop.
 TEST(Service, APortItMayNotUseEndsWithStatus2) {
     QFile start("/proc/sys/net/ipv4/ip_unprivileged_port_start");
-    const int unprivileged = start.open(QIODevice::ReadOnly) ? start.readAll().trimmed().toInt() : 1024;
+    const int unprivileged =
+        start.open(QIODevice::ReadOnly) ? start.readAll().trimmed().toInt() : 1024;
     if (::geteuid() == 0 || unprivileged <= 1) GTEST_SKIP() << "every port may be used here";
     ServerProcess daemon;
     daemon.start(PARLOMINED_BINARY, {"--port", QString::number(unprivileged - 1)});

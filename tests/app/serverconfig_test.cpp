@@ -149,10 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "[server]\nport = 6678\n[sever]\n",
                 {},
                 "there is no section [sever]"},
-        BadCase{"NoSection",
-                "port = 6678\n",
-                {},
-                "parlomine.conf: \"port\" is outside any section"},
+        BadCase{
+            "NoSection", "port = 6678\n", {}, "parlomine.conf: \"port\" is outside any section"},
         BadCase{"AllowNotANetwork",
                 "[server]\nallow = 10.0.0.0/8, office\n",
                 {},

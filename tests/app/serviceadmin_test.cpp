@@ -1,10 +1,10 @@
 // parlomined as an administrator runs it: reloads, the status line systemd
 // shows, who may connect, the welcome. Real processes, loopback sockets and a
 // real NOTIFY_SOCKET.
-#include <gtest/gtest.h>
-#include <signal.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -100,7 +100,8 @@ struct Service {
     bool listening = false;
 };
 
-std::unique_ptr<LoopbackClient> joined(quint16 port, const QString& name, const char* from = nullptr) {
+std::unique_ptr<LoopbackClient> joined(quint16 port, const QString& name,
+                                       const char* from = nullptr) {
     auto client = std::make_unique<LoopbackClient>(port, from);
     client->join(name);
     // Its own ENT, then LST.
@@ -128,7 +129,8 @@ TEST(Reload, AppliesTheFileToOpenConnectionsAndKeepsTheSettingsWhenItIsBad) {
     ASSERT_TRUE(service.logs("reloaded: settings from " + config.path(), mark))
         << service.process.errors().toStdString();
     ann->say("Ann", "after the reload");
-    ASSERT_TRUE(service.logs("\"Ann\": after the reload")) << service.process.errors().toStdString();
+    ASSERT_TRUE(service.logs("\"Ann\": after the reload"))
+        << service.process.errors().toStdString();
     EXPECT_FALSE(service.process.errors().contains("before the reload"))
         << service.process.errors().toStdString();
 
@@ -145,14 +147,16 @@ TEST(Reload, AppliesTheFileToOpenConnectionsAndKeepsTheSettingsWhenItIsBad) {
     EXPECT_TRUE(service.process.running());
 
     // Twice RELOADING=1, each followed by READY=1.
-    ASSERT_TRUE(waitFor([&] {
-        int reloads = 0, readyAfter = 0;
-        for (const QByteArray& d : notify.datagrams()) {
-            if (d.contains("RELOADING=1")) ++reloads;
-            if (d.contains("READY=1") && reloads > 0) readyAfter = reloads;
-        }
-        return reloads == 2 && readyAfter == 2;
-    }, 10000));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            int reloads = 0, readyAfter = 0;
+            for (const QByteArray& d : notify.datagrams()) {
+                if (d.contains("RELOADING=1")) ++reloads;
+                if (d.contains("READY=1") && reloads > 0) readyAfter = reloads;
+            }
+            return reloads == 2 && readyAfter == 2;
+        },
+        10000));
     EXPECT_TRUE(waitFor([&] { return notify.lastStatus().contains("reload failed"); }, 10000))
         << notify.lastStatus().toStdString();
 
@@ -171,7 +175,9 @@ TEST(Reload, ReportsThatANewPortNeedsARestart) {
     ASSERT_TRUE(process.waitListening(port)) << process.errors().toStdString();
     config.write("port = " + QByteArray::number(port == 65535 ? port - 1 : port + 1));
     process.signal(SIGHUP);
-    EXPECT_TRUE(waitFor([&] { return process.errors().contains("port changed; it takes effect at a restart"); }, 10000))
+    EXPECT_TRUE(waitFor(
+        [&] { return process.errors().contains("port changed; it takes effect at a restart"); },
+        10000))
         << process.errors().toStdString();
     EXPECT_TRUE(testsupport::isListening(port));
     LoopbackClient ann(port);
@@ -187,7 +193,11 @@ TEST(statusLine, ReportsUsersConnectionsRelayedDropsAndRefusals) {
     ConfigFile config("max_message = 100");
     Service service(config, {notify.environment()});
     ASSERT_TRUE(service.listening) << service.process.errors().toStdString();
-    EXPECT_TRUE(waitFor([&] { return notify.lastStatus().startsWith("0 users on 0 connections; 0 messages relayed"); }, 10000))
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return notify.lastStatus().startsWith("0 users on 0 connections; 0 messages relayed");
+        },
+        10000))
         << notify.lastStatus().toStdString();
 
     auto ann = joined(service.port, "Ann");
@@ -200,11 +210,15 @@ TEST(statusLine, ReportsUsersConnectionsRelayedDropsAndRefusals) {
     LoopbackClient loud(service.port);
     loud.send(QByteArray(200, 'x'));
     ASSERT_TRUE(loud.waitForClose());
-    EXPECT_TRUE(waitFor([&] {
-        return notify.lastStatus() ==
-               "2 users on 3 connections; 2 messages relayed; dropped: 0 slow readers, 0 over the "
-               "output budget, 1 oversize, 0 over the input budget; refused: 0";
-    }, 10000)) << notify.lastStatus().toStdString();
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return notify.lastStatus() ==
+                   "2 users on 3 connections; 2 messages relayed; dropped: 0 slow readers, 0 over "
+                   "the "
+                   "output budget, 1 oversize, 0 over the input budget; refused: 0";
+        },
+        10000))
+        << notify.lastStatus().toStdString();
 
     service.process.signal(SIGTERM);
     EXPECT_EQ(service.process.waitFinished(), 0);
@@ -233,7 +247,8 @@ TEST(Allow, ClosesAConnectionFromOutsideWithNothingSent) {
     EXPECT_TRUE(service.logs("refused 127.0.0.2: not in the networks allowed to connect"))
         << service.process.errors().toStdString();
     EXPECT_FALSE(service.process.errors().contains("Eve"));
-    EXPECT_TRUE(waitFor([&] { return notify.lastStatus().endsWith("refused: 1 not allowed"); }, 10000))
+    EXPECT_TRUE(
+        waitFor([&] { return notify.lastStatus().endsWith("refused: 1 not allowed"); }, 10000))
         << notify.lastStatus().toStdString();
 
     // A reload that lets the second address in applies to the next connection.
@@ -255,10 +270,20 @@ TEST(Welcome, GoesToTheNewcomerAloneAfterItsUserList) {
     ann->join("Ann");
     ASSERT_TRUE(ann->waitForMessages(4));
     const QList<QByteArray> annGot = ann->messages();
-    EXPECT_EQ(annGot[0], "ENT\x02" "Ann");
+    EXPECT_EQ(annGot[0],
+              "ENT\x02"
+              "Ann");
     EXPECT_TRUE(annGot[1].startsWith("LST\x02"));
-    EXPECT_EQ(annGot[2], "MSG\x02" "Chat Server\x02" "Welcome to the office chat.\x02" "&All");
-    EXPECT_EQ(annGot[3], "MSG\x02" "Chat Server\x02" "Be kind.\x02" "&All");
+    EXPECT_EQ(annGot[2],
+              "MSG\x02"
+              "Chat Server\x02"
+              "Welcome to the office chat.\x02"
+              "&All");
+    EXPECT_EQ(annGot[3],
+              "MSG\x02"
+              "Chat Server\x02"
+              "Be kind.\x02"
+              "&All");
 
     auto bob = std::make_unique<LoopbackClient>(service.port);
     bob->join("Bob");
@@ -269,7 +294,12 @@ TEST(Welcome, GoesToTheNewcomerAloneAfterItsUserList) {
     ann->say("Ann", "hi Bob");
     ASSERT_TRUE(ann->waitForMessages(6));
     const QList<QByteArray> later = ann->messages().mid(4);
-    EXPECT_EQ(later, (QList<QByteArray>{"ENT\x02" "Bob", "MSG\x02" "Ann\x02" "hi Bob\x02" "&All"}));
+    EXPECT_EQ(later, (QList<QByteArray>{"ENT\x02"
+                                        "Bob",
+                                        "MSG\x02"
+                                        "Ann\x02"
+                                        "hi Bob\x02"
+                                        "&All"}));
 }
 
 // Without a welcome nothing changes on the wire: ENT, then LST, then nothing.
@@ -282,7 +312,11 @@ TEST(Welcome, WithoutOneNothingIsSent) {
     ann->say("Ann", "only this");
     ASSERT_TRUE(ann->waitForMessages(3));
     EXPECT_EQ(ann->messages().size(), 3);
-    EXPECT_EQ(ann->messages()[2], "MSG\x02" "Ann\x02" "only this\x02" "&All");
+    EXPECT_EQ(ann->messages()[2],
+              "MSG\x02"
+              "Ann\x02"
+              "only this\x02"
+              "&All");
 }
 
 // Whether a TCP connection to `address`:`port` is taken.
@@ -305,14 +339,17 @@ TEST(Listen, KeepsTheServerToTheGivenAddress) {
     ServerProcess process;
     process.start(PARLOMINED_BINARY, {"--config", config.path()});
     ASSERT_TRUE(process.waitListening(port)) << process.errors().toStdString();
-    EXPECT_TRUE(process.errors().contains(QStringLiteral("listening on TCP port %1 of 127.0.0.2 only").arg(port)))
+    EXPECT_TRUE(process.errors().contains(
+        QStringLiteral("listening on TCP port %1 of 127.0.0.2 only").arg(port)))
         << process.errors().toStdString();
     EXPECT_TRUE(connects("127.0.0.2", port));
     EXPECT_FALSE(connects("127.0.0.1", port));
 
     config.write("listen = 127.0.0.1\nport = " + QByteArray::number(port));
     process.signal(SIGHUP);
-    EXPECT_TRUE(waitFor([&] { return process.errors().contains("listen changed; it takes effect at a restart"); }, 10000))
+    EXPECT_TRUE(waitFor(
+        [&] { return process.errors().contains("listen changed; it takes effect at a restart"); },
+        10000))
         << process.errors().toStdString();
     EXPECT_TRUE(connects("127.0.0.2", port));
 }
@@ -323,18 +360,22 @@ TEST(Reload, TheConsoleReadsItsFileAgainOnSighup) {
     const quint16 port = testsupport::freeLoopbackPort();
     ConfigFile config("");
     ServerProcess console;
-    console.start(PARLOMINE_SERVER_BINARY,
-                  {"-platform", "offscreen", "--port", QString::number(port), "--config",
-                   config.path()});
+    console.start(PARLOMINE_SERVER_BINARY, {"-platform", "offscreen", "--port",
+                                            QString::number(port), "--config", config.path()});
     ASSERT_TRUE(console.waitListening(port)) << console.errors().toStdString();
     config.write("welcome = Reloaded.");
     console.signal(SIGHUP);
-    ASSERT_TRUE(waitFor([&] { return console.errors().contains("reloaded the settings from"); }, 10000))
+    ASSERT_TRUE(
+        waitFor([&] { return console.errors().contains("reloaded the settings from"); }, 10000))
         << console.errors().toStdString();
     LoopbackClient ann(port);
     ann.join("Ann");
     ASSERT_TRUE(ann.waitForMessages(3)) << console.errors().toStdString();
-    EXPECT_EQ(ann.messages()[2], "MSG\x02" "Chat Server\x02" "Reloaded.\x02" "&All");
+    EXPECT_EQ(ann.messages()[2],
+              "MSG\x02"
+              "Chat Server\x02"
+              "Reloaded.\x02"
+              "&All");
     console.signal(SIGTERM);
     EXPECT_EQ(console.waitFinished(), 0);
 }

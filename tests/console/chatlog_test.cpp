@@ -76,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
              kStarted + "\n",
              {run(0, kStarted, false, 0x008000)}},
         Case{"SystemLineInNavy",
-             [](QObject* log) { chatlog::LogSystemLine(log, chatlog::kLogNavy, "> 10.0.0.9 connected!"); },
+             [](QObject* log) {
+                 chatlog::LogSystemLine(log, chatlog::kLogNavy, "> 10.0.0.9 connected!");
+             },
              "> 10.0.0.9 connected!\n",
              {run(0, "> 10.0.0.9 connected!", false, 0x800000)}},
         Case{"UserJoins",

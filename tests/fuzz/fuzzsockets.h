@@ -49,7 +49,8 @@ public:
     quint16 LocalPort(int) const override { return 0; }
     bool Listen(int, QString*) override { return true; }
     bool Accept(int index, qintptr requestId) override {
-        if (!has(index) || index == 0 || requestId < 0 || requestId != pendingRequest_) return false;
+        if (!has(index) || index == 0 || requestId < 0 || requestId != pendingRequest_)
+            return false;
         pendingRequest_ = -1;
         at(index) = Slot{};
         at(index).state = Connected;

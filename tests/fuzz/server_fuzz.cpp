@@ -41,11 +41,11 @@ namespace {
 struct Connection {
     fuzz::StreamModel stream;
     qsizetype handled = 0;
-    bool joined = false;       // a CON with a name field was handled
-    bool leaving = false;      // the server closed the socket: its leave began
-    bool abandoned = false;    // every socket was closed at once (restart)
-    bool dropped = false;      // the server dropped the peer
-    QByteArray name;           // the name of its last join, as the room knows it
+    bool joined = false;     // a CON with a name field was handled
+    bool leaving = false;    // the server closed the socket: its leave began
+    bool abandoned = false;  // every socket was closed at once (restart)
+    bool dropped = false;    // the server dropped the peer
+    QByteArray name;         // the name of its last join, as the room knows it
 };
 
 // A name as the room keeps it: the user list separates names by CR LF.
@@ -191,8 +191,7 @@ private:
         const int high = sockets_.upperBound();
         if (high == 0) return 0;
         const int index = in_.ConsumeIntegralInRange(1, high);
-        return sockets_.State(index) == platform::SocketControl::Connected && at(index) ? index
-                                                                                        : 0;
+        return sockets_.State(index) == platform::SocketControl::Connected && at(index) ? index : 0;
     }
 
     void send(int index, const QByteArray& data) {
@@ -237,8 +236,7 @@ private:
         CHECK(c->handled < c->stream.expected.size(), "a message handled that was never sent",
               index);
         const QByteArray raw = c->stream.expected[c->handled];
-        CHECK(message == raw, "a message handled out of order, twice or altered",
-              index);
+        CHECK(message == raw, "a message handled out of order, twice or altered", index);
         ++c->handled;
         const QList<QByteArray> fields = raw.split('\x02');
         if (raw.startsWith("CON") && fields.size() > 1) {

@@ -24,15 +24,17 @@ TEST_F(BackPressure, AFloodingClientHasAtMostOneReadOfMessagesWaiting) {
     const int flooderIndex = ChatServerAccess::clients(service.server).upperBound() - 1;
     ASSERT_EQ(ChatServerAccess::clients(service.server)[flooderIndex].Name, "a");
 
-    const QByteArray one("MSG\x02" "a\x02x\x02&All\x04");
+    const QByteArray one(
+        "MSG\x02"
+        "a\x02x\x02&All\x04");
     constexpr int kMessages = 40000;  // several reads' worth, sent at once
     std::size_t mostWaiting = 0;
     int handled = 0;
     service.server.setDispatchObserver([&](int index, const QByteArray&) {
         if (index != flooderIndex) return;
         ++handled;
-        mostWaiting = std::max(mostWaiting,
-                               ChatServerAccess::waitingMessages(service.server, flooderIndex));
+        mostWaiting =
+            std::max(mostWaiting, ChatServerAccess::waitingMessages(service.server, flooderIndex));
     });
     flooder->send(one.repeated(kMessages));
     ASSERT_TRUE(waitFor(

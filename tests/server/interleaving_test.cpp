@@ -186,8 +186,9 @@ TEST_F(Interleaving, ConnectionClosedWhileItsJoinIsHandledLeavesNoListEntry) {
               (QStringList{"ann has joined the room.", "ann: hi", "ann has left the room."}));
     EXPECT_EQ(console.users, (QStringList{"Chat Server", "watcher"}));
     EXPECT_TRUE(waitFor([&] {
-        return watcher->messages().contains("LEA\x02"
-                                            "ann");
+        return watcher->messages().contains(
+            "LEA\x02"
+            "ann");
     }));
 }
 
@@ -234,8 +235,9 @@ TEST_F(Interleaving, NewcomerOnAReusedSocketGetsNothingOfTheLeaveBeforeIt) {
     EXPECT_TRUE(carl->messages()[1].startsWith("LST"));
     EXPECT_EQ(console.users, (QStringList{"Chat Server", "bob", "carl"}));
     EXPECT_TRUE(waitFor([&] {
-        return bob->messages().contains("LEA\x02"
-                                        "ann");
+        return bob->messages().contains(
+            "LEA\x02"
+            "ann");
     }));
 }
 

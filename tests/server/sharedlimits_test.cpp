@@ -147,7 +147,8 @@ TEST_F(SharedLimits, AFastSenderIsReadLaterAndOthersGoOn) {
         burst += wire("MSG", {"fast", QByteArray::number(i) + QByteArray(8000, 'f'), "&All"});
     const auto start = std::chrono::steady_clock::now();
     fast->send(burst);
-    ASSERT_TRUE(waitFor([&] { return !console.log.filter(QRegularExpression("^fast: 0")).isEmpty(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return !console.log.filter(QRegularExpression("^fast: 0")).isEmpty(); }));
     other->say("other", "hello");
     ASSERT_TRUE(reader->waitForMessages(before + 9, 10000));
     const auto took = std::chrono::steady_clock::now() - start;
@@ -158,7 +159,10 @@ TEST_F(SharedLimits, AFastSenderIsReadLaterAndOthersGoOn) {
     EXPECT_LT(hello, 8) << "the other user's message waited behind the whole burst";
     got.removeAt(hello);
     for (int i = 0; i < 8; ++i)
-        EXPECT_TRUE(got[i].startsWith("MSG\x02" "fast\x02" + QByteArray::number(i) + "ff"));
+        EXPECT_TRUE(
+            got[i].startsWith("MSG\x02"
+                              "fast\x02" +
+                              QByteArray::number(i) + "ff"));
     // 64 KiB at 64 KiB a second, 16 KiB of it at once: at least 0.7 s.
     EXPECT_GE(took, std::chrono::milliseconds(600));
     EXPECT_FALSE(reader->closedByServer());
@@ -174,8 +178,8 @@ TEST_F(SharedLimits, AConnectAndResetLoopDoesNotFillTheTable) {
         [&] { highest = std::max(highest, service.sockets.upperBound()); });
     constexpr int kLoops = 400;
     for (int i = 0; i < kLoops; ++i) RawPeer("127.0.0.1", port).reset();
-    ASSERT_TRUE(waitFor(
-        [&] { return console.log.filter(" has left the room.").size() == kLoops; }, 20000));
+    ASSERT_TRUE(
+        waitFor([&] { return console.log.filter(" has left the room.").size() == kLoops; }, 20000));
     EXPECT_EQ(console.log.filter(" connected!").size(), kLoops);
     EXPECT_LE(highest, int(platform::SocketArray::kClosesBeforeAccept) + 64 + 16);
 }

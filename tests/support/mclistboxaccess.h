@@ -8,8 +8,7 @@
 #include "listcontrol/items/mclistbox_p.h"
 
 struct McListBoxAccess {
-    explicit McListBoxAccess(listcontrol::McListBox& list)
-        : d(*list.d) {}
+    explicit McListBoxAccess(listcontrol::McListBox& list) : d(*list.d) {}
 
     // The back image every paint draws into; the widget only shows it.
     const QImage& backImage() const { return d.backImage(); }

@@ -274,8 +274,8 @@ void SocketArray::setOutputAllowance(int index, qsizetype bytes) {
 }
 
 void SocketArray::passAt(std::chrono::steady_clock::time_point when) {
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
-        when - std::chrono::steady_clock::now());
+    const auto wait =
+        std::chrono::ceil<std::chrono::milliseconds>(when - std::chrono::steady_clock::now());
     const int ms = int(std::clamp<qint64>(wait.count(), 0, 24 * 3600 * 1000));
     // One timer for every wait: only the earliest matters, and a pass asks
     // again for the next.

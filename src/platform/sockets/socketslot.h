@@ -31,7 +31,7 @@ struct alignas(64) SocketArray::Slot {
     bool readGated = false;      // see kReadGate
     bool parked = false;         // out of the epoll set until its hold ends
     OutputQueue out;
-    quint32 interest = 0;  // the events epoll has for it now
+    quint32 interest = 0;     // the events epoll has for it now
     qsizetype allowance = 0;  // output allowed beyond the cap until the queue drains
     int fd = -1;
     quint32 serial = 0;
