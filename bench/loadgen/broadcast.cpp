@@ -13,31 +13,31 @@
 
 namespace loadgen {
 
-void Worker::Broadcasts() {
+void Worker::broadcasts() {
     for (;;) {
-        Ctl round = Expect(kRound);
+        Ctl round = expect(kRound);
         round_ = round.arg;
         round_readers_ = 0;
-        WaitUntil(round.t[0]);
+        waitUntil(round.t[0]);
         int64_t sent_at = 0;
         if (first_ == 0) {
             // The whole message is 40 bytes on the wire: 14 of framing and names, 26 of text.
-            std::string text = Format("B%d.", round_);
+            std::string text = format("B%d.", round_);
             text.resize(26, 'x');
-            sent_at = NowNs();
+            sent_at = nowNs();
             if (o_.irc) {
                 std::string line;
                 irc::AppendPrivmsg(line, text);
-                Write(clients_[0], line);
-                OnRound(clients_[0], text.c_str());  // an IRC server sends the sender no echo
+                write(clients_[0], line);
+                onRound(clients_[0], text.c_str());  // an IRC server sends the sender no echo
             } else {
-                Write(clients_[0],
+                write(clients_[0],
                       "MSG" + std::string(1, kSep) + "u0" + kSep + text + kSep + "&All" + kEnd);
             }
         }
-        WaitFor([&] { return round_readers_ == count_; }, NowNs() + Ns(o_.timeout),
+        waitFor([&] { return round_readers_ == count_; }, nowNs() + ns(o_.timeout),
                 [&] {
-                    return Format("round %d: %d of %d clients read the message", round_,
+                    return format("round %d: %d of %d clients read the message", round_,
                                   round_readers_, count_);
                 });
         Ctl done;
@@ -45,25 +45,25 @@ void Worker::Broadcasts() {
         done.arg = round_;
         done.t[0] = round_last_;
         done.t[1] = sent_at;
-        Report(done);
+        report(done);
     }
 }
 
 // text: "B<round>." and the rest of a broadcast's text.
-void Worker::OnRound(Client& c, const char* text) {
+void Worker::onRound(Client& c, const char* text) {
     if (round_ >= 0 && atoi(text + 1) == round_ && c.round_seen != round_) {
         c.round_seen = round_;
         ++round_readers_;
-        round_last_ = NowNs();
+        round_last_ = nowNs();
     }
 }
 
-int Parent::Broadcast(int64_t go) {
-    auto joined = Gather(kJoined, NowNs() + Ns(o_.timeout + 5), "the joins");
+int Parent::broadcast(int64_t go) {
+    auto joined = gather(kJoined, nowNs() + ns(o_.timeout + 5), "the joins");
     int64_t last_lst = 0;
     for (const Ctl& j : joined) last_lst = std::max(last_lst, j.t[0]);
     printf("  join:    %s had its LST %.3f s after the joins were sent\n",
-           o_.join_all ? "every client" : "the sender", Sec(last_lst - go));
+           o_.join_all ? "every client" : "the sender", sec(last_lst - go));
     std::vector<double> times;
     int64_t first_sent = 0, last_read = 0;   // the rounds' window, for the server's timer gap
     ServerCounters counters(o_.server_pid);  // over all the rounds
@@ -71,15 +71,15 @@ int Parent::Broadcast(int64_t go) {
         Ctl round;
         round.cmd = kRound;
         round.arg = r;
-        round.t[0] = NowNs() + 5'000'000;
-        ToAll(round);
-        auto done = Gather(kRoundDone, NowNs() + Ns(o_.timeout + 5), "a broadcast round");
+        round.t[0] = nowNs() + 5'000'000;
+        toAll(round);
+        auto done = gather(kRoundDone, nowNs() + ns(o_.timeout + 5), "a broadcast round");
         int64_t sent_at = 0, last = 0;
         for (const Ctl& d : done) {
             sent_at = std::max(sent_at, d.t[1]);
             last = std::max(last, d.t[0]);
         }
-        times.push_back(Sec(last - sent_at) * 1e3);
+        times.push_back(sec(last - sent_at) * 1e3);
         if (r == 0) first_sent = sent_at;
         last_read = last;
     }
@@ -90,10 +90,10 @@ int Parent::Broadcast(int64_t go) {
                               ? sorted[sorted.size() / 2]
                               : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
     std::string all;
-    for (double t : times) all += Format(" %.2f", t);
+    for (double t : times) all += format(" %.2f", t);
     printf("  rounds:  ms until every client read the 40-byte message:%s\n", all.c_str());
     printf("  median:  %.2f ms (min %.2f, max %.2f)\n", median, sorted.front(), sorted.back());
-    const std::string spent = o_.server_pid > 0 ? ReportUsage(counters, usage, 0) : "";
+    const std::string spent = o_.server_pid > 0 ? reportUsage(counters, usage, 0) : "";
     printf(
         "result scenario=broadcast clients=%d rounds=%d median_ms=%.2f min_ms=%.2f "
         "max_ms=%.2f window_from_ns=%lld window_to_ns=%lld%s\n",

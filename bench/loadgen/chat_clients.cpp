@@ -14,14 +14,14 @@ namespace loadgen {
 
 void Worker::chatAtSteadyPace() {
     latency_.assign(kBuckets, 0);
-    Ctl start = Expect(kStart);
+    Ctl start = expect(kStart);
     measure_from_ = start.t[1];
     measure_to_ = start.t[2];
     tolerate_drops_ = true;
     const int flooders = o_.flood != Flood::kNone ? 1 : 0;
     const int paced = o_.clients - flooders;
     // Every paced client sends once per period, their phases spread evenly over it.
-    const int64_t period = Ns(paced / o_.rate);
+    const int64_t period = ns(paced / o_.rate);
     Client* flooder = nullptr;
     for (Client& c : clients_) {
         if (flooders && c.global == 0) {
@@ -33,17 +33,17 @@ void Worker::chatAtSteadyPace() {
         c.next_send = start.t[0] + period * (c.global - flooders) / paced;
     }
     next_due_ = start.t[0];
-    WaitUntil(start.t[0]);
+    waitUntil(start.t[0]);
     sending_ = true;
     bool stopped = false;
-    while (NowNs() < start.t[2] && !stopped) {
-        const int64_t now = NowNs();
+    while (nowNs() < start.t[2] && !stopped) {
+        const int64_t now = nowNs();
         if (now >= next_due_) {
             next_due_ = start.t[2];
             for (Client& c : clients_) {
                 if (&c == flooder || c.dropped) continue;
                 while (c.next_send <= now) {
-                    SendChat(c, now);
+                    sendChat(c, now);
                     c.next_send += period;
                 }
                 next_due_ = std::min(next_due_, c.next_send);
@@ -52,16 +52,16 @@ void Worker::chatAtSteadyPace() {
         bool can_write = false;
         if (flooder && !flooder->dropped) {
             if (o_.flood == Flood::kShort) {
-                TopUpFlood(*flooder);
+                topUpFlood(*flooder);
                 // Flush stops with bytes left only when the kernel refused them: then the
                 // socket's next EPOLLOUT wakes the loop. Otherwise write on at once.
                 can_write = !flooder->dropped && flooder->out.empty();
             } else if (!flooder->flood_waiting) {
-                SendFlood(*flooder);
+                sendFlood(*flooder);
             }
         }
-        Pump(can_write ? NowNs() : next_due_);
-        stopped = StopRequested();
+        pump(can_write ? nowNs() : next_due_);
+        stopped = stopRequested();
     }
     sending_ = false;
     if (flooder && o_.flood == Flood::kShort) {
@@ -76,18 +76,18 @@ void Worker::chatAtSteadyPace() {
         for (const Client& c : clients_) n += c.chat_sent.size() + (c.flood_waiting ? 1 : 0);
         return n;
     };
-    const int64_t drain_deadline = NowNs() + Ns(o_.timeout);
-    while (!stopped && outstanding() > 0 && NowNs() < drain_deadline) {
-        Pump(drain_deadline);
-        stopped = StopRequested();
+    const int64_t drain_deadline = nowNs() + ns(o_.timeout);
+    while (!stopped && outstanding() > 0 && nowNs() < drain_deadline) {
+        pump(drain_deadline);
+        stopped = stopRequested();
     }
 
     Ctl done;
     done.cmd = kDone;
     done.arg = stopped ? 1 : 0;
-    done.t[0] = Percentile(0.50);
-    done.t[1] = Percentile(0.99);
-    done.t[2] = Percentile(1.0);
+    done.t[0] = percentile(0.50);
+    done.t[1] = percentile(0.99);
+    done.t[2] = percentile(1.0);
     done.n[0] = deliveries_;
     done.n[1] = samples_;
     done.n[2] = outstanding() + lost_;
@@ -96,11 +96,11 @@ void Worker::chatAtSteadyPace() {
     done.n[5] = dropped_;
     done.n[6] = flood_sent_;
     done.n[7] = flooder_dropped_ ? 1 : 0;
-    Report(done);
+    report(done);
 }
 
 // True once the parent has asked the chat to stop (the server grew past --rss-limit).
-bool Worker::StopRequested() {
+bool Worker::stopRequested() {
     for (auto it = inbox_.begin(); it != inbox_.end(); ++it) {
         if (it->cmd == kStop) {
             inbox_.erase(it);
@@ -114,7 +114,7 @@ bool Worker::StopRequested() {
 // buffer and writes them as fast as the kernel takes them. A server that reads every byte it
 // is given lets this run as fast as this process can write; one that stops reading the flooder
 // leaves the buffer full, and this waits for the socket's next EPOLLOUT.
-void Worker::TopUpFlood(Client& c) {
+void Worker::topUpFlood(Client& c) {
     constexpr size_t kFloodAhead = 64 * 1024;
     if (c.out.size() >= kFloodAhead / 2) return;
     while (c.out.size() < kFloodAhead) {
@@ -124,7 +124,7 @@ void Worker::TopUpFlood(Client& c) {
     flush(c);
 }
 
-void Worker::SendChat(Client& c, int64_t now) {
+void Worker::sendChat(Client& c, int64_t now) {
     char msg[128];
     const int len =
         snprintf(msg, sizeof msg, "MSG%cu%d%cP%llu.a line of chat at a normal pace%c&All%c", kSep,
@@ -132,10 +132,10 @@ void Worker::SendChat(Client& c, int64_t now) {
     ++c.chat_seq;
     ++chat_sent_;
     c.chat_sent.push_back(now);
-    Write(c, std::string_view(msg, size_t(len)));
+    write(c, std::string_view(msg, size_t(len)));
 }
 
-void Worker::SendFlood(Client& c) {
+void Worker::sendFlood(Client& c) {
     std::string msg = "MSG" + std::string(1, kSep) + "u" + std::to_string(c.global) + kSep + "F";
     msg.append(size_t(o_.flood_size - 1), 'x');
     msg += kSep;
@@ -143,11 +143,11 @@ void Worker::SendFlood(Client& c) {
     msg += kEnd;
     c.flood_waiting = true;
     ++flood_sent_;
-    Write(c, msg);
+    write(c, msg);
 }
 
 // A chat or flood message read by client c: p is the whole message, text its text field.
-void Worker::OnChat(Client& c, const char* p, const char* text, const char* end) {
+void Worker::onChat(Client& c, const char* p, const char* text, const char* end) {
     ++deliveries_;
     // The sender field is "u<number>", right after "MSG" STX.
     int sender = 0;
@@ -173,12 +173,12 @@ void Worker::OnChat(Client& c, const char* p, const char* text, const char* end)
     const int64_t sent = c.chat_sent.front();
     c.chat_sent.pop_front();
     if (sent < measure_from_ || sent >= measure_to_) return;
-    const size_t bucket = std::min(size_t((NowNs() - sent) / kBucketNs), kBuckets - 1);
+    const size_t bucket = std::min(size_t((nowNs() - sent) / kBucketNs), kBuckets - 1);
     ++latency_[bucket];
     ++samples_;
 }
 
-int64_t Worker::Percentile(double q) const {
+int64_t Worker::percentile(double q) const {
     if (samples_ == 0) return 0;
     const uint64_t rank = uint64_t(std::ceil(q * double(samples_)));
     uint64_t seen = 0;

@@ -11,10 +11,10 @@
 namespace loadgen {
 
 int Parent::watchChatAndReport(int64_t go) {
-    const Ctl start = StartSending(go);
+    const Ctl start = startSending(go);
     // While the clients chat: the server's resident memory every 100 ms (a line every 5 s), and
     // what it spends over the sending window. A sample past --rss-limit stops the run at once.
-    SleepUntil(start.t[0]);
+    sleepUntil(start.t[0]);
     ServerCounters counters(o_.server_pid);
     ServerUsage usage;
     bool counted = false;
@@ -23,30 +23,30 @@ int Parent::watchChatAndReport(int64_t go) {
     bool over = false;
     int64_t next_line = start.t[0] + 5'000'000'000;
     auto tick = [&] {
-        const int64_t now = NowNs();
+        const int64_t now = nowNs();
         if (!counted && now >= start.t[2]) {
             usage = counters.Stop();
             counted = true;
         }
         if (o_.server_pid <= 0 || over) return;
-        const double rss = ResidentMiB(o_.server_pid).second;
+        const double rss = residentMiB(o_.server_pid).second;
         sampled_peak = std::max(sampled_peak, rss);
         // A line every 5 s for a flood or a capped run; a long steady chat needs none.
         if ((o_.flood != Flood::kNone || o_.rss_limit > 0) && now >= next_line &&
             now < start.t[2]) {
-            printf("  memory:  %4.0f s: server resident %.1f MiB\n", Sec(now - start.t[0]), rss);
+            printf("  memory:  %4.0f s: server resident %.1f MiB\n", sec(now - start.t[0]), rss);
             next_line += 5'000'000'000;
         }
         if (o_.rss_limit > 0 && rss > o_.rss_limit) {
             over = true;
-            over_at = Sec(now - start.t[0]);
+            over_at = sec(now - start.t[0]);
             printf(
                 "  memory:  %4.1f s: server resident %.1f MiB, past the limit of %.0f MiB: "
                 "stopping\n",
                 over_at, rss, o_.rss_limit);
             Ctl stop;
             stop.cmd = kStop;
-            ToAll(stop);
+            toAll(stop);
             if (!counted) {
                 usage = counters.Stop();
                 counted = true;
@@ -55,7 +55,7 @@ int Parent::watchChatAndReport(int64_t go) {
         }
     };
     auto done =
-        Gather(kDone, start.t[2] + Ns(o_.timeout + 5), "the chat's messages to come back", tick);
+        gather(kDone, start.t[2] + ns(o_.timeout + 5), "the chat's messages to come back", tick);
     if (!counted) usage = counters.Stop();
     // Each worker gives its own percentiles; with several, the worst of them is reported.
     int64_t p50 = 0, p99 = 0, worst = 0;
@@ -74,7 +74,7 @@ int Parent::watchChatAndReport(int64_t go) {
         flood_sent += d.n[6];
         flooder_dropped += d.n[7];
     }
-    const auto [peak, rss] = o_.server_pid > 0 ? ResidentMiB(o_.server_pid) : std::pair{0.0, 0.0};
+    const auto [peak, rss] = o_.server_pid > 0 ? residentMiB(o_.server_pid) : std::pair{0.0, 0.0};
     const double sending_s = over ? over_at : o_.seconds;
     printf("  chat:    %llu messages at %.0f/s for %.1f s, %llu deliveries\n",
            static_cast<unsigned long long>(sent), o_.rate, sending_s,
@@ -89,7 +89,7 @@ int Parent::watchChatAndReport(int64_t go) {
                static_cast<unsigned long long>(flood_sent), static_cast<unsigned long long>(floods),
                flooder_dropped ? "; the server dropped the flooder" : "");
     printf("  latency: own message read back after p50 %.1f ms, p99 %.1f ms, max %.1f ms (%llu)\n",
-           Sec(p50) * 1e3, Sec(p99) * 1e3, Sec(worst) * 1e3,
+           sec(p50) * 1e3, sec(p99) * 1e3, sec(worst) * 1e3,
            static_cast<unsigned long long>(samples));
     if (o_.server_pid > 0)
         printf(
@@ -98,8 +98,8 @@ int Parent::watchChatAndReport(int64_t go) {
             sampled_peak, peak, rss);
     std::string spent;
     if (o_.server_pid > 0) {
-        printf("  usage:   over the %.1f s of sending:\n", Sec(counted_until - start.t[0]));
-        spent = ReportUsage(counters, usage, 0);
+        printf("  usage:   over the %.1f s of sending:\n", sec(counted_until - start.t[0]));
+        spent = reportUsage(counters, usage, 0);
     }
     if (over)
         printf("  check:   STOPPED: the server passed %.0f MiB after %.1f s\n", o_.rss_limit,
@@ -114,8 +114,8 @@ int Parent::watchChatAndReport(int64_t go) {
         "max_ms=%.1f samples=%llu lost=%llu dropped=%llu flood_sent=%llu flood_echoes=%llu "
         "flooder_dropped=%llu server_peak_mib=%.1f server_sampled_peak_mib=%.1f "
         "server_rss_mib=%.1f rss_limit_mib=%.0f stopped=%d stopped_after_s=%.1f%s\n",
-        o_.clients, o_.rate, FloodName(o_.flood), o_.seconds, Sec(p50) * 1e3, Sec(p99) * 1e3,
-        Sec(worst) * 1e3, static_cast<unsigned long long>(samples),
+        o_.clients, o_.rate, floodName(o_.flood), o_.seconds, sec(p50) * 1e3, sec(p99) * 1e3,
+        sec(worst) * 1e3, static_cast<unsigned long long>(samples),
         static_cast<unsigned long long>(lost), static_cast<unsigned long long>(dropped),
         static_cast<unsigned long long>(flood_sent), static_cast<unsigned long long>(floods),
         static_cast<unsigned long long>(flooder_dropped), peak, sampled_peak, rss, o_.rss_limit,

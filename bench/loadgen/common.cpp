@@ -19,7 +19,7 @@
 
 namespace loadgen {
 
-[[gnu::format(printf, 1, 2)]] std::string Format(const char* fmt, ...) {
+[[gnu::format(printf, 1, 2)]] std::string format(const char* fmt, ...) {
     char buf[512];
     va_list ap;
     va_start(ap, fmt);
@@ -28,7 +28,7 @@ namespace loadgen {
     return buf;
 }
 
-void SleepUntil(int64_t when) {
+void sleepUntil(int64_t when) {
     const timespec at{time_t(when / 1'000'000'000), long(when % 1'000'000'000)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
     }
@@ -40,7 +40,7 @@ void SleepUntil(int64_t when) {
 // connects, because a full accept queue makes Linux drop SYNs and a client then waits a whole
 // second for its retransmission, which would measure the kernel's timer and not the server.
 // backlog: when given, set to the listener's backlog (the most its accept queue holds).
-long PendingAccepts(uint16_t port, long* backlog) {
+long pendingAccepts(uint16_t port, long* backlog) {
     int fd = socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
     if (fd < 0) return -1;
     struct {
@@ -85,9 +85,9 @@ long PendingAccepts(uint16_t port, long* backlog) {
     return ok && listener_seen ? pending : -1;
 }
 
-std::pair<double, double> ResidentMiB(int pid) {
+std::pair<double, double> residentMiB(int pid) {
     double peak = 0, now = 0;
-    FILE* f = fopen(Format("/proc/%d/status", pid).c_str(), "r");
+    FILE* f = fopen(format("/proc/%d/status", pid).c_str(), "r");
     if (!f) return {0, 0};
     char line[256];
     while (fgets(line, sizeof line, f)) {

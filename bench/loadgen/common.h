@@ -25,16 +25,16 @@ constexpr int64_t kIrcQuietNs = 1'000'000'000;
 constexpr int64_t kBucketNs = 100'000;  // chat latencies are counted in 0.1 ms steps
 constexpr size_t kBuckets = 100'001;    // up to 10 s; slower ones land in the last bucket
 
-inline int64_t NowNs() {
+inline int64_t nowNs() {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
-inline double Sec(int64_t ns) {
+inline double sec(int64_t ns) {
     return double(ns) * 1e-9;
 }
-inline int64_t Ns(double seconds) {
+inline int64_t ns(double seconds) {
     return int64_t(seconds * 1e9);
 }
 
@@ -44,15 +44,15 @@ struct Failure : std::runtime_error {
 
 struct QuitRequested {};  // the parent ended the run while a worker waited for its next step
 
-[[gnu::format(printf, 1, 2)]] std::string Format(const char* fmt, ...);
+[[gnu::format(printf, 1, 2)]] std::string format(const char* fmt, ...);
 
-void SleepUntil(int64_t when);
+void sleepUntil(int64_t when);
 
 // Connections on `port` the kernel holds for the server but it has not accepted yet (-1 when
 // the kernel will not say); backlog, when given, is set to the listener's backlog.
-long PendingAccepts(uint16_t port, long* backlog = nullptr);
+long pendingAccepts(uint16_t port, long* backlog = nullptr);
 
 // Peak and current resident memory of a process in MiB, from /proc (0 when unknown).
-std::pair<double, double> ResidentMiB(int pid);
+std::pair<double, double> residentMiB(int pid);
 
 }  // namespace loadgen

@@ -43,20 +43,20 @@ struct Progress {
     int workers = 0;
     std::atomic<uint32_t>* read_by_all = nullptr;  // [worker * kMaxSenders + sender]
 
-    std::atomic<uint32_t>& At(int worker, int sender) const {
+    std::atomic<uint32_t>& at(int worker, int sender) const {
         return read_by_all[size_t(worker) * kMaxSenders + size_t(sender)];
     }
-    uint32_t Slowest(int sender) const {
+    uint32_t slowest(int sender) const {
         uint32_t least = UINT32_MAX;
         for (int w = 0; w < workers; ++w)
-            least = std::min(least, At(w, sender).load(std::memory_order_relaxed));
+            least = std::min(least, at(w, sender).load(std::memory_order_relaxed));
         return least;
     }
 };
 
 extern Progress g_progress;
 
-inline void SendCtl(int fd, const Ctl& c) {
+inline void sendCtl(int fd, const Ctl& c) {
     while (send(fd, &c, sizeof c, MSG_NOSIGNAL) < 0 && errno == EINTR) {
     }
 }

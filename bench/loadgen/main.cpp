@@ -74,15 +74,15 @@
 
 int main(int argc, char** argv) {
     using namespace loadgen;
-    const Options options = ParseOptions(argc, argv);
+    const Options options = parseOptions(argc, argv);
     signal(SIGPIPE, SIG_IGN);
     setvbuf(stdout, nullptr, _IOLBF, 0);
     Parent parent(options);
     try {
-        return parent.Run();
+        return parent.run();
     } catch (const Failure& e) {
         fprintf(stderr, "loadgen: error: %s\n", e.what());
-        KillWorkers();
+        killWorkers();
         return 1;
     }
 }

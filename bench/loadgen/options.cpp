@@ -11,7 +11,7 @@
 
 namespace loadgen {
 
-[[noreturn]] void Usage(const char* problem) {
+[[noreturn]] void usage(const char* problem) {
     fprintf(stderr,
             "loadgen: %s\n"
             "usage: loadgen storm|relay|slowest|broadcast|chat --clients N [--port P]\n"
@@ -27,16 +27,16 @@ namespace loadgen {
     exit(1);
 }
 
-Options ParseOptions(int argc, char** argv) {
+Options parseOptions(int argc, char** argv) {
     Options o;
-    if (argc < 2) Usage("no scenario given");
+    if (argc < 2) usage("no scenario given");
     o.scenario = argv[1];
     if (o.scenario != "storm" && o.scenario != "relay" && o.scenario != "slowest" &&
         o.scenario != "broadcast" && o.scenario != "chat")
-        Usage("unknown scenario");
+        usage("unknown scenario");
     for (int i = 2; i < argc; ++i) {
         std::string key = argv[i];
-        if (i + 1 >= argc) Usage(("missing value for " + key).c_str());
+        if (i + 1 >= argc) usage(("missing value for " + key).c_str());
         const char* v = argv[++i];
         if (key == "--clients")
             o.clients = atoi(v);
@@ -73,7 +73,7 @@ Options ParseOptions(int argc, char** argv) {
             else if (f == "short")
                 o.flood = Flood::kShort;
             else
-                Usage("--flood must be none, long or short");
+                usage("--flood must be none, long or short");
         } else if (key == "--rss-limit")
             o.rss_limit = atof(v);
         else if (key == "--flood-size")
@@ -87,34 +87,34 @@ Options ParseOptions(int argc, char** argv) {
         else if (key == "--protocol" && (std::string(v) == "chat" || std::string(v) == "irc"))
             o.irc = std::string(v) == "irc";
         else
-            Usage(("unknown option " + key).c_str());
+            usage(("unknown option " + key).c_str());
     }
     in_addr a{};
     if (inet_pton(AF_INET, o.host.c_str(), &a) != 1 || (ntohl(a.s_addr) >> 24) != 127)
-        Usage("--host must be a 127.x.y.z address: this tool loads loopback only");
-    if (o.clients < 1) Usage("--clients must be at least 1");
-    if (o.port < 1 || o.port > 65535) Usage("bad --port");
+        usage("--host must be a 127.x.y.z address: this tool loads loopback only");
+    if (o.clients < 1) usage("--clients must be at least 1");
+    if (o.port < 1 || o.port > 65535) usage("bad --port");
     if (o.per_source < 1 || o.source_base < 2 ||
         o.source_base + (o.clients - 1) / o.per_source > 254)
-        Usage("source addresses would pass 127.0.0.254: raise --per-source");
+        usage("source addresses would pass 127.0.0.254: raise --per-source");
     if (o.timeout <= 0 || o.seconds <= 0 || o.warmup < 0 || o.warmup >= o.seconds)
-        Usage("bad --timeout, --seconds or --warmup");
+        usage("bad --timeout, --seconds or --warmup");
     if (o.window == 0) o.window = o.scenario == "slowest" ? 16 : 32;
     if ((o.scenario == "relay" || o.scenario == "slowest") &&
         (o.senders < 1 || o.senders > kMaxSenders || o.senders > o.clients || o.window < 1))
-        Usage("--senders must be 1 to 64 and at most --clients; --window at least 1");
-    if (o.rounds < 1) Usage("--rounds must be at least 1");
-    if (o.settle < 0 || o.settle > 600) Usage("--settle must be 0 to 600 seconds");
+        usage("--senders must be 1 to 64 and at most --clients; --window at least 1");
+    if (o.rounds < 1) usage("--rounds must be at least 1");
+    if (o.settle < 0 || o.settle > 600) usage("--settle must be 0 to 600 seconds");
     if (o.irc && (o.scenario == "relay" || o.scenario == "chat" || !o.join_all))
-        Usage(
+        usage(
             "--protocol irc: storm, slowest or broadcast, every client joined (an IRC server "
             "sends a sender no echo of its own message)");
     const bool flood = o.flood != Flood::kNone;
     if (o.scenario == "chat" && (o.rate <= 0 || o.clients < (flood ? 2 : 1) || o.flood_size < 1 ||
                                  o.flood_size > 1'000'000))
-        Usage("chat: --rate must be positive, --flood needs 2 clients, --flood-size 1 to 1000000");
+        usage("chat: --rate must be positive, --flood needs 2 clients, --flood-size 1 to 1000000");
     if (o.rss_limit < 0 || (o.rss_limit > 0 && o.server_pid <= 0))
-        Usage("--rss-limit needs --server-pid and a positive number of MiB");
+        usage("--rss-limit needs --server-pid and a positive number of MiB");
     return o;
 }
 

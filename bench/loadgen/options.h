@@ -7,7 +7,7 @@ namespace loadgen {
 
 enum class Flood { kNone, kLong, kShort };
 
-inline const char* FloodName(Flood f) {
+inline const char* floodName(Flood f) {
     return f == Flood::kLong ? "long" : f == Flood::kShort ? "short" : "none";
 }
 
@@ -36,8 +36,8 @@ struct Options {
 };
 
 // Prints problem and the usage, and exits with status 1.
-[[noreturn]] void Usage(const char* problem);
+[[noreturn]] void usage(const char* problem);
 
-Options ParseOptions(int argc, char** argv);
+Options parseOptions(int argc, char** argv);
 
 }  // namespace loadgen

@@ -12,31 +12,31 @@
 
 namespace loadgen {
 
-void KillWorkers();
+void killWorkers();
 
 // Prints what the server spent while it was measured, and gives the same as result fields.
 // deliveries: those in the same stretch, for the writes per delivery (0: not a relay).
-std::string ReportUsage(const ServerCounters& counters, const ServerUsage& u, uint64_t deliveries);
+std::string reportUsage(const ServerCounters& counters, const ServerUsage& u, uint64_t deliveries);
 
 class Parent {
 public:
     explicit Parent(const Options& o) : o_(o) {}
-    int Run();
+    int run();
 
 private:
-    void Spawn(int procs);
-    void ToAll(Ctl c) {
-        for (int fd : ctl_) SendCtl(fd, c);
+    void spawn(int procs);
+    void toAll(Ctl c) {
+        for (int fd : ctl_) sendCtl(fd, c);
     }
     // tick, when given, runs about every 100 ms while waiting.
-    std::vector<Ctl> Gather(Cmd cmd, int64_t deadline, const char* what,
+    std::vector<Ctl> gather(Cmd cmd, int64_t deadline, const char* what,
                             const std::function<void()>& tick = {});
-    void WaitAccepted(int64_t deadline);
-    void Quit();
-    int Storm(int64_t go);
-    Ctl StartSending(int64_t go);
-    int Relay(int64_t go);
-    int Broadcast(int64_t go);
+    void waitAccepted(int64_t deadline);
+    void quit();
+    int storm(int64_t go);
+    Ctl startSending(int64_t go);
+    int relay(int64_t go);
+    int broadcast(int64_t go);
     int watchChatAndReport(int64_t go);
 
     const Options& o_;

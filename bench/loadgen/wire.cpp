@@ -10,7 +10,7 @@
 
 namespace loadgen {
 
-void Worker::Parse(Client& c, const char* data, size_t n) {
+void Worker::parse(Client& c, const char* data, size_t n) {
     const char* p = data;
     const char* end = data + n;
     const char terminator = o_.irc ? '\n' : kEnd;
@@ -20,11 +20,11 @@ void Worker::Parse(Client& c, const char* data, size_t n) {
             c.in.append(p, end);
             if (c.in.size() > kMaxIncomplete)
                 throw Failure(
-                    Format("u%d: over 16 MiB from the server without a terminator", c.global));
+                    format("u%d: over 16 MiB from the server without a terminator", c.global));
             return;
         }
         c.in.append(p, e);
-        OnMessage(c, c.in.data(), c.in.size());
+        onMessage(c, c.in.data(), c.in.size());
         c.in.clear();
         p = e + 1;
     }
@@ -34,14 +34,14 @@ void Worker::Parse(Client& c, const char* data, size_t n) {
             c.in.assign(p, end);
             return;
         }
-        OnMessage(c, p, size_t(e - p));
+        onMessage(c, p, size_t(e - p));
         p = e + 1;
     }
 }
 
-void Worker::OnMessage(Client& c, const char* p, size_t n) {
+void Worker::onMessage(Client& c, const char* p, size_t n) {
     if (o_.irc) {
-        OnIrcLine(c, std::string_view(p, n));
+        onIrcLine(c, std::string_view(p, n));
         return;
     }
     if (n < 3) {
@@ -58,14 +58,14 @@ void Worker::OnMessage(Client& c, const char* p, size_t n) {
         for (int seps = 0; seps < 2 && text < end; ++text) seps += *text == kSep;
         if (text >= end) return;
         if (*text == 'R' && !next_seq_.empty()) {
-            OnRelayed(c, text + 1, end);
+            onRelayed(c, text + 1, end);
         } else if ((*text == 'P' || *text == 'F') && !latency_.empty()) {
-            OnChat(c, p, text, end);
+            onChat(c, p, text, end);
         } else if (*text == 'B') {
-            OnRound(c, text);
+            onRound(c, text);
         }
     } else if (cmd == "LST") {
-        OnLst(c);
+        onLst(c);
     } else if (cmd == "ENT") {
         ++ents_;
     } else if (cmd == "LEA") {
@@ -78,27 +78,27 @@ void Worker::OnMessage(Client& c, const char* p, size_t n) {
 // One line from an IRC server. The chat's messages are PRIVMSGs with the same texts as in the
 // chat protocol; the end of the names list (366) after a JOIN stands for "LST", another
 // client's JOIN for "ENT".
-void Worker::OnIrcLine(Client& c, std::string_view text) {
+void Worker::onIrcLine(Client& c, std::string_view text) {
     const irc::Line line = irc::Parse(text);
     if (line.command == "PRIVMSG") {
         ++msgs_;
         const std::string_view t = line.trailing;
         if (t.empty()) return;
         if (t[0] == 'R' && !next_seq_.empty())
-            OnRelayed(c, t.data() + 1, t.data() + t.size());
+            onRelayed(c, t.data() + 1, t.data() + t.size());
         else if (t[0] == 'B')
-            OnRound(c, std::string(t).c_str());
+            onRound(c, std::string(t).c_str());
     } else if (line.command == "JOIN") {
         ++ents_;
     } else if (line.command == "366") {
-        OnLst(c);
+        onLst(c);
     } else if (line.command == "001") {
         if (!c.registered) {
             c.registered = true;
             ++registered_;
         }
     } else if (line.command == "PING") {
-        Write(c, "PONG :" + std::string(line.trailing) + "\r\n");
+        write(c, "PONG :" + std::string(line.trailing) + "\r\n");
     } else if (line.command == "ERROR") {
         server_error_ = std::string(line.trailing);  // the reason, when the server closes
     } else if (line.command.size() == 3 && (line.command[0] == '4' || line.command[0] == '5') &&
@@ -106,17 +106,17 @@ void Worker::OnIrcLine(Client& c, std::string_view text) {
         // An error numeric (nickname in use, cannot send to the channel, ...): the run would
         // not measure what it says; 422 only says that there is no MOTD.
         throw Failure(
-            Format("u%d: the server answered: %.*s", c.global, int(text.size()), text.data()));
+            format("u%d: the server answered: %.*s", c.global, int(text.size()), text.data()));
     } else {
         ++other_;
     }
 }
 
-void Worker::OnLst(Client& c) {
+void Worker::onLst(Client& c) {
     if (c.joining && !c.got_lst) {
         c.got_lst = true;
         ++lsts_;
-        last_lst_ = NowNs();
+        last_lst_ = nowNs();
         if (lsts_ == 1) first_lst_ = last_lst_;
     }
 }

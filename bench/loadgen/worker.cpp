@@ -24,7 +24,7 @@ namespace loadgen {
 
 Progress g_progress;
 
-int Worker::Run() {
+int Worker::run() {
     try {
         epoll_ = epoll_create1(EPOLL_CLOEXEC);
         epoll_event ev{};
@@ -38,32 +38,32 @@ int Worker::Run() {
             if ((o_.scenario == "relay" || slowest_) && first_ + i < o_.senders)
                 clients_[size_t(i)].sender = first_ + i;
         }
-        Connect();
+        connect();
         Ctl ready;
         ready.cmd = kReady;
-        ready.t[0] = NowNs();
-        Report(ready);
+        ready.t[0] = nowNs();
+        report(ready);
         join();
-        if (o_.scenario == "relay" || slowest_) Relay();
-        if (o_.scenario == "broadcast") Broadcasts();
+        if (o_.scenario == "relay" || slowest_) relay();
+        if (o_.scenario == "broadcast") broadcasts();
         if (o_.scenario == "chat") chatAtSteadyPace();
-        Expect(kQuit);
+        expect(kQuit);
     } catch (const Failure& e) {
         Ctl err;
         err.cmd = kError;
         snprintf(err.text, sizeof err.text, "%s", e.what());
-        Report(err);
+        report(err);
         return 1;
     } catch (const QuitRequested&) {
     }
     return 0;
 }
 
-void Worker::Connect() {
-    const int64_t deadline = NowNs() + Ns(o_.timeout);
+void Worker::connect() {
+    const int64_t deadline = nowNs() + ns(o_.timeout);
     // The workers together keep the accept queue under half full: then no SYN is dropped.
     long backlog = 2 * kMaxPendingAccepts;
-    bool pace = PendingAccepts(uint16_t(o_.port), &backlog) >= 0;
+    bool pace = pendingAccepts(uint16_t(o_.port), &backlog) >= 0;
     const long max_pending = std::clamp(backlog / 2, 1L, kMaxPendingAccepts);
     const int window =
         int(std::clamp(max_pending / std::max(g_progress.workers, 1), 1L, long(kConnectWindow)));
@@ -73,43 +73,43 @@ void Worker::Connect() {
         int in_progress = started - connected_;
         while (started < count_ && in_progress < window) {
             if (pace && started - in_progress_checked >= window) {
-                if (NowNs() < next_check) break;
-                long pending = PendingAccepts(uint16_t(o_.port));
+                if (nowNs() < next_check) break;
+                long pending = pendingAccepts(uint16_t(o_.port));
                 if (pending < 0) pace = false;  // not observable here: connect unpaced
                 if (pending >= max_pending) {
-                    next_check = NowNs() + 2'000'000;
+                    next_check = nowNs() + 2'000'000;
                     break;
                 }
                 in_progress_checked = started;
             }
-            StartConnect(clients_[size_t(started++)]);
+            startConnect(clients_[size_t(started++)]);
             ++in_progress;
         }
-        Pump(NowNs() + 2'000'000);
-        if (NowNs() > deadline)
+        pump(nowNs() + 2'000'000);
+        if (nowNs() > deadline)
             throw Failure(
-                Format("timed out after %.0f s connecting: %d of %d connections "
+                format("timed out after %.0f s connecting: %d of %d connections "
                        "established to %s:%d",
                        o_.timeout, connected_, count_, o_.host.c_str(), o_.port));
     }
-    if (o_.irc) Register();
+    if (o_.irc) registerWithServer();
 }
 
 // IRC: a connection is of use once registered, so registering belongs to connecting, and the
 // join storm that follows is the JOINs alone, as with the chat protocol's "CON".
-void Worker::Register() {
-    for (Client& c : clients_) Write(c, irc::Register(Format("u%d", c.global)));
-    const int64_t deadline = NowNs() + Ns(o_.timeout);
-    WaitFor([&] { return registered_ == count_; }, deadline,
-            [&] { return Format("%d of %d clients registered", registered_, count_); });
+void Worker::registerWithServer() {
+    for (Client& c : clients_) write(c, irc::Register(format("u%d", c.global)));
+    const int64_t deadline = nowNs() + ns(o_.timeout);
+    waitFor([&] { return registered_ == count_; }, deadline,
+            [&] { return format("%d of %d clients registered", registered_, count_); });
     // The welcome goes on for a few lines after 001 (the server's settings, its MOTD).
-    WaitFor([&] { return NowNs() - last_byte_ >= kQuietNs; }, deadline,
+    waitFor([&] { return nowNs() - last_byte_ >= kQuietNs; }, deadline,
             [] { return std::string("the server kept sending after the registrations"); });
 }
 
-void Worker::StartConnect(Client& c) {
+void Worker::startConnect(Client& c) {
     c.fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (c.fd < 0) throw Failure(Format("socket() for u%d: %s", c.global, strerror(errno)));
+    if (c.fd < 0) throw Failure(format("socket() for u%d: %s", c.global, strerror(errno)));
     int one = 1;
     setsockopt(c.fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &one, sizeof one);
     setsockopt(c.fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -118,7 +118,7 @@ void Worker::StartConnect(Client& c) {
     local.sin_family = AF_INET;
     local.sin_addr.s_addr = htonl((127u << 24) | unsigned(source));
     if (bind(c.fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
-        throw Failure(Format("bind to 127.0.0.%d: %s", source, strerror(errno)));
+        throw Failure(format("bind to 127.0.0.%d: %s", source, strerror(errno)));
     epoll_event ev{};
     ev.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
     ev.data.u64 = uint64_t(c.local);
@@ -128,19 +128,19 @@ void Worker::StartConnect(Client& c) {
     server.sin_port = htons(uint16_t(o_.port));
     inet_pton(AF_INET, o_.host.c_str(), &server.sin_addr);
     c.connecting = true;
-    if (connect(c.fd, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0 &&
+    if (::connect(c.fd, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0 &&
         errno != EINPROGRESS)
-        throw Failure(Format("cannot connect u%d from 127.0.0.%d to %s:%d: %s%s", c.global, source,
+        throw Failure(format("cannot connect u%d from 127.0.0.%d to %s:%d: %s%s", c.global, source,
                              o_.host.c_str(), o_.port, strerror(errno),
                              errno == EADDRNOTAVAIL ? " (lower --per-source)" : ""));
 }
 
-void Worker::FinishConnect(Client& c) {
+void Worker::finishConnect(Client& c) {
     int err = 0;
     socklen_t len = sizeof err;
     getsockopt(c.fd, SOL_SOCKET, SO_ERROR, &err, &len);
     if (err != 0)
-        throw Failure(Format("cannot connect to %s:%d: %s (is the server running?)",
+        throw Failure(format("cannot connect to %s:%d: %s (is the server running?)",
                              o_.host.c_str(), o_.port, strerror(err)));
     c.connecting = false;
     c.connected = true;
@@ -148,17 +148,17 @@ void Worker::FinishConnect(Client& c) {
 }
 
 void Worker::join() {
-    Ctl go = Expect(kGo);
-    WaitUntil(go.t[0]);
+    Ctl go = expect(kGo);
+    waitUntil(go.t[0]);
     for (Client& c : clients_) {
         if (!o_.join_all && c.global != 0) continue;
         c.joining = true;
         ++joiners_;
-        Write(c, o_.irc ? irc::Join()
+        write(c, o_.irc ? irc::Join()
                         : "CON" + std::string(1, kSep) + "u" + std::to_string(c.global) + kEnd);
     }
-    WaitFor([&] { return lsts_ == joiners_; }, NowNs() + Ns(o_.timeout),
-            [&] { return Format("%d of %d clients have their LST", lsts_, joiners_); });
+    waitFor([&] { return lsts_ == joiners_; }, nowNs() + ns(o_.timeout),
+            [&] { return format("%d of %d clients have their LST", lsts_, joiners_); });
     if (o_.scenario == "storm") {
         Ctl done;
         done.cmd = kDone;
@@ -167,24 +167,24 @@ void Worker::join() {
         done.n[0] = uint64_t(lsts_);
         done.n[1] = ents_;
         done.n[2] = bytes_in_;
-        Report(done);
+        report(done);
         return;
     }
     // Let the joins' "ENT" traffic die down so that it does not blur what comes next.
     const int64_t quiet = o_.irc ? kIrcQuietNs : kQuietNs;
-    WaitFor([&] { return NowNs() - last_byte_ >= quiet; }, NowNs() + Ns(o_.timeout),
+    waitFor([&] { return nowNs() - last_byte_ >= quiet; }, nowNs() + ns(o_.timeout),
             [] { return std::string("the server kept sending after the joins"); });
     Ctl joined;
     joined.cmd = kJoined;
     joined.t[0] = last_lst_;
-    Report(joined);
+    report(joined);
 }
 
-void Worker::Pump(int64_t wake_at) {
+void Worker::pump(int64_t wake_at) {
     static epoll_event events[1024];
     // A slowest-reader sender also waits for readers in other workers: look at them often.
     const int64_t longest = sending_ && !local_senders_.empty() ? 1'000'000 : 100'000'000;
-    int64_t wait_ns = std::clamp<int64_t>(wake_at - NowNs(), 0, longest);
+    int64_t wait_ns = std::clamp<int64_t>(wake_at - nowNs(), 0, longest);
     int timeout_ms = int((wait_ns + 999'999) / 1'000'000);
     int n = epoll_wait(epoll_, events, 1024, timeout_ms);
     for (int i = 0; i < n; ++i) {
@@ -199,64 +199,64 @@ void Worker::Pump(int64_t wake_at) {
         if (c.dropped) continue;  // closed by an earlier event of the same batch
         if (c.connecting) {
             if (!(events[i].events & (EPOLLOUT | EPOLLERR | EPOLLHUP))) continue;
-            FinishConnect(c);
+            finishConnect(c);
         }
         if (events[i].events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR))
-            Read(c, events[i].events);
+            read(c, events[i].events);
         if ((events[i].events & EPOLLOUT) && !c.dropped && !c.out.empty()) flush(c);
     }
-    for (Client* c : local_senders_) TopUp(*c);
+    for (Client* c : local_senders_) topUp(*c);
 }
 
-void Worker::WaitFor(const std::function<bool()>& done, int64_t deadline,
+void Worker::waitFor(const std::function<bool()>& done, int64_t deadline,
                      const std::function<std::string()>& what) {
     while (!done()) {
-        if (NowNs() >= deadline)
-            throw Failure(Format("timed out after %.0f s: ", o_.timeout) + what());
-        Pump(deadline);
+        if (nowNs() >= deadline)
+            throw Failure(format("timed out after %.0f s: ", o_.timeout) + what());
+        pump(deadline);
     }
 }
 
-Ctl Worker::Expect(Cmd cmd) {
+Ctl Worker::expect(Cmd cmd) {
     // The parent bounds every phase itself; this deadline only catches a parent that hangs.
-    const int64_t deadline = NowNs() + Ns(4 * o_.timeout + o_.seconds + 10);
+    const int64_t deadline = nowNs() + ns(4 * o_.timeout + o_.seconds + 10);
     while (inbox_.empty()) {
-        if (NowNs() >= deadline) throw Failure("no word from the parent process");
-        Pump(deadline);
+        if (nowNs() >= deadline) throw Failure("no word from the parent process");
+        pump(deadline);
     }
     Ctl c = inbox_.front();
     inbox_.pop_front();
     // A stop that crossed this worker's report on the way is of no more use.
-    if (c.cmd == kStop && cmd != kStop) return Expect(cmd);
+    if (c.cmd == kStop && cmd != kStop) return expect(cmd);
     if (c.cmd == kQuit && cmd != kQuit) throw QuitRequested{};
-    if (c.cmd != cmd) throw Failure(Format("unexpected control message %d", c.cmd));
+    if (c.cmd != cmd) throw Failure(format("unexpected control message %d", c.cmd));
     return c;
 }
 
-void Worker::Read(Client& c, uint32_t events) {
+void Worker::read(Client& c, uint32_t events) {
     static char buf[256 * 1024];
     for (;;) {
         ssize_t n = recv(c.fd, buf, sizeof buf, 0);
         if (n > 0) {
             bytes_in_ += uint64_t(n);
-            last_byte_ = NowNs();
-            Parse(c, buf, size_t(n));
+            last_byte_ = nowNs();
+            parse(c, buf, size_t(n));
             // A short read drained the socket (edge-triggered), unless the peer also hung up.
             if (size_t(n) < sizeof buf && !(events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR))) return;
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EAGAIN) return;
-        Lose(c, Format("%s%s%s", n == 0 ? "end of stream" : strerror(errno),
+        lose(c, format("%s%s%s", n == 0 ? "end of stream" : strerror(errno),
                        server_error_.empty() ? "" : ": ", server_error_.c_str()));
         return;
     }
 }
 
-void Worker::Lose(Client& c, const std::string& why) {
+void Worker::lose(Client& c, const std::string& why) {
     if (!tolerate_drops_)
         throw Failure(
-            Format("the server closed the connection of u%d (%s)", c.global, why.c_str()));
+            format("the server closed the connection of u%d (%s)", c.global, why.c_str()));
     fprintf(stderr, "loadgen: the server dropped u%d (%s)\n", c.global, why.c_str());
     close(c.fd);  // also takes it out of the epoll set
     c.fd = -1;
@@ -273,7 +273,7 @@ void Worker::Lose(Client& c, const std::string& why) {
     c.chat_sent.clear();
 }
 
-void Worker::Write(Client& c, std::string_view bytes) {
+void Worker::write(Client& c, std::string_view bytes) {
     if (c.dropped) return;
     c.out.append(bytes);
     flush(c);
@@ -288,7 +288,7 @@ void Worker::flush(Client& c) {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EAGAIN) return;  // the rest goes on the next EPOLLOUT edge
-        Lose(c, Format("write: %s", strerror(errno)));
+        lose(c, format("write: %s", strerror(errno)));
         return;
     }
 }

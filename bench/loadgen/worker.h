@@ -48,51 +48,51 @@ public:
           ctl_(ctl),
           slowest_(o.scenario == "slowest") {}
 
-    int Run();
+    int run();
 
 private:
     static constexpr uint64_t kCtlTag = ~uint64_t(0);
 
-    void Connect();
-    void Register();
-    void StartConnect(Client& c);
-    void FinishConnect(Client& c);
+    void connect();
+    void registerWithServer();
+    void startConnect(Client& c);
+    void finishConnect(Client& c);
     void join();
-    void Relay();
-    void Broadcasts();
+    void relay();
+    void broadcasts();
     void chatAtSteadyPace();
 
-    void Pump(int64_t wake_at);
-    void WaitUntil(int64_t when) {
-        while (NowNs() < when) Pump(when);
+    void pump(int64_t wake_at);
+    void waitUntil(int64_t when) {
+        while (nowNs() < when) pump(when);
     }
     // Pumps until done() or the phase deadline; on the deadline throws with what() in the text.
-    void WaitFor(const std::function<bool()>& done, int64_t deadline,
+    void waitFor(const std::function<bool()>& done, int64_t deadline,
                  const std::function<std::string()>& what);
-    Ctl Expect(Cmd cmd);
-    void Report(Ctl c) { SendCtl(ctl_, c); }
+    Ctl expect(Cmd cmd);
+    void report(Ctl c) { sendCtl(ctl_, c); }
 
-    void Read(Client& c, uint32_t events);
-    void Parse(Client& c, const char* data, size_t n);
-    void OnMessage(Client& c, const char* p, size_t n);
-    void OnIrcLine(Client& c, std::string_view line);
-    void OnLst(Client& c);
-    void OnRound(Client& c, const char* text);
-    void OnRelayed(Client& c, const char* text, const char* end);
+    void read(Client& c, uint32_t events);
+    void parse(Client& c, const char* data, size_t n);
+    void onMessage(Client& c, const char* p, size_t n);
+    void onIrcLine(Client& c, std::string_view line);
+    void onLst(Client& c);
+    void onRound(Client& c, const char* text);
+    void onRelayed(Client& c, const char* text, const char* end);
     // The latency below which a share q of the timed deliveries came (their histogram's).
-    int64_t Percentile(double q) const;
-    void Count(Client& c, uint32_t sender, uint32_t seq);
-    void Write(Client& c, std::string_view bytes);
+    int64_t percentile(double q) const;
+    void count(Client& c, uint32_t sender, uint32_t seq);
+    void write(Client& c, std::string_view bytes);
     void flush(Client& c);
-    void TopUp(Client& c);
-    void CountRead(uint32_t sender, uint32_t seq);
-    void SendChat(Client& c, int64_t now);
-    void SendFlood(Client& c);
-    void TopUpFlood(Client& c);
-    void OnChat(Client& c, const char* p, const char* text, const char* end);
+    void topUp(Client& c);
+    void countRead(uint32_t sender, uint32_t seq);
+    void sendChat(Client& c, int64_t now);
+    void sendFlood(Client& c);
+    void topUpFlood(Client& c);
+    void onChat(Client& c, const char* p, const char* text, const char* end);
     // The server closed c (how: why): ends the run, unless chatting, where it is counted.
-    void Lose(Client& c, const std::string& why);
-    bool StopRequested();
+    void lose(Client& c, const std::string& why);
+    bool stopRequested();
 
     const Options& o_;
     const int number_, first_, count_, ctl_;
