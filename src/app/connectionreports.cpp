@@ -26,20 +26,11 @@ void report(platform::LogThrottle& throttle, Category category, const QString& w
     }
 }
 
-template <std::size_t N>
-std::array<platform::LogThrottle, N> throttles() {
-    return [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return std::array<platform::LogThrottle, N>{
-            ((void)I, platform::LogThrottle(ConnectionReports::kReportEvery))...};
-    }
-    (std::make_index_sequence<N>());
-}
-
 }  // namespace
 
 ConnectionReports::ConnectionReports()
-    : refusals_(throttles<std::size_t(platform::RefusalReason::Count)>()),
-      drops_(throttles<std::size_t(platform::DropReason::Count)>()) {}
+    : refusals_(std::size_t(platform::RefusalReason::Count), platform::LogThrottle(kReportEvery)),
+      drops_(std::size_t(platform::DropReason::Count), platform::LogThrottle(kReportEvery)) {}
 
 void ConnectionReports::refusal(const platform::Refusal& refusal, Clock::time_point now) {
     using platform::RefusalReason;

@@ -7,8 +7,8 @@
 #pragma once
 
 #include <QString>
-#include <array>
 #include <chrono>
+#include <vector>
 
 #include "platform/logthrottle.h"
 #include "server/chatconsole.h"
@@ -29,8 +29,8 @@ public:
               Clock::time_point now = Clock::now());
 
 private:
-    std::array<platform::LogThrottle, std::size_t(platform::RefusalReason::Count)> refusals_;
-    std::array<platform::LogThrottle, std::size_t(platform::DropReason::Count)> drops_;
+    std::vector<platform::LogThrottle> refusals_;  // one for each reason
+    std::vector<platform::LogThrottle> drops_;
 };
 
 }  // namespace app

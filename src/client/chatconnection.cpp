@@ -83,7 +83,7 @@ void ChatConnection::onReadyRead() {
 void ChatConnection::handle(const QString& text) {
     namespace field = chat::field;
     const chat::Message message = chat::parse(text);
-    if (!message.has(1)) return;  // no field at all: nothing to act on
+    if (!message.hasFields()) return;  // no field at all: nothing to act on
     switch (message.command) {
         case chat::Command::UserList:
             emit userListReceived(message[field::Names].split(chat::kUserListSeparator));
