@@ -108,10 +108,9 @@ void SocketArray::acceptPending() {
         pendingRequest_ = fd;
         events_->connectionRequest(0, fd);
         // Not accepted: the server had no socket for it.
-        if (pendingRequest_ == fd) {
-            refuse(int(fd), {RefusalReason::PoolFull,
-                             sockets::addressText(sockets::peerAddress(int(fd))), kMaxIndex});
-        }
+        // A full pool meets a storm thousands of times a second: its
+        // refusal names no address, which would cost a call and a string each.
+        if (pendingRequest_ == fd) refuse(int(fd), {RefusalReason::PoolFull, {}, kMaxIndex});
         pendingRequest_ = -1;
         if (slots_.empty() || !slots_[0]) return;
     }

@@ -29,7 +29,7 @@ enum class RefusalReason {
 // A connection refused: closed at once, with nothing sent.
 struct Refusal {
     RefusalReason reason = RefusalReason::PoolFull;
-    QString address;  // the peer's, as text
+    QString address;  // the peer's, as text; empty for a full pool
     int limit = 0;    // the limit it met: client sockets (PoolFull), connections (PerAddress)
 };
 
