@@ -46,3 +46,7 @@ stop_pid() {
     kill -KILL "$1" 2>/dev/null || true
     wait "$1" 2>/dev/null || true
 }
+
+# monotonic_ns: now on the monotonic clock, in nanoseconds, as the programs here print it
+# (the kernel's timer list gives it to root, who runs the benches).
+monotonic_ns() { awk '/^now at/ { print $3; exit }' /proc/timer_list; }

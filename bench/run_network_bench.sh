@@ -179,7 +179,7 @@ for t in $targets; do
 done
 
 declare -A unusable
-declare -A cell number gap idle  # number: a time, or the inverse of a rate: lower is better
+declare -A cell number gap whole_gap idle  # number: a time, or the inverse of a rate: lower is better
 declare -A faults cpu waited wpd per_cpu  # what the target spent while it was measured
 run=0
 for entry in "${scenarios[@]}"; do
@@ -189,7 +189,7 @@ for entry in "${scenarios[@]}"; do
     declare -A values=() idles=() fault_runs=() cpu_runs=() wait_runs=() wpd_runs=() eff_runs=()
     declare -A p50_runs=() p99_runs=()
     declare -A incomplete=()
-    gaps=()
+    gaps=() whole_gaps=()
     # The targets take turns, run by run: a host whose speed drifts over minutes (a shared
     # machine does) then slows or speeds up every target's runs alike, not one target's set.
     for ((rep = 1; rep <= repeat; rep++)); do
@@ -205,6 +205,9 @@ for entry in "${scenarios[@]}"; do
             base=$((2 + (run % 40) * 6))
             run=$((run + 1))
             out="$logs/run$run.txt"
+            # From here the server's timer gaps count for the whole run: its start-up (the
+            # window's first showing) is over, the load is about to begin.
+            load_from_ns="$(monotonic_ns)"
             # In the background, so that a signal to this script is handled at once (bash runs
             # traps only between foreground commands); the loadgen's workers die with it.
             timeout 1800 "${pin_loadgen[@]}" "$loadgen" "${args[@]}" --port "$(target_port "$t")" \
@@ -244,6 +247,14 @@ for entry in "${scenarios[@]}"; do
                               if (a[2] > f && a[2] - 1e8 < e && b[2] > m) m = b[2] }
                     END { printf "%.1f", m }' "$logs/$t.log")")
             fi
+            # The largest gap over the whole run: the connects and joins, a storm's end and
+            # the seconds after it (the storm waits for the server to settle), the drain.
+            if [[ "$t" == server ]]; then
+                whole_gaps+=("$(awk -v f="$load_from_ns" '
+                    /^gap / { split($2, a, "="); split($3, b, "=")
+                              if (a[2] > f && b[2] > m) m = b[2] }
+                    END { printf "%.1f", m }' "$logs/$t.log")")
+            fi
             [[ "$status" == 4 ]] && incomplete["$t"]=" (INCOMPLETE)"
         done
     done
@@ -274,6 +285,7 @@ for entry in "${scenarios[@]}"; do
         }
     done
     [[ "${#gaps[@]}" -gt 0 ]] && gap["$label"]="$(median "${gaps[@]}") ms"
+    [[ "${#whole_gaps[@]}" -gt 0 ]] && whole_gap["$label"]="$(median "${whole_gaps[@]}") ms"
 done
 
 echo
@@ -288,11 +300,13 @@ echo "window, the broadcast's rounds); waited: seconds it was ready to run but w
 echo "(the rest of the machine's work); writes: its write calls (write, writev, sendto, sendmsg,"
 echo "sendmmsg) per delivery in the measuring window; M/CPU s: millions of deliveries per second of"
 echo "the target's own CPU time. Timer gap: the largest gap of the console's"
-echo "5 ms timer during the measuring window (a broadcast's: its rounds); idle KiB: resident KiB per joined idle client after"
+echo "5 ms timer during the measuring window (a broadcast's: its rounds); whole run: the same over"
+echo "the whole run, from the first connect to the last read (a storm's: the seconds it waits for"
+echo "the server to settle after the last join included); idle KiB: resident KiB per joined idle client after"
 echo "the storm. Medians of $repeat run(s). Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)."
 echo "Logs: $logs"
-printf '%-16s%-13s%-32s%-10s%-13s%-8s%-8s%-10s%-10s%-11s%s\n' scenario target result "vs relay" \
-    "page faults" "CPU s" "waited" "writes" "M/CPU s" "timer gap" "idle KiB"
+printf '%-16s%-13s%-32s%-10s%-13s%-8s%-8s%-10s%-10s%-11s%-11s%s\n' scenario target result "vs relay" \
+    "page faults" "CPU s" "waited" "writes" "M/CPU s" "timer gap" "whole run" "idle KiB"
 for entry in "${scenarios[@]}"; do
     label="${entry%%|*}"
     first=1
@@ -300,12 +314,12 @@ for entry in "${scenarios[@]}"; do
         r="${number["$label/relay"]:-}" v="${number["$label/$t"]:-}"
         ratio="-"
         if [[ -n "$r" && -n "$v" ]]; then ratio="$(awk -v r="$r" -v s="$v" 'BEGIN { if (r > 0) printf "%.2fx", s / r }')"; fi
-        g="-"
-        [[ "$t" != server ]] || g="${gap["$label"]:--}"
-        printf '%-16s%-13s%-32s%-10s%-13s%-8s%-8s%-10s%-10s%-11s%s\n' \
+        g="-" wg="-"
+        [[ "$t" != server ]] || { g="${gap["$label"]:--}"; wg="${whole_gap["$label"]:--}"; }
+        printf '%-16s%-13s%-32s%-10s%-13s%-8s%-8s%-10s%-10s%-11s%-11s%s\n' \
             "$([[ -n "$first" ]] && echo "$label")" "$(target_title "$t")" "${cell["$label/$t"]}" \
             "$ratio" "${faults["$label/$t"]:--}" "${cpu["$label/$t"]:--}" \
-            "${waited["$label/$t"]:--}" "${wpd["$label/$t"]:--}" "${per_cpu["$label/$t"]:--}" "$g" \
+            "${waited["$label/$t"]:--}" "${wpd["$label/$t"]:--}" "${per_cpu["$label/$t"]:--}" "$g" "$wg" \
             "${idle["$label/$t"]:--}"
         first=""
     done
