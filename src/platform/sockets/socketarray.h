@@ -166,6 +166,9 @@ private:
     // Writes queues in the order they were dirtied, for at most kWriteSlice
     // when `sliced`; true when none is left.
     bool writeQueues(bool sliced);
+    // Writes the queues the kernel took no more of until it said it had room
+    // again, oldest output first; true when none is left.
+    bool writeWritableAgain(bool sliced, std::chrono::steady_clock::time_point deadline);
     void prefetchAhead(std::size_t i) const;
     // Writes a slice when nothing waits to be handled or kWriteEvery has
     // passed since the last; true when no queue is left to write.
@@ -217,6 +220,7 @@ private:
     std::vector<std::unique_ptr<Slot>> slots_;
     std::vector<int> dirty_;   // indexes with queued output, in the order they got it
     std::size_t written_ = 0;  // dirty_ up to here is written
+    std::vector<int> writableAgain_;  // EPOLLOUT came: written before dirty_
     std::chrono::steady_clock::time_point lastWrite_{};
     bool workLeft_ = false;   // the handler said it has messages left
     std::vector<int> holds_;  // indexes whose reading was held during this pass

@@ -92,6 +92,7 @@ void SocketArray::returnIdleMemory() {
     // The list of queues to write keeps its memory from pass to pass; once
     // everything is written it can go too.
     if (dirty_.empty()) std::vector<int>().swap(dirty_);
+    if (writableAgain_.empty()) std::vector<int>().swap(writableAgain_);
     if (more) {
         returnTimer_->start(kReturnSoon);
     } else if (memoryToReturn()) {

@@ -67,8 +67,12 @@ void SocketArray::dispatchEvent(int index, quint32 serial, quint32 events) {
         // The kernel has room again. The queue goes out with the next write
         // slice rather than here: a pass with hundreds of writable peers
         // would otherwise write them all before the window's events run.
+        // It goes out first, though: it holds the oldest output of any
+        // queue, a reader that fell behind. Behind the other queues it would
+        // wait a whole walk again, and a slow reader would get every message
+        // a walk late.
         s->writable = true;
-        markDirty(index, *s);
+        writableAgain_.push_back(index);
     }
     // The peer closed its end, or the connection failed.
     const bool gone = events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR);
@@ -176,6 +180,7 @@ bool SocketArray::writeQueues(bool sliced) {
     // have closed or removed any of them since they were queued.
     trackPeaks();
     const auto deadline = std::chrono::steady_clock::now() + writeSlice_;
+    if (!writeWritableAgain(sliced, deadline)) return false;
     std::size_t i = written_;
     for (; i < dirty_.size(); ++i) {
         // Reading the clock costs about as much as a short write's queue
@@ -212,6 +217,24 @@ bool SocketArray::writeQueues(bool sliced) {
     return true;
 }
 
+bool SocketArray::writeWritableAgain(bool sliced,
+                                     std::chrono::steady_clock::time_point deadline) {
+    std::size_t i = 0;
+    for (; i < writableAgain_.size(); ++i) {
+        if (sliced && (i & 15u) == 15u && std::chrono::steady_clock::now() >= deadline) break;
+        const int index = writableAgain_[i];
+        Slot* s = slot(index);
+        // Written since, closed, or its index handed on: nothing to do. A
+        // place it still has further down the list of queues to write finds
+        // it clean.
+        if (!s || !s->writable) continue;
+        s->dirty = false;
+        flush(index);
+    }
+    writableAgain_.erase(writableAgain_.begin(), writableAgain_.begin() + std::ptrdiff_t(i));
+    return writableAgain_.empty();
+}
+
 void SocketArray::prefetchAhead(std::size_t i) const {
     // After a broadcast, thousands of queues were filled since the one the
     // walk is at: its slot, its chunk and its bytes are three misses, and the
@@ -228,7 +251,7 @@ void SocketArray::prefetchAhead(std::size_t i) const {
 }
 
 bool SocketArray::writeWhenDue() {
-    if (dirty_.empty()) return true;
+    if (dirty_.empty() && writableAgain_.empty()) return true;
     const auto now = std::chrono::steady_clock::now();
     if (workLeft_ && now - lastWrite_ < kWriteEvery) return false;
     lastWrite_ = now;
