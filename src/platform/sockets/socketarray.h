@@ -75,6 +75,10 @@ public:
     // Longest stretch of raising closes in one pass: each is a leave that
     // goes to everyone, and a thousand peers may close at once.
     static constexpr std::chrono::microseconds kCloseSlice{1000};
+    // A pass with nothing read and nothing left to handle writes this many
+    // slices in one go: at most about a frame's third, with the window's own
+    // events for the rest of it.
+    static constexpr int kQuietWriteFactor = 5;
     // While the handler has messages left, queues are written at most this
     // often: each pass would otherwise write every queue for the few
     // messages it handled, and under load the writes would cost more than
@@ -114,7 +118,7 @@ public:
     void dispatchPending();
     // Writes every queued output that the kernel takes now, however long
     // that takes.
-    void flushAll() { writeQueues(false); }
+    void flushAll() { writeQueues(false, 1); }
     // Called at the start of every pass. Tests use it to make something
     // happen between two passes.
     void setPassProbe(std::function<void()> probe) { passProbe_ = std::move(probe); }
@@ -163,16 +167,16 @@ private:
     void dispatchEvent(int index, quint32 serial, quint32 events);
     void readFrom(int index);
     void flush(int index);
-    // Writes queues in the order they were dirtied, for at most kWriteSlice
-    // when `sliced`; true when none is left.
-    bool writeQueues(bool sliced);
+    // Writes queues in the order they were dirtied, for at most `slices`
+    // write slices when `sliced`; true when none is left.
+    bool writeQueues(bool sliced, int slices);
     // Writes the queues the kernel took no more of until it said it had room
     // again, oldest output first; true when none is left.
     bool writeWritableAgain(bool sliced, std::chrono::steady_clock::time_point deadline);
     void prefetchAhead(std::size_t i) const;
-    // Writes a slice when nothing waits to be handled or kWriteEvery has
-    // passed since the last; true when no queue is left to write.
-    bool writeWhenDue();
+    // Writes `slices` slices when nothing waits to be handled or kWriteEvery
+    // has passed since the last; true when no queue is left to write.
+    bool writeWhenDue(int slices = 1);
     void writeSliceBeforeSleep();
     // Puts the socket in the list of queues the next write slice writes.
     void markDirty(int index, Slot& s);

@@ -33,7 +33,11 @@ __attribute__((no_sanitize("vptr"))) void SocketArray::dispatchPending() {
     if ((listenerPaused_ & ClosesWaiting) && closes_.size() < kClosesBeforeAccept / 2)
         pauseListener(ClosesWaiting, false);
     maskHeldSockets();
-    const bool written = writeWhenDue();
+    // A pass that found nothing to read and nothing left to handle writes
+    // for longer: the queues hold a broadcast that nothing follows, and it
+    // goes out before the window's events run (the log's line and its
+    // painting that the same message asked for), not between them.
+    const bool written = writeWhenDue(n == 0 && !workLeft_ ? kQuietWriteFactor : 1);
     if (workLeft_ || !closed || !written || n == kMaxEvents) {
         passSoon();
     } else if (!passTimer_->isActive()) {  // a drop in this pass may have asked for one
@@ -174,12 +178,12 @@ void SocketArray::flush(int index) {
     if (!updateInterest(index, *s)) fail(index);
 }
 
-bool SocketArray::writeQueues(bool sliced) {
+bool SocketArray::writeQueues(bool sliced, int slices) {
     // Writing raises no socket events: a failure is raised as a close from
     // the loop later. The slots are looked up afresh, since a handler may
     // have closed or removed any of them since they were queued.
     trackPeaks();
-    const auto deadline = std::chrono::steady_clock::now() + writeSlice_;
+    const auto deadline = std::chrono::steady_clock::now() + slices * writeSlice_;
     if (!writeWritableAgain(sliced, deadline)) return false;
     std::size_t i = written_;
     for (; i < dirty_.size(); ++i) {
@@ -250,12 +254,12 @@ void SocketArray::prefetchAhead(std::size_t i) const {
     if (const Slot* s = at(i + 1)) s->out.prefetchBytes();
 }
 
-bool SocketArray::writeWhenDue() {
+bool SocketArray::writeWhenDue(int slices) {
     if (dirty_.empty() && writableAgain_.empty()) return true;
     const auto now = std::chrono::steady_clock::now();
     if (workLeft_ && now - lastWrite_ < kWriteEvery) return false;
     lastWrite_ = now;
-    return writeQueues(true);
+    return writeQueues(true, slices);
 }
 
 void SocketArray::writeSliceBeforeSleep() {
