@@ -1,8 +1,13 @@
 // Cost of the user list: Refresh (sort and paint) and the list work of a join
-// and a leave, at 1000, 5000 and 20000 users, with the console's settings.
-// Run by hand: build-*/bench/listbox_bench [sizes...]
+// and a leave, at 1000, 5000 and 20000 users, with the console's settings;
+// then a join storm with the deferred refresh doing the sorting, as the
+// console's window lives through it.
+// Run by hand: build-*/bench/listbox_bench [sizes...], or listbox_bench storm [joins]
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -14,6 +19,34 @@ using imagestrip::McImageList;
 using listcontrol::McListBox;
 
 namespace {
+
+// Times every event the list receives from the event loop (not the ones sent
+// inside another event's handling): its deferred refresh and its paints.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    const QObject* watched = nullptr;
+    qint64 longestNs = 0, totalNs = 0;
+    int events = 0, over4ms = 0;
+
+    bool notify(QObject* receiver, QEvent* e) override {
+        if (receiver != watched || depth_ > 0) return QApplication::notify(receiver, e);
+        ++depth_;
+        QElapsedTimer timer;
+        timer.start();
+        const bool result = QApplication::notify(receiver, e);
+        const qint64 ns = timer.nsecsElapsed();
+        --depth_;
+        longestNs = std::max(longestNs, ns);
+        totalNs += ns;
+        ++events;
+        if (ns > 4000000) ++over4ms;
+        return result;
+    }
+
+private:
+    int depth_ = 0;
+};
 
 // Where the first entry of `name` is, without regard to case, or -1: as the
 // console finds a leaving user, and a plain search that lower-cases every text
@@ -102,11 +135,57 @@ void run(int users) {
         users, coldRefresh, idleRefresh, burstRefresh, join, leave, find, findLowered);
 }
 
+// Lets the event loop run for `ms` milliseconds.
+void turnEventLoop(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A join storm: `users` joins in batches of 20, one AddItem each, with the
+// event loop turning for a millisecond between batches, as the server reads
+// a round of sockets; then two seconds of quiet. The list refreshes itself.
+void storm(TimedApplication& app, int users) {
+    McImageList strip;
+    McListBox list;
+    configure(list, strip);
+    list.setAutoRefresh(true);
+    list.AddItem("Chat Server", -1, 1);
+    list.Refresh();
+    turnEventLoop(50);
+    app.watched = &list;
+    app.longestNs = app.totalNs = app.events = app.over4ms = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (int n = 0; n < users;) {
+        for (int k = 0; k < 20 && n < users; ++k) list.AddItem(userName(n++), -1, 0);
+        turnEventLoop(1);
+    }
+    const double stormMs = double(clock.nsecsElapsed()) / 1e6;
+    turnEventLoop(2000);
+    app.watched = nullptr;
+    // Sorted already when a whole Refresh changes nothing.
+    QStringList shown;
+    for (int i = 0; i < list.ListCount(); ++i) shown << list.List(i);
+    list.Refresh();
+    bool sorted = true;
+    for (int i = 0; i < list.ListCount() && sorted; ++i) sorted = list.List(i) == shown[i];
+    std::printf(
+        "storm of %d joins over %.0f ms, then 2 s: the list's longest event %.2f ms, %d events "
+        "taking %.1f ms in all, %d over 4 ms; %s at the end\n",
+        users, stormMs, double(app.longestNs) / 1e6, app.events, double(app.totalNs) / 1e6,
+        app.over4ms, sorted ? "sorted" : "NOT sorted");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
+    if (argc > 1 && QString(argv[1]) == u"storm") {
+        storm(app, argc > 2 ? QString(argv[2]).toInt() : 19980);
+        return 0;
+    }
     QList<int> sizes;
     for (int i = 1; i < argc; ++i) sizes << QString(argv[i]).toInt();
     if (sizes.isEmpty()) sizes = {1000, 5000, 20000};
