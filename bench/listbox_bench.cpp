@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 #include "chat/usernames.h"
@@ -20,13 +21,21 @@ using listcontrol::McListBox;
 
 namespace {
 
+// The processor time this thread has had: what an event cost, without the
+// time the machine gave to other programs meanwhile.
+qint64 threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 // Times every event the list receives from the event loop (not the ones sent
 // inside another event's handling): its deferred refresh and its paints.
 class TimedApplication : public QApplication {
 public:
     using QApplication::QApplication;
     const QObject* watched = nullptr;
-    qint64 longestNs = 0, totalNs = 0;
+    qint64 longestNs = 0, longestCpuNs = 0, totalNs = 0;
     int events = 0, over4ms = 0;
 
     bool notify(QObject* receiver, QEvent* e) override {
@@ -34,6 +43,7 @@ public:
         ++depth_;
         QElapsedTimer timer;
         timer.start();
+        const qint64 cpuStart = threadCpuNs();
         const bool result = QApplication::notify(receiver, e);
         const qint64 ns = timer.nsecsElapsed();
         --depth_;
@@ -41,6 +51,8 @@ public:
         totalNs += ns;
         ++events;
         if (ns > 4000000) ++over4ms;
+        const qint64 cpu = threadCpuNs() - cpuStart;
+        longestCpuNs = std::max(longestCpuNs, cpu);
         return result;
     }
 
@@ -154,7 +166,7 @@ void storm(TimedApplication& app, int users) {
     list.Refresh();
     turnEventLoop(50);
     app.watched = &list;
-    app.longestNs = app.totalNs = app.events = app.over4ms = 0;
+    app.longestNs = app.longestCpuNs = app.totalNs = app.events = app.over4ms = 0;
     QElapsedTimer clock;
     clock.start();
     for (int n = 0; n < users;) {
@@ -171,10 +183,12 @@ void storm(TimedApplication& app, int users) {
     bool sorted = true;
     for (int i = 0; i < list.ListCount() && sorted; ++i) sorted = list.List(i) == shown[i];
     std::printf(
-        "storm of %d joins over %.0f ms, then 2 s: the list's longest event %.2f ms, %d events "
-        "taking %.1f ms in all, %d over 4 ms; %s at the end\n",
-        users, stormMs, double(app.longestNs) / 1e6, app.events, double(app.totalNs) / 1e6,
-        app.over4ms, sorted ? "sorted" : "NOT sorted");
+        "storm of %d joins over %.0f ms, then 2 s (%s collation): the list's longest event "
+        "%.2f ms (%.2f ms of processor time), %d events taking %.1f ms in all, %d over 4 ms; "
+        "%s at the end\n",
+        users, stormMs, qPrintable(QLocale().name()), double(app.longestNs) / 1e6,
+        double(app.longestCpuNs) / 1e6, app.events, double(app.totalNs) / 1e6, app.over4ms,
+        sorted ? "sorted" : "NOT sorted");
 }
 
 }  // namespace

@@ -29,10 +29,7 @@ void McListBox::AddItem(const QString& text, int index, int icon, bool bold) {
         d->checkIndex(index);
         d->store_.insert(index, entry);
     }
-    if (d->state_.AutoRefresh) {
-        d->startRefreshTimer();
-        d->state_.RefreshTicks = 0;
-    }
+    if (d->state_.AutoRefresh) d->scheduleRefresh();
 }
 
 void McListBox::Remove(int index) {
