@@ -33,8 +33,9 @@ QList<Added> stormNames(int count, quint32 seed) {
     QRandomGenerator rng(seed);
     QList<Added> out;
     for (int n = 0; n < count; ++n) {
-        const QString text = rng.bounded(8) == 0 ? twins[rng.bounded(int(twins.size()))]
-                                                 : QStringLiteral("user%1").arg(rng.bounded(100000));
+        const QString text = rng.bounded(8) == 0
+                                 ? twins[rng.bounded(int(twins.size()))]
+                                 : QStringLiteral("user%1").arg(rng.bounded(100000));
         out.append({text, int(rng.bounded(2))});
     }
     return out;

@@ -179,7 +179,7 @@ public:
     platform::Surface surface_;
     platform::ImageSource* images_ = nullptr;  // valid while imagesAlive_ has not expired
     std::weak_ptr<const void> imagesAlive_;
-    int refreshTimerId_ = 0;  // "timer 1" of the control; 0 while stopped
+    int refreshTimerId_ = 0;      // "timer 1" of the control; 0 while stopped
     QElapsedTimer pendingSince_;  // the first addition the deferred refresh has not sorted yet
     int resizeDepth_ = 0;
     IconCache iconCache_;
