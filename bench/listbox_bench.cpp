@@ -156,7 +156,8 @@ void turnEventLoop(int ms) {
 
 // A join storm: `users` joins in batches of 20, one AddItem each, with the
 // event loop turning for a millisecond between batches, as the server reads
-// a round of sockets; then two seconds of quiet. The list refreshes itself.
+// a round of sockets, and a leave every 500 joins; then two seconds of quiet.
+// The list refreshes itself.
 void storm(TimedApplication& app, int users) {
     McImageList strip;
     McListBox list;
@@ -169,8 +170,18 @@ void storm(TimedApplication& app, int users) {
     app.longestNs = app.longestCpuNs = app.totalNs = app.events = app.over4ms = 0;
     QElapsedTimer clock;
     clock.start();
-    for (int n = 0; n < users;) {
+    qint64 longestLeaveNs = 0, longestLeaveCpuNs = 0;
+    for (int n = 0, batch = 0; n < users; ++batch) {
         for (int k = 0; k < 20 && n < users; ++k) list.AddItem(userName(n++), -1, 0);
+        // Now and then a user leaves: the one who joined half a storm ago.
+        if (batch % 25 == 24) {
+            QElapsedTimer leave;
+            leave.start();
+            const qint64 cpuStart = threadCpuNs();
+            list.Remove(findAsTheConsole(list, userName(n / 2)));
+            longestLeaveNs = std::max(longestLeaveNs, leave.nsecsElapsed());
+            longestLeaveCpuNs = std::max(longestLeaveCpuNs, threadCpuNs() - cpuStart);
+        }
         turnEventLoop(1);
     }
     const double stormMs = double(clock.nsecsElapsed()) / 1e6;
@@ -183,11 +194,13 @@ void storm(TimedApplication& app, int users) {
     bool sorted = true;
     for (int i = 0; i < list.ListCount() && sorted; ++i) sorted = list.List(i) == shown[i];
     std::printf(
-        "storm of %d joins over %.0f ms, then 2 s (%s collation): the list's longest event "
+        "storm of %d joins (and %d leaves) over %.0f ms, then 2 s (%s collation): the list's "
+        "longest event "
         "%.2f ms (%.2f ms of processor time), %d events taking %.1f ms in all, %d over 4 ms; "
-        "%s at the end\n",
-        users, stormMs, qPrintable(QLocale().name()), double(app.longestNs) / 1e6,
+        "longest leave %.2f ms (%.2f ms of processor time); %s at the end\n",
+        users, users / 500, stormMs, qPrintable(QLocale().name()), double(app.longestNs) / 1e6,
         double(app.longestCpuNs) / 1e6, app.events, double(app.totalNs) / 1e6, app.over4ms,
+        double(longestLeaveNs) / 1e6, double(longestLeaveCpuNs) / 1e6,
         sorted ? "sorted" : "NOT sorted");
 }
 
