@@ -118,11 +118,7 @@ int McListBoxPrivate::wheelNotch(int delta) {
 void McListBox::zSubclass_Proc(unsigned uMsg, quint32 wParam) {
     switch (uMsg) {
         case WM_TIMER:
-            if (++d->state_.RefreshTicks >= 5) {
-                d->stopRefreshTimer();
-                d->state_.RefreshTicks = 0;
-                Refresh();
-            }
+            d->refreshTick();
             break;
         case WM_HSCROLL:
             d->scrollRequest(Qt::Horizontal, int(wParam & 0xFFFF));

@@ -29,10 +29,7 @@ void McListBox::AddItem(const QString& text, int index, int icon, bool bold) {
         d->checkIndex(index);
         d->store_.insert(index, entry);
     }
-    if (d->state_.AutoRefresh) {
-        d->startRefreshTimer();
-        d->state_.RefreshTicks = 0;
-    }
+    if (d->state_.AutoRefresh) d->scheduleRefresh();
 }
 
 void McListBox::Remove(int index) {
@@ -42,6 +39,15 @@ void McListBox::Remove(int index) {
     d->store_.removeAt(at);
     // ListIndex and the selection keep their numbers; the repaint's clamp pulls
     // the current item back inside a list that became shorter.
+    if (d->hooked_ && d->refreshTimerId_ != 0) {
+        // A user who leaves in the middle of a join storm must not sort the
+        // storm's names at once: the pending refresh does, a slice a tick.
+        // The removal keeps the sorted part in order. (A designer's list gets
+        // no ticks, so its removals still sort.)
+        d->fitRows();
+        Redraw();
+        return;
+    }
     d->sortItems(d->state_.SortOrder);
     Refresh();
 }

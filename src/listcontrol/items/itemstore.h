@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,7 +66,16 @@ public:
     // find their places in the front by binary search, comparing texts; many
     // are merged by keys made for the front as well, whichever compares less.
     // The collation is that of the default locale at the time of the sort.
-    void sort(int order);
+    //
+    // With `most` given, only that many entries of the unsorted tail, the
+    // first ones in store order, are sorted into the front, and the rest of
+    // the tail stays after it as it was: sorting the tail slice by slice ends
+    // in the very order one whole sort gives, and no step costs more than its
+    // slice's keys, its binary searches and one pass of moves over the store
+    // (with a slice small beside the front). Returns how many entries are
+    // still unsorted: 0 when the store is in order, or for an order that sorts
+    // nothing.
+    int sort(int order, int most = std::numeric_limits<int>::max());
 
 private:
     using Entry = ItemStoreEntry;

@@ -64,7 +64,7 @@ struct ListState {
     // Working fields.
     int ListIndex = 0;     // stored current item; reported as -1 while the list is empty
     int VisibleRows = 1;   // whole rows that fit, set by every Refresh
-    int RefreshTicks = 0;  // timer ticks since the last AddItem
+    int RefreshTicks = 0;  // timer ticks since an AddItem last put the deferred refresh off
     bool HasFocus = false;
     int IconColumnWidth = 0;
     int RowOriginX = 0;

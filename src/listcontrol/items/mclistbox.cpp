@@ -54,7 +54,45 @@ void McListBoxPrivate::fitRows() {
     }
 }
 
-// --- deferred refresh: one Refresh five timer ticks after the last AddItem ---
+// --- deferred refresh: five timer ticks after the last AddItem, a Refresh
+// whose sort goes a slice per tick ---
+//
+// Sorting 20000 new items at once holds the window for tens of milliseconds,
+// and the console's window runs the chat server too. So the deferred refresh
+// sorts at most kRefreshSlice items a tick and repaints, and comes back on
+// the next tick until all are in order; then the timer stops. While it goes
+// on, the list shows the items sorted so far, in order, followed by the rest
+// in the order they were added. ListIndex and the selection keep their
+// numbers across each step, as across a whole sort, so when the last step is
+// done they stand where one Refresh would have left them. An explicit
+// Refresh still sorts everything at once.
+//
+// Each addition restarts the five ticks, so a burst is followed by one
+// refresh; but a refresh already under way is not put off, and neither is
+// one that additions have kept putting off for kLongestDeferral: in a join
+// storm the sorting runs along with the joins instead of piling up at the end.
+
+void McListBoxPrivate::scheduleRefresh() {
+    if (refreshTimerId_ != 0 &&
+        (state_.RefreshTicks >= 5 || pendingSince_.elapsed() >= kLongestDeferral)) {
+        return;
+    }
+    if (!pendingSince_.isValid()) pendingSince_.start();
+    startRefreshTimer();
+    state_.RefreshTicks = 0;
+}
+
+void McListBoxPrivate::refreshTick() {
+    if (++state_.RefreshTicks < 5) return;
+    // Refresh's steps, the sort bounded to a slice.
+    fitRows();
+    const int unsorted = sortSomeItems(state_.SortOrder, kRefreshSlice);
+    q->Redraw();
+    if (unsorted > 0) return;
+    stopRefreshTimer();
+    state_.RefreshTicks = 0;
+    pendingSince_.invalidate();
+}
 
 void McListBoxPrivate::startRefreshTimer() {
     // Starting the timer while it runs restarts it, so the five ticks count

@@ -9,6 +9,7 @@
 // work on without every user of McListBox seeing them too.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <array>
 #include <memory>
@@ -65,6 +66,9 @@ public:
     void checkIndex(int index) const;  // throws McListBoxError outside the list
     // ordering and selection
     void sortItems(int order);
+    // Sorts at most `most` of the items not yet in order; returns how many are
+    // left (0 in a file mode or with SortOrder 0).
+    int sortSomeItems(int order, int most);
     void resetSelection() { state_.SelectedItems.clear(); }
     int selectionPosition(int index) const;
     void addToSelection(int index);
@@ -77,9 +81,20 @@ public:
     void toggleTreeNode();
     // Where the tree levels of a row's text begin: after its drive's root.
     int treeLevelStart(const QString& text) const;
-    // deferred refresh
+    // deferred refresh (mclistbox.cpp)
+    // An addition schedules it; a tick of its timer counts towards it and,
+    // once it is due, takes one step of it.
+    void scheduleRefresh();
+    void refreshTick();
     void startRefreshTimer();
     void stopRefreshTimer();
+    // The items one tick of the deferred refresh sorts at most: at 20000
+    // items a step takes about a millisecond (keys for the slice, a binary
+    // search in the sorted front for each, one pass of moves).
+    static constexpr int kRefreshSlice = 128;
+    // Additions that keep coming put the deferred refresh off no longer
+    // than this, in milliseconds.
+    static constexpr int kLongestDeferral = 100;
     // painting
     void paintRows();
     void drawRowText(const QString& text, int x, int y);
@@ -164,7 +179,8 @@ public:
     platform::Surface surface_;
     platform::ImageSource* images_ = nullptr;  // valid while imagesAlive_ has not expired
     std::weak_ptr<const void> imagesAlive_;
-    int refreshTimerId_ = 0;  // "timer 1" of the control; 0 while stopped
+    int refreshTimerId_ = 0;      // "timer 1" of the control; 0 while stopped
+    QElapsedTimer pendingSince_;  // the first addition the deferred refresh has not sorted yet
     int resizeDepth_ = 0;
     IconCache iconCache_;
     QStringList driveRoots_;     // the drives of the last rebuild in modes 1, 4 and 5
