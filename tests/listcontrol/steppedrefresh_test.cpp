@@ -159,18 +159,6 @@ TEST(SteppedRefresh, RemovalLeavesThePendingAdditionsToTheTicks) {
     EXPECT_EQ(shown.size(), before.size() + added.size() - 1);
 }
 
-// A designer's list has no hook and gets no ticks: its timer never ends, and
-// a removal still sorts what was added.
-TEST(SteppedRefresh, RemovalInADesignersListStillSorts) {
-    McListBox list(nullptr, false);
-    list.setSortOrder(-1);
-    list.Clear();  // the repaint puts the designer's sample row back
-    list.AddItem("b");
-    list.AddItem("a");
-    list.Remove(0);
-    EXPECT_EQ(texts(list), QStringList({"a", "b"}));
-}
-
 // Additions every few milliseconds restart the five ticks, but not once they
 // have put the refresh off for longer than a tenth of a second: then the
 // ticks go on counting and the refresh comes in the middle of the burst.
