@@ -39,14 +39,6 @@ void McListBox::Remove(int index) {
     d->store_.removeAt(at);
     // ListIndex and the selection keep their numbers; the repaint's clamp pulls
     // the current item back inside a list that became shorter.
-    if (d->refreshTimerId_ != 0) {
-        // A user who leaves in the middle of a join storm must not sort the
-        // storm's names at once: the pending refresh does, a slice a tick.
-        // The removal keeps the sorted part in order.
-        d->fitRows();
-        Redraw();
-        return;
-    }
     d->sortItems(d->state_.SortOrder);
     Refresh();
 }
