@@ -138,27 +138,6 @@ TEST(SteppedRefresh, ExplicitRefreshMidwaySortsAll) {
     EXPECT_FALSE(refreshPending(*list));
 }
 
-// A user who leaves while the deferred refresh is pending: the removal sorts
-// none of the names added since the last refresh (in a join storm that would
-// be thousands at once) and leaves them to the ticks, which end in the order
-// a whole sort gives.
-TEST(SteppedRefresh, RemovalLeavesThePendingAdditionsToTheTicks) {
-    const QList<Added> before = stormNames(300, 23);
-    const QList<Added> added = stormNames(2 * kSlice, 29);
-    auto list = sortedList(before, 0, true);
-    for (const Added& a : added) list->AddItem(a.text, -1, a.icon);
-    list->Remove(5);
-    QStringList asAdded;
-    for (const Added& a : added) asAdded << ItemStore::encode(a.text, a.icon, false);
-    EXPECT_EQ(entries(*list).mid(before.size() - 1), asAdded);
-    tick(*list, 6);
-    EXPECT_FALSE(refreshPending(*list));
-    const QStringList shown = entries(*list);
-    list->Refresh();
-    EXPECT_EQ(shown, entries(*list));
-    EXPECT_EQ(shown.size(), before.size() + added.size() - 1);
-}
-
 // Additions every few milliseconds restart the five ticks, but not once they
 // have put the refresh off for longer than a tenth of a second: then the
 // ticks go on counting and the refresh comes in the middle of the burst.

@@ -167,9 +167,7 @@ public:
     // appends) and schedules the deferred refresh. Throws for any other index
     // outside 0 .. ListCount(). Does nothing outside the plain list (Mode 0).
     void AddItem(const QString& text, int index = -1, int icon = -1, bool bold = false);
-    // Removes item `index` (-1: the current item), then sorts and refreshes;
-    // while a deferred refresh is pending, the items added since the last
-    // refresh are left to it.
+    // Removes item `index` (-1: the current item), then sorts and refreshes.
     // Throws when there is no such item. Does nothing outside Mode 0.
     void Remove(int index = -1);
     // Empties the list and the selection, then refreshes. Mode 0 only.
