@@ -9,6 +9,14 @@
 
 namespace platform {
 
+namespace {
+#ifdef MADV_POPULATE_WRITE
+constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
+#else
+constexpr int kPopulateWrite = 23;  // Linux's value; older headers lack the name
+#endif
+}  // namespace
+
 // At the start of every slab; slabs are aligned to kSlab, so a block finds
 // its slab by rounding its address down.
 struct BlockPool::Slab {
@@ -68,6 +76,13 @@ BlockPool::Slab* BlockPool::newSlab(std::size_t blockSize) {
         }
         base = reinterpret_cast<void*>(aligned);
         mapped_ += kSlab;
+        // Its pages now, in one call, rather than a fault each as blocks are
+        // first written. Queues that get the same broadcasts fill in step, so
+        // a storm's queues all move to new blocks in the same message: 20,000
+        // faults there froze the loop for a tenth of a second and more. A
+        // kernel without MADV_POPULATE_WRITE (before 5.14) refuses it, and
+        // the pages fault in as before.
+        madvise(base, kSlab, kPopulateWrite);
     }
     auto* slab = new (base) Slab;
     slab->blockSize = blockSize;

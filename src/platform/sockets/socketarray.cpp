@@ -233,7 +233,7 @@ bool SocketArray::SendData(int index, const QByteArray& bytes) {
         enforceBudget();
         if (s->state != Connected) return false;
     }
-    if (s->out.pending() > kFlushThreshold && !s->watchingWrite) {
+    if (s->out.pending() > flushThreshold(index) && !s->watchingWrite) {
         flush(index);
     } else {
         markDirty(index, *s);

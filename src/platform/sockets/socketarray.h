@@ -38,6 +38,14 @@ public:
     // Longer would mean fewer writes, but in a join storm every client's queue
     // grows at once: a few KiB each keeps them in the processor's caches.
     static constexpr qsizetype kFlushThreshold = 8 * 1024;
+    // Each socket's own threshold, from kFlushThreshold to twice it. Queues
+    // that get the same broadcasts fill in step: with one threshold for all,
+    // one join of a storm wrote every queue at once (20,000 writes, a quarter
+    // of a second in one handler, the window frozen). Spread, each message
+    // writes a sixty-fourth of them.
+    static constexpr qsizetype flushThreshold(int index) {
+        return kFlushThreshold + (index % 64) * (kFlushThreshold / 64);
+    }
     // Output memory after a burst past which the allocator is asked to give
     // freed memory back to the system once the queues have drained.
     static constexpr qsizetype kTrimAfter = 16 * 1024 * 1024;
