@@ -37,6 +37,15 @@ inline QStringList texts(const McListBox& list) {
     return out;
 }
 
+// The items as the store holds them (text, icon and bold flag in one string),
+// in the list's order.
+inline QStringList entries(const McListBox& list) {
+    QStringList out;
+    for (int i = 0; i < list.ListCount(); ++i)
+        out << ItemStore::encode(list.List(i), list.ListIcon(i), list.ListBold(i));
+    return out;
+}
+
 inline platform::Picture solidPicture(QColor colour, int side) {
     QPixmap pixmap(side, side);
     pixmap.fill(colour);

@@ -44,14 +44,6 @@ QStringList insertionSort(const QStringList& store, int order) {
     return out;
 }
 
-QStringList entries(const McListBox& list) {
-    QStringList out;
-    for (int i = 0; i < list.ListCount(); ++i) {
-        out << ItemStore::encode(list.List(i), list.ListIcon(i), list.ListBold(i));
-    }
-    return out;
-}
-
 }  // namespace
 
 TEST(Ordering, OrderTable) {

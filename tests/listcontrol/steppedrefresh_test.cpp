@@ -14,6 +14,7 @@
 namespace listcontrol {
 
 using listtest::makeList;
+using listtest::entries;
 using listtest::texts;
 
 namespace {
@@ -37,14 +38,6 @@ QList<Added> stormNames(int count, quint32 seed) {
                                  ? twins[rng.bounded(int(twins.size()))]
                                  : QStringLiteral("user%1").arg(rng.bounded(100000));
         out.append({text, int(rng.bounded(2))});
-    }
-    return out;
-}
-
-QStringList entries(const McListBox& list) {
-    QStringList out;
-    for (int i = 0; i < list.ListCount(); ++i) {
-        out << ItemStore::encode(list.List(i), list.ListIcon(i), list.ListBold(i));
     }
     return out;
 }

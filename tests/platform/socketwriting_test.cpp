@@ -29,20 +29,28 @@ public:
     int connected = 0;
 };
 
+// `count` loopback peers, connected and accepted by `events` into `sockets`.
+std::vector<std::unique_ptr<LoopbackClient>> connectPeers(platform::SocketArray& sockets,
+                                                           Acceptor& events, int count) {
+    events.sockets = &sockets;
+    QString error;
+    EXPECT_TRUE(sockets.Listen(0, &error)) << error.toStdString();
+    std::vector<std::unique_ptr<LoopbackClient>> peers;
+    for (int i = 0; i < count; ++i)
+        peers.push_back(std::make_unique<LoopbackClient>(sockets.LocalPort(0)));
+    EXPECT_TRUE(waitFor([&] { return events.connected == count; }));
+    return peers;
+}
+
 // A broadcast to every peer, pass after pass, while each pass writes only a
 // few of the queues: the list of queues to write holds each waiting queue
 // about once, not once per broadcast that found it written.
 TEST(SocketWriting, TheListOfQueuesToWriteStaysAsLongAsThePeersWhileTheWritingIsBehind) {
     Acceptor events;
     platform::SocketArray sockets{&events};
-    events.sockets = &sockets;
-    QString error;
-    ASSERT_TRUE(sockets.Listen(0, &error)) << error.toStdString();
     constexpr int kPeers = 64;
-    std::vector<std::unique_ptr<LoopbackClient>> peers;
-    for (int i = 0; i < kPeers; ++i)
-        peers.push_back(std::make_unique<LoopbackClient>(sockets.LocalPort(0)));
-    ASSERT_TRUE(waitFor([&] { return events.connected == kPeers; }));
+    const auto peers = connectPeers(sockets, events, kPeers);
+    ASSERT_EQ(events.connected, kPeers);
 
     sockets.setWriteSlice(std::chrono::microseconds(0));  // 16 queues a pass
     for (int round = 0; round < 2000; ++round) {
@@ -65,14 +73,9 @@ TEST(SocketWriting, TheListOfQueuesToWriteStaysAsLongAsThePeersWhileTheWritingIs
 TEST(SocketWriting, AReaderThatFellBehindIsWrittenFirstOnceTheKernelTakesMore) {
     Acceptor events;
     platform::SocketArray sockets{&events};
-    events.sockets = &sockets;
-    QString error;
-    ASSERT_TRUE(sockets.Listen(0, &error)) << error.toStdString();
     constexpr int kPeers = 40;
-    std::vector<std::unique_ptr<LoopbackClient>> peers;
-    for (int i = 0; i < kPeers; ++i)
-        peers.push_back(std::make_unique<LoopbackClient>(sockets.LocalPort(0)));
-    ASSERT_TRUE(waitFor([&] { return events.connected == kPeers; }));
+    const auto peers = connectPeers(sockets, events, kPeers);
+    ASSERT_EQ(events.connected, kPeers);
     LoopbackClient& behind = *peers.back();  // socket kPeers, the last to be walked
 
     // Its kernel takes no more: the rest waits in its queue.
