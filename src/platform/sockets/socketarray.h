@@ -83,7 +83,7 @@ public:
     // Longest stretch of raising closes in one pass: each is a leave that
     // goes to everyone, and a thousand peers may close at once.
     static constexpr std::chrono::microseconds kCloseSlice{1000};
-    // A pass with nothing read and nothing left to handle writes this many
+    // A pass with at most one socket read and nothing left to handle writes this many
     // slices in one go: at most about a frame's third, with the window's own
     // events for the rest of it.
     static constexpr int kQuietWriteFactor = 5;

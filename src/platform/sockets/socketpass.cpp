@@ -33,11 +33,12 @@ __attribute__((no_sanitize("vptr"))) void SocketArray::dispatchPending() {
     if ((listenerPaused_ & ClosesWaiting) && closes_.size() < kClosesBeforeAccept / 2)
         pauseListener(ClosesWaiting, false);
     maskHeldSockets();
-    // A pass that found nothing to read and nothing left to handle writes
-    // for longer: the queues hold a broadcast that nothing follows, and it
-    // goes out before the window's events run (the log's line and its
-    // painting that the same message asked for), not between them.
-    const bool written = writeWhenDue(n == 0 && !workLeft_ ? kQuietWriteFactor : 1);
+    // A pass that read one socket at most and has nothing left to handle
+    // writes for longer: the queues hold a broadcast that nothing follows
+    // (the pass that read and handled it included), and it goes out before
+    // the window's events run (the log's line and its painting that the same
+    // message asked for), not between them.
+    const bool written = writeWhenDue(n <= 1 && !workLeft_ ? kQuietWriteFactor : 1);
     if (workLeft_ || !closed || !written || n == kMaxEvents) {
         passSoon();
     } else if (!passTimer_->isActive()) {  // a drop in this pass may have asked for one
