@@ -13,8 +13,8 @@
 
 namespace listcontrol {
 
-using listtest::makeList;
 using listtest::entries;
+using listtest::makeList;
 using listtest::texts;
 
 namespace {

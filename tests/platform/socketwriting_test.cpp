@@ -1,6 +1,5 @@
 // The socket array's writing when it falls behind: real sockets on loopback.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <memory>
@@ -31,7 +30,7 @@ public:
 
 // `count` loopback peers, connected and accepted by `events` into `sockets`.
 std::vector<std::unique_ptr<LoopbackClient>> connectPeers(platform::SocketArray& sockets,
-                                                           Acceptor& events, int count) {
+                                                          Acceptor& events, int count) {
     events.sockets = &sockets;
     QString error;
     EXPECT_TRUE(sockets.Listen(0, &error)) << error.toStdString();
@@ -109,7 +108,9 @@ TEST(SocketWriting, AReaderThatFellBehindIsWrittenFirstOnceTheKernelTakesMore) {
         sockets.flushAll();
         usleep(2000);
     }
-    EXPECT_TRUE(behind.received().endsWith("b" "m\x04"));
+    EXPECT_TRUE(
+        behind.received().endsWith("b"
+                                   "m\x04"));
     for (int i = 0; i < kPeers - 1; ++i) {
         ASSERT_TRUE(peers[i]->waitForMessages(1));
         EXPECT_EQ(peers[i]->messages(), QList<QByteArray>{"m"});

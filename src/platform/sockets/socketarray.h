@@ -230,8 +230,8 @@ private:
     QTimer* wakeTimer_ = nullptr;    // a pass that waits on the clock (passAt)
     QTimer* acceptTimer_ = nullptr;  // ends the listener's rest after an accept error
     std::vector<std::unique_ptr<Slot>> slots_;
-    std::vector<int> dirty_;   // indexes with queued output, in the order they got it
-    std::size_t written_ = 0;  // dirty_ up to here is written
+    std::vector<int> dirty_;          // indexes with queued output, in the order they got it
+    std::size_t written_ = 0;         // dirty_ up to here is written
     std::vector<int> writableAgain_;  // EPOLLOUT came: written before dirty_
     std::chrono::steady_clock::time_point lastWrite_{};
     bool workLeft_ = false;   // the handler said it has messages left

@@ -222,8 +222,7 @@ bool SocketArray::writeQueues(bool sliced, int slices) {
     return true;
 }
 
-bool SocketArray::writeWritableAgain(bool sliced,
-                                     std::chrono::steady_clock::time_point deadline) {
+bool SocketArray::writeWritableAgain(bool sliced, std::chrono::steady_clock::time_point deadline) {
     std::size_t i = 0;
     for (; i < writableAgain_.size(); ++i) {
         if (sliced && (i & 15u) == 15u && std::chrono::steady_clock::now() >= deadline) break;
